@@ -1,0 +1,2 @@
+// Bus telegrams: request coding, exchange, reply checks and decoding.
+#include "State.h"
