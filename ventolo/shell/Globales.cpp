@@ -1,0 +1,67 @@
+#include "shell/Globales.h"
+
+#include <QDateTime>
+
+#include "shell/Uhr.h"
+
+#ifndef VENTOLO_VERSION_MAJOR
+#define VENTOLO_VERSION_MAJOR 0
+#define VENTOLO_VERSION_MINOR 0
+#define VENTOLO_VERSION_PATCH 0
+#endif
+
+Beschaeftigt& beschaeftigt() {
+    static Beschaeftigt b;
+    return b;
+}
+
+Verbindungszustand& verbindung() {
+    static Verbindungszustand v;
+    return v;
+}
+
+Shellzustand& shell() {
+    static Shellzustand s;
+    return s;
+}
+
+Versionstexte& versionstexte() {
+    static Versionstexte v;
+    return v;
+}
+
+Programmversion ProgrammVersion() {
+    return {VENTOLO_VERSION_MAJOR, VENTOLO_VERSION_MINOR, VENTOLO_VERSION_PATCH};
+}
+
+QString VersionsText(const Programmversion& v) {
+    return QStringLiteral("V%1.%2%3").arg(v.major).arg(v.minor).arg(v.revision);
+}
+
+QString ProduktVersion(const Programmversion& v) {
+    QString text = QStringLiteral("Ventolo V%1.%2").arg(v.major).arg(v.minor);
+    if (v.revision != 0) {
+        text += QStringLiteral(".%1").arg(v.revision);
+    }
+    return text;
+}
+
+bool Entwicklungsversion(const Programmversion& v) {
+    return v.revision != 0 || v.major < 1;
+}
+
+QString DllVersionText(int version) {
+    const QString hoch = QString::number(version / 256, 16).toUpper();
+    const QString tief = QString::number(version % 256, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    return QStringLiteral("DLL-Version ") + hoch + QLatin1Char('.') + tief;
+}
+
+QString StandardFehlermeldung(int nummer, const QString& beschreibung) {
+    return shell().FehlerPrefix + QString::number(nummer) + QStringLiteral(": ") + beschreibung;
+}
+
+double JetztOle() {
+    const QDateTime t = Uhr::aktuell().jetzt();
+    static const QDate basis(1899, 12, 30);
+    return static_cast<double>(basis.daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
+}

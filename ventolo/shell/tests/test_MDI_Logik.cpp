@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "FakeUhr.h"
+#include "shell/Befehlszeile.h"
+#include "shell/Fensterregister.h"
+#include "shell/Globales.h"
+
+namespace {
+
+// ---- registries and slots ----
+
+class Register : public ::testing::Test {
+protected:
+    void SetUp() override { fensterregister().zuruecksetzen(); }
+    void TearDown() override { fensterregister().zuruecksetzen(); }
+};
+
+TEST_F(Register, FreedSlotsAreReusedLowestFirstAndNewSlotsGrowAtTheEnd) {
+    auto& reg = fensterregister().logger;
+    EXPECT_EQ(reg.obereGrenze(), 0);
+    EXPECT_EQ(FreierLoggerPlatz(), 1);
+    EXPECT_EQ(FreierLoggerPlatz(), 2);
+    EXPECT_EQ(FreierLoggerPlatz(), 3);
+    reg.satz(2).Quelladresse = 17;
+    reg.freigeben(3);
+    reg.freigeben(1);
+    EXPECT_EQ(FreierLoggerPlatz(), 1);
+    EXPECT_EQ(FreierLoggerPlatz(), 3);
+    // Slot 2 kept its record while in use.
+    EXPECT_EQ(reg.satz(2).Quelladresse, 17);
+    // Nothing free: a fresh slot, in use and zeroed.
+    EXPECT_EQ(FreierLoggerPlatz(), 4);
+    EXPECT_FALSE(reg.satz(4).Frei);
+    EXPECT_EQ(reg.satz(4).Quelladresse, 0);
+    EXPECT_EQ(reg.obereGrenze(), 4);
+}
+
+TEST_F(Register, EachKindCountsItsOwnSlots) {
+    EXPECT_EQ(FreierFunktionsPlatz(), 1);
+    EXPECT_EQ(FreierDiagrammPlatz(), 1);
+    EXPECT_EQ(FreierFunktionsPlatz(), 2);
+    EXPECT_EQ(FreierLoggerPlatz(), 1);
+}
+
+TEST_F(Register, IndexZeroNeverCountsAndResetDropsEverySlot) {
+    auto& reg = fensterregister();
+    EXPECT_FALSE(reg.logger.belegt(0));
+    EXPECT_EQ(reg.logger.satz(0).Quelladresse, 0);
+    FreierLoggerPlatz();
+    FreierDiagrammPlatz();
+    reg.zuruecksetzen();
+    EXPECT_EQ(reg.logger.obereGrenze(), 0);
+    EXPECT_EQ(reg.diagramme.obereGrenze(), 0);
+    EXPECT_FALSE(DokumentFensterOffen());
+}
+
+TEST_F(Register, DocumentWindowsAreLoggersAndDiagramsButNotFunctions) {
+    auto& reg = fensterregister();
+    FreierFunktionsPlatz();
+    EXPECT_FALSE(DokumentFensterOffen());
+    const int d = FreierDiagrammPlatz();
+    EXPECT_TRUE(DokumentFensterOffen());
+    reg.diagramme.freigeben(d);
+    EXPECT_FALSE(DokumentFensterOffen());
+    const int l = FreierLoggerPlatz();
+    EXPECT_TRUE(DokumentFensterOffen());
+    reg.logger.freigeben(l);
+    EXPECT_FALSE(DokumentFensterOffen());
+}
+
+// ---- the live-measurement round ----
+
+class Echtzeit : public Register {
+protected:
+    // Slots 1..n: 'L' live logger, 'D' data-file window, '-' free slot.
+    void baue(const std::string& muster) {
+        auto& reg = fensterregister().logger;
+        for (char c : muster) {
+            const int i = FreierLoggerPlatz();
+            reg.satz(i).Quelladresse = c == 'D' ? 256 : static_cast<std::int16_t>(i);
+        }
+        for (std::size_t k = 0; k < muster.size(); ++k) {
+            if (muster[k] == '-') {
+                reg.freigeben(static_cast<int>(k) + 1);
+            }
+        }
+    }
+
+    // Runs one round where every poll costs `kostenMs` on the fake clock.
+    std::vector<int> runde(int kostenMs, const std::set<int>& fehlschlaege = {}) {
+        std::vector<int> gelesen;
+        EchtzeitRundeAusfuehren(
+            stand, [this] { return uhr.millisekunden(); },
+            [&](int i) {
+                gelesen.push_back(i);
+                uhr.vorstellen(kostenMs);
+                return fehlschlaege.count(i) == 0;
+            },
+            [&](int i) { ++angezeigt[i]; },
+            [&](int i) {
+                fehler.push_back(i);
+                fensterregister().logger.freigeben(i);
+            });
+        return gelesen;
+    }
+
+    FakeUhr uhr;
+    EchtzeitRunde stand;
+    std::map<int, int> angezeigt;
+    std::vector<int> fehler;
+};
+
+TEST_F(Echtzeit, SkipsFreeSlotsAndDataFilesAndEndsAtZero) {
+    baue("LD-L");
+    EXPECT_EQ(runde(10), (std::vector<int>{1, 4}));
+    EXPECT_EQ(stand.position, 0);
+}
+
+TEST_F(Echtzeit, StopsWhenTheBudgetIsUsedAndContinuesWithTheSlotThatMissedItsTurn) {
+    baue("LLLLLL");
+    // 100 ms a poll: four polls use 400 ms, past the 380 ms budget.
+    EXPECT_EQ(runde(100), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(stand.position, 4);
+    EXPECT_EQ(runde(100), (std::vector<int>{5, 6}));
+    EXPECT_EQ(stand.position, 0);
+    EXPECT_EQ(runde(100), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(Echtzeit, ValuesAreShownOnEverySeventhSuccessfulPoll) {
+    baue("L");
+    for (int n = 0; n < 6; ++n) {
+        runde(1);
+    }
+    EXPECT_EQ(angezeigt[1], 0);
+    EXPECT_EQ(fensterregister().logger.satz(1).MesswertZaehler, 6);
+    runde(1);
+    EXPECT_EQ(angezeigt[1], 1);
+    EXPECT_EQ(fensterregister().logger.satz(1).MesswertZaehler, 0);
+}
+
+TEST_F(Echtzeit, AFailedPollReportsThatSlotAndTheRoundGoesOn) {
+    baue("LLL");
+    EXPECT_EQ(runde(1, {2}), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(fehler, (std::vector<int>{2}));
+    EXPECT_EQ(runde(1), (std::vector<int>{1, 3}));
+}
+
+// ---- command line ----
+
+TEST(Befehlszeile, OnlyTheTabSeparatesArguments) {
+    struct Fall {
+        QString zeile;
+        int max;
+        QStringList erwartet;
+    };
+    const std::vector<Fall> faelle = {
+        {QString(), 10, {}},
+        {QStringLiteral("a"), 10, {QStringLiteral("a")}},
+        {QStringLiteral("\"/home/u/my data/a.pv1\""), 10, {QStringLiteral("\"/home/u/my data/a.pv1\"")}},
+        {QStringLiteral("a b\tc"), 10, {QStringLiteral("a b"), QStringLiteral("c")}},
+        {QStringLiteral("\t\ta\t\t\tb\t"), 10, {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("a\tb\tc"), 2, {QStringLiteral("a"), QStringLiteral("b")}},
+        {QStringLiteral("a\tb"), 0, {}},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(BefehlsZeileAbrufen(f.zeile, f.max), f.erwartet) << f.zeile.toStdString();
+    }
+    EXPECT_EQ(BefehlsZeileAbrufen(QStringLiteral("1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11")).size(), 10);
+}
+
+TEST(Befehlszeile, OnlyQuotedPathsEndingInLowerCasePv1AreDataFiles) {
+    const QStringList argumente = {
+        QStringLiteral("\"/daten/a b.pv1\""), // opened, without its quotation marks
+        QStringLiteral("/daten/ohne.pv1"),    // not quoted
+        QStringLiteral("\"/daten/gross.PV1\""),
+        QStringLiteral("\"/daten/alt.pvf\""),
+        QStringLiteral("\"/daten/ansicht.vaf\""),
+        QStringLiteral("\"/daten/offen.pv1"),
+        QStringLiteral("\".pv1\""),
+    };
+    EXPECT_EQ(DatendateienAusArgumenten(argumente),
+              (QStringList{QStringLiteral("/daten/a b.pv1"), QStringLiteral(".pv1")}));
+}
+
+TEST(Befehlszeile, ArgvBecomesQuotedTabSeparatedTextWithAbsolutePaths) {
+    const QString text = BefehlszeileAusArgv({QStringLiteral("/nicht/da.pv1"), QStringLiteral("x y")});
+    EXPECT_EQ(text, QStringLiteral("\"/nicht/da.pv1\"\t\"x y\""));
+    EXPECT_EQ(DatendateienAusArgumenten(BefehlsZeileAbrufen(text, 2)), QStringList{"/nicht/da.pv1"});
+}
+
+// ---- versions ----
+
+TEST(Versionen, TextsOfProgramAndLibrary) {
+    EXPECT_EQ(VersionsText({7, 24, 0}), QStringLiteral("V7.240"));
+    EXPECT_EQ(ProduktVersion({7, 24, 0}), QStringLiteral("Ventolo V7.24"));
+    EXPECT_EQ(ProduktVersion({7, 24, 3}), QStringLiteral("Ventolo V7.24.3"));
+    EXPECT_FALSE(Entwicklungsversion({7, 24, 0}));
+    EXPECT_TRUE(Entwicklungsversion({7, 24, 1}));
+    EXPECT_TRUE(Entwicklungsversion({0, 9, 0}));
+    EXPECT_EQ(DllVersionText(544), QStringLiteral("DLL-Version 2.20"));
+    EXPECT_EQ(DllVersionText(0x205), QStringLiteral("DLL-Version 2.05"));
+    EXPECT_EQ(DllVersionText(0x1AB), QStringLiteral("DLL-Version 1.AB"));
+}
+
+TEST(Versionen, StandardErrorMessageUsesThePrefix) {
+    shell().FehlerPrefix = QStringLiteral("Error ");
+    EXPECT_EQ(StandardFehlermeldung(13, QStringLiteral("Type mismatch")),
+              QStringLiteral("Error 13: Type mismatch"));
+}
+
+TEST(Uhrzeit, NowAsOleDateFollowsTheProgramClock) {
+    FakeUhr uhr(QDateTime(QDate(2024, 1, 15), QTime(18, 0)));
+    // 2024-01-15 is day 45306 after 1899-12-30.
+    EXPECT_DOUBLE_EQ(JetztOle(), 45306.75);
+}
+
+} // namespace
