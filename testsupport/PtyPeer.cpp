@@ -139,7 +139,7 @@ void PtyPeer::run() {
                                 hex(got));
         }
         if (step.echo) {
-            std::vector<uint8_t> echo = got;
+            std::vector<uint8_t> echo = step.echoInstead.empty() ? got : step.echoInstead;
             if (step.corruptEcho && *step.corruptEcho < echo.size())
                 echo[*step.corruptEcho] ^= 0x10;
             writeAll(echo);

@@ -24,6 +24,7 @@ public:
         int delayMs = 0;
         bool echo = false;                 // send the received bytes back first, like an echoing converter
         std::optional<size_t> corruptEcho; // index of an echoed byte to flip
+        std::vector<uint8_t> echoInstead;  // when not empty, echoed instead of the received bytes
     };
 
     PtyPeer();

@@ -72,6 +72,9 @@ TEST(Frame, MissingRecordAndSlot) {
         int16_t ports[DXLINK32_MAX_PORT];
         int16_t count = 0;
         EXPECT_EQ(DXCloseCom(), -63);
+        EXPECT_EQ(DXTransmit(1, 0, nullptr, nullptr, nullptr), -63);
+        EXPECT_EQ(DXTransmitString(1, 1, nullptr, nullptr, nullptr), -63);
+        EXPECT_EQ(GetLastReceivedTransmission(nullptr), -63);
         EXPECT_EQ(SearchForComPorts(ports, &count), -63);
         EXPECT_EQ(GetAdditionalDelay(), -63);
         // The open call creates a missing record; afterwards the thread works again.
