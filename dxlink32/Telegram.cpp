@@ -274,7 +274,8 @@ int16_t Exchange::once(const Request& rq, const Shape& shape, Reply& reply) {
     if (expected == 3) {
         if (!groupOk(b))
             return -25;
-        if ((b[1] & ~0x08) == 0x51 || (b[0] == 3 && n >= 3))
+        // A first byte of 3 is the handheld address; as a complete short reply it is a refusal.
+        if ((b[1] & ~0x08) == 0x51 || (b[0] == 3 && n >= shape.replyLen))
             return -38;
         if ((b[1] & ~0x08) != 0x41)
             return -24;
@@ -453,7 +454,7 @@ class Transmitter {
 public:
     Transmitter(ConnectionState& s, int16_t addressWord, int16_t* flag)
         : s_(s), ex_(s, flag), address_(static_cast<uint8_t>(addressWord & 0xFF)),
-          highByte_(static_cast<uint8_t>((uint16_t(addressWord) >> 8) & 0xFF)), handheld_(address_ == 252) {}
+          highByte_(static_cast<uint8_t>((uint16_t(addressWord) >> 8) & 0x0F)), handheld_(address_ == 252) {}
 
     int16_t run(int command, double& value, int32_t& value32);
 
@@ -670,7 +671,12 @@ int16_t Transmitter::run(int command, double& value, int32_t& value32) {
     case Kind::WriteScaled:
         return scaledWrite(c, value, value32);
     case Kind::Status: {
-        Request rq = handheld_ ? frame15(c, 115, {0}) : buildRequest(address_, c.frame, {});
+        if (handheld_) {
+            sh.op = 115;
+            sh.replyLen = 9;
+        }
+        Request rq =
+            handheld_ ? buildRequest(address_, highByte_, {115, 0}) : buildRequest(address_, c.frame, {});
         return tries(rq, sh, [&](const Reply& r) -> int16_t {
             const uint16_t w = handheld_ && r.len >= 9 ? word78(r.b) : uint16_t((r.b[3] << 8) | r.b[4]);
             value32 = statusWordMasked(w);
@@ -685,7 +691,12 @@ int16_t Transmitter::run(int command, double& value, int32_t& value32) {
         return r;
     }
     case Kind::ReadId: {
-        Request rq = handheld_ ? frame15(c, 124, {0}) : buildRequest(address_, c.frame, {});
+        if (handheld_) {
+            sh.op = 124;
+            sh.replyLen = 12;
+        }
+        Request rq =
+            handheld_ ? buildRequest(address_, highByte_, {124, 0}) : buildRequest(address_, c.frame, {});
         return tries(rq, sh, [&](const Reply& r) -> int16_t {
             value32 = static_cast<int32_t>(handheld_ && r.len >= 12 ? long4(r.b, 6, 9) : long4(r.b, 3, 6));
             return 0;
@@ -695,10 +706,13 @@ int16_t Transmitter::run(int command, double& value, int32_t& value32) {
     case Kind::FindId: {
         const uint32_t v = static_cast<uint32_t>(value32);
         const uint8_t a = uint8_t(v >> 24), b = uint8_t(v >> 16), cc = uint8_t(v >> 8), d = uint8_t(v);
-        Request rq = handheld_ ? frame15(c, c.kind == Kind::WriteId ? 125 : 126, {1, a, b, cc, d})
+        const int op = c.kind == Kind::WriteId ? 125 : 126;
+        Request rq = handheld_ ? buildRequest(address_, highByte_, {uint8_t(op), 1, a, b, cc, d})
                                : buildRequest(address_, c.frame, {a, b, cc, d});
-        if (handheld_)
+        if (handheld_) {
+            sh.op = op;
             sh.replyLen = 12;
+        }
         return tries(rq, sh, [&](const Reply& r) -> int16_t {
             if (c.kind == Kind::FindId)
                 value32 = static_cast<uint8_t>(~r.b[0]);

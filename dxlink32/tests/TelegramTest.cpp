@@ -225,3 +225,33 @@ TEST_F(TelegramFixture, StringCommandsRefusedWithoutSending) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(peer.received().empty());
 }
+
+TEST_F(TelegramFixture, HandheldAddressForm) {
+    open();
+    // Address 252: the high byte of the address word is the frame type; a short acknowledge is accepted.
+    peer.expectAndAnswer(T({252, 0xC2, 2, 0}), T({252, 0x41}));
+    // Command 3 becomes operation 115; the status word comes from bytes 7 and 8 (bit 12 set: 4096).
+    peer.expectAndAnswer(T({252, 0xC2, 115, 0}), T({252, 0xC5, 115, 0, 0x12, 0x34}));
+    peer.start();
+    const int16_t handheld = int16_t(0x0CFC);
+    value = 9;
+    EXPECT_EQ(DXTransmit(handheld, 22, &flag, &value, &value32), 0);
+    EXPECT_EQ(DXTransmit(handheld, 3, &flag, &value, &value32), 0);
+    EXPECT_EQ(value32, 4096);
+    finish();
+}
+
+TEST_F(TelegramFixture, ScaledWriteInThe32BitFormat) {
+    open();
+    // The decimal read answers in the 32-bit format (status 0x05): 0.0 with one decimal place.
+    peer.expectAndAnswer(T({1, 0x00}), T({1, 0x05, 0x86, 0x00, 0x00, 0x00}));
+    // 123456.7: n = 1234567, sent as ((1 - 15) mod 32) << 27 | (n + 2^25) = 0x9212D687 in a 9-byte request.
+    // The module reads it back in the read form: exponent field 16, n - 2^25 as a 27-bit number.
+    peer.expectAndAnswer(T({1, 0x14, 0x92, 0x12, 0xD6, 0x87}), T({1, 0x15, 0x86, 0x12, 0xD6, 0x87}));
+    peer.start();
+    value = 123456.7;
+    EXPECT_EQ(DXTransmit(1, 1, &flag, &value, &value32), 0);
+    EXPECT_NEAR(value, 123456.7, 1e-9);
+    EXPECT_EQ(value32, 1);
+    finish();
+}
