@@ -44,18 +44,21 @@ bool EinzelInstanz::werdeErsteInstanz() {
     if (server_ != nullptr) {
         return server_->isListening();
     }
+    // listen() would replace the socket of a running instance, so ask first:
+    // only a socket nobody answers on is a leftover of a crashed instance.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(name_);
+        if (probe.waitForConnected(500)) {
+            probe.abort();
+            return false;
+        }
+    }
+    QLocalServer::removeServer(name_);
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, &EinzelInstanz::neueVerbindung);
-    if (server_->listen(name_)) {
-        return true;
-    }
-    if (server_->serverError() == QAbstractSocket::AddressInUseError) {
-        // Nobody answered before, so the socket file is a leftover.
-        QLocalServer::removeServer(name_);
-        return server_->listen(name_);
-    }
-    return false;
+    return server_->listen(name_);
 }
 
 bool EinzelInstanz::istErsteInstanz() const {

@@ -39,6 +39,7 @@ Verbindungszustand& verbindung();
 struct Shellzustand {
     bool DialogErgebnis = false; // OK (true) or Cancel (false) of the last modal dialog
     bool DruckerVorhanden = false;
+    QString Standarddrucker;                 // the system's default printer, empty for none
     std::int16_t AktivesLoggerFenster = 256; // slot of a live logger window, 256 when none
     std::int16_t StartCountdown = 0;         // ticks left after start-up (10 ticks = 4 s)
     QString VersionText;                     // "V7.240" for 7.24.0

@@ -1,11 +1,889 @@
 #include "shell/MDI.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinterInfo>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <cmath>
+#include <exception>
 
-MDI::MDI(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this)) {
+#include "dxlink32.h"
+#include "shell/Befehlszeile.h"
+#include "shell/Einstellungen.h"
+#include "shell/EinzelInstanz.h"
+#include "shell/Globales.h"
+#include "shell/Meldungen.h"
+#include "shell/TextHilfen.h"
+#include "shell/Texte.h"
+#include "shell/Twips.h"
+#include "shell/Uhr.h"
+#include "shell/Zeitzone.h"
+#include "shell/frm_ConfigSprache.h"
+#include "shell/frm_Diagramm.h"
+#include "shell/frm_Funktion.h"
+#include "shell/frm_Logger.h"
+#include "shell/frm_SoftInfo.h"
+#include "shell/frm_WaitProgress.h"
+
+static void ladeSymbole() {
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace {
+
+MDI* g_mdi = nullptr;
+
+constexpr int TimerIntervall = 400;
+// The oldest library whose exports this program relies on.
+constexpr int MindestBibliotheksversion = 536;
+
+struct Taste {
+    const char* schluessel;
+    int tooltip; // text number, 0 for none
+    const char* symbol;
+};
+
+// The toolbar in its order; nullptr keys are separators (and the two spacers before "info").
+constexpr Taste Tasten[] = {
+    {"open", 310, "open"},       {"save", 311, "save"},         {"print", 316, "print"},
+    {nullptr, 0, nullptr},       {"search", 312, "search"},     {"start", 319, "start"},
+    {"stop", 318, "stop"},       {"read", 313, "read"},         {"clear", 602, "clear"},
+    {nullptr, 0, nullptr},       {"funktion", 320, "funktion"}, {nullptr, 0, nullptr},
+    {"diagram", 309, "diagram"}, {nullptr, 0, nullptr},         {"interface", 314, "interface"},
+};
+
+struct Panel {
+    const char* schluessel;
+    int tooltip;
+};
+constexpr Panel Panels[] = {
+    {"time", 300}, {"date", 301}, {"connection", 303}, {"connection2", 0}, {"autoread", 304}};
+
+// Fire-and-forget errors of a step: the step's own rule says they are ignored.
+template <class F> void ohneFehler(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+MDI::MDI(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this)), timer_(new QTimer(this)) {
+    ladeSymbole();
+    g_mdi = this;
     setObjectName(QStringLiteral("MDI"));
     setWindowTitle(QStringLiteral("Ventolo"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/ventolo.svg")));
     area_->setObjectName(QStringLiteral("mdiArea"));
+    area_->viewport()->installEventFilter(this);
     setCentralWidget(area_);
     resize(1024, 700);
+    baueMenues();
+    baueToolbar();
+    baueStatusleiste();
+    setzeLetzteDateienAnzeige([this](const QStringList& dateien) { ZeigeLetzteDateienImMenue(dateien); });
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { CheckMDIMenues(); });
+
+    // The timer runs from the window's creation.
+    timer_->setObjectName(QStringLiteral("Timer1"));
+    timer_->setInterval(TimerIntervall);
+    connect(timer_, &QTimer::timeout, this, &MDI::Timer1_Timer);
+    timer_->start();
+}
+
+MDI::~MDI() {
+    if (g_mdi == this) {
+        g_mdi = nullptr;
+        setzeLetzteDateienAnzeige(nullptr);
+    }
+}
+
+MDI* MDI::instanz() {
+    return g_mdi;
+}
+
+// ---------------------------------------------------------------- building
+
+void MDI::baueMenues() {
+    auto neu = [this](QMenu* menue, const char* name) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        menue->addAction(a);
+        return a;
+    };
+    mnu_Datei = menuBar()->addMenu(QString());
+    mnu_Datei->setObjectName(QStringLiteral("mnu_Datei"));
+    connect(neu(mnu_Datei, "mnu_DOeffnen"), &QAction::triggered, this, &MDI::mnu_DOeffnen_Click);
+    connect(neu(mnu_Datei, "mnu_DProjektOeffnen"), &QAction::triggered, this,
+            &MDI::mnu_DProjektOeffnen_Click);
+    connect(neu(mnu_Datei, "mnu_DProjektSpeichern"), &QAction::triggered, this,
+            &MDI::mnu_DProjektSpeichern_Click);
+    for (int i = 0; i <= 4; ++i) {
+        auto* a = new QAction(this);
+        a->setObjectName(QStringLiteral("mnu_DLetzteDatei_%1").arg(i));
+        a->setVisible(false);
+        if (i == 0) {
+            a->setSeparator(true);
+        } else {
+            connect(a, &QAction::triggered, this, [this, i]() { mnu_DLetzteDatei_Click(i); });
+        }
+        mnu_Datei->addAction(a);
+        mnu_DLetzteDatei[i] = a;
+    }
+    mnu_Datei->addSeparator();
+    connect(neu(mnu_Datei, "mnu_DEnde"), &QAction::triggered, this, &MDI::mnu_DEnde_Click);
+
+    mnu_Logger = menuBar()->addMenu(QString());
+    mnu_Logger->setObjectName(QStringLiteral("mnu_Logger"));
+    connect(neu(mnu_Logger, "mnu_LOeffnen"), &QAction::triggered, this, &MDI::mnu_LOeffnen_Click);
+
+    mnu_Konfiguration = menuBar()->addMenu(QString());
+    mnu_Konfiguration->setObjectName(QStringLiteral("mnu_Konfiguration"));
+    connect(neu(mnu_Konfiguration, "mnu_KSchnittstelle"), &QAction::triggered, this,
+            &MDI::mnu_KSchnittstelle_Click);
+    connect(neu(mnu_Konfiguration, "mnu_KAutoread"), &QAction::triggered, this, &MDI::mnu_KAutoread_Click);
+    connect(neu(mnu_Konfiguration, "mnu_KSprache"), &QAction::triggered, this, &MDI::mnu_KSprache_Click);
+
+    auto* info = new QAction(this);
+    info->setObjectName(QStringLiteral("mnu_Info"));
+    menuBar()->addAction(info);
+    connect(info, &QAction::triggered, this, &MDI::mnu_Info_Click);
+
+    // Every click on a menu counts as user activity.
+    for (QMenu* m : {mnu_Datei, mnu_Logger, mnu_Konfiguration}) {
+        connect(m, &QMenu::aboutToShow, this, &MDI::merkeAktivitaet);
+    }
+    connect(menuBar(), &QMenuBar::triggered, this, &MDI::merkeAktivitaet);
+}
+
+void MDI::baueToolbar() {
+    toolbar_ = addToolBar(QString());
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setMovable(false);
+    toolbar_->setIconSize(QSize(24, 24));
+    for (const Taste& t : Tasten) {
+        if (t.schluessel == nullptr) {
+            toolbar_->addSeparator();
+            continue;
+        }
+        auto* a = toolbar_->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(t.symbol))),
+                                      QString());
+        a->setObjectName(QString::fromLatin1(t.schluessel));
+    }
+    auto* spacer = new QWidget(toolbar_);
+    spacer->setObjectName(QStringLiteral("Spacer"));
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar_->addWidget(spacer);
+    auto* info = toolbar_->addAction(QIcon(QStringLiteral(":/icons/info.svg")), QString());
+    info->setObjectName(QStringLiteral("info"));
+    connect(toolbar_, &QToolBar::actionTriggered, this, &MDI::Toolbar1_ButtonClick);
+}
+
+void MDI::baueStatusleiste() {
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->installEventFilter(this);
+    for (int i = 0; i < 5; ++i) {
+        auto* l = new QLabel(statusBar());
+        l->setObjectName(QString::fromLatin1(Panels[i].schluessel));
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setMinimumWidth(TwipsZuPixel(i == 2 || i == 3 ? 1800 : 1100));
+        l->installEventFilter(this);
+        statusBar()->addPermanentWidget(l, i == 2 || i == 3 ? 1 : 0);
+        panels_[i] = l;
+    }
+}
+
+void MDI::setzeTexte() {
+    mnu_Datei->setTitle(LadeText(100));
+    findChild<QAction*>(QStringLiteral("mnu_DOeffnen"))->setText(LadeText(102));
+    findChild<QAction*>(QStringLiteral("mnu_DProjektOeffnen"))->setText(LadeText(110));
+    findChild<QAction*>(QStringLiteral("mnu_DProjektSpeichern"))->setText(LadeText(111));
+    findChild<QAction*>(QStringLiteral("mnu_DEnde"))->setText(LadeText(106));
+    mnu_Logger->setTitle(LadeText(160));
+    findChild<QAction*>(QStringLiteral("mnu_LOeffnen"))->setText(LadeText(161));
+    mnu_Konfiguration->setTitle(LadeText(150));
+    findChild<QAction*>(QStringLiteral("mnu_KSchnittstelle"))->setText(LadeText(151));
+    findChild<QAction*>(QStringLiteral("mnu_KAutoread"))->setText(LadeText(153));
+    findChild<QAction*>(QStringLiteral("mnu_KSprache"))->setText(LadeText(152));
+    findChild<QAction*>(QStringLiteral("mnu_Info"))->setText(LadeText(199));
+    for (const Taste& t : Tasten) {
+        if (t.schluessel != nullptr) {
+            taste(t.schluessel)->setToolTip(LadeText(t.tooltip));
+            taste(t.schluessel)->setText(LadeText(t.tooltip));
+        }
+    }
+    taste("info")->setToolTip(LadeText(315));
+    taste("info")->setText(LadeText(315));
+    for (int i = 0; i < 5; ++i) {
+        panels_[i]->setToolTip(Panels[i].tooltip != 0 ? LadeText(Panels[i].tooltip) : QString());
+    }
+}
+
+QAction* MDI::taste(const char* schluessel) const {
+    return toolbar_->findChild<QAction*>(QString::fromLatin1(schluessel), Qt::FindDirectChildrenOnly);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void MDI::Laden(const QString& befehlszeile) {
+    setWindowTitle(QStringLiteral("Ventolo"));
+    beschaeftigt() = Beschaeftigt{};
+    beschaeftigt().Startup = true;
+
+    LeseEinstellungen();
+    setzeBibliothekssprache(BibliotheksspracheAusBasis(Sprachbasis()));
+    StelleFensterWiederHer();
+
+    ZeitzoneLesen();
+    AutoreadJobsLaden();
+
+    // "PDF file" is always there, so printing is always possible; the system
+    // default printer is remembered when there is one.
+    const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
+    shell().Standarddrucker = standard.isNull() ? QString() : standard.printerName();
+    shell().DruckerVorhanden = true;
+    taste("print")->setVisible(shell().DruckerVorhanden);
+    beschaeftigt().Startup = false;
+
+    const int bibliothek = GetVersionNumber();
+    versionstexte().Bibliothek = DllVersionText(bibliothek);
+    if (bibliothek < MindestBibliotheksversion) {
+        raise();
+        activateWindow();
+        ZeigeMeldung(LadeText(701), Meldungen::Ok, Meldungen::Information, QStringLiteral("Ventolo"));
+    }
+
+    shell().VersionText = VersionsText(ProgrammVersion());
+    shell().FehlerPrefix = LadeText(702) + QLatin1Char(' ');
+
+    setzeTexte();
+    taste("save")->setEnabled(false);
+    taste("print")->setEnabled(false);
+    taste("stop")->setVisible(false);
+    taste("start")->setVisible(false);
+    taste("read")->setVisible(false);
+
+    show();
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    fensterregister().zuruecksetzen();
+
+    ::ZeigeLetzteDateien();
+    shell().StartCountdown = 10;
+    MDI_entladen = false;
+
+    try {
+        OeffneDateienAusBefehlszeile(befehlszeile);
+        CheckMDIMenues();
+    } catch (const std::exception& e) {
+        ZeigeMeldung(StandardFehlermeldung(0, QString::fromUtf8(e.what())), Meldungen::Ok,
+                     Meldungen::Ausrufezeichen, LadeText(310));
+    }
+}
+
+void MDI::OeffneDateienAusBefehlszeile(const QString& befehlszeile) {
+    for (const QString& datei : DatendateienAusArgumenten(BefehlsZeileAbrufen(befehlszeile, 2))) {
+        OeffneDatendatei(datei);
+    }
+}
+
+void MDI::OeffneDatendatei(const QString& pfad) {
+    // Reading the file into a logger window is the data-file subsystem's; it
+    // listens here.
+    emit DatendateiAngefordert(pfad);
+}
+
+void MDI::verbindeEinzelInstanz(EinzelInstanz* instanz) {
+    einzelInstanz_ = instanz;
+    connect(instanz, &EinzelInstanz::befehlszeileEmpfangen, this, [this](const QString& zeile) {
+        if (isMinimized()) {
+            showNormal();
+        }
+        raise();
+        activateWindow();
+        OeffneDateienAusBefehlszeile(zeile);
+    });
+}
+
+// ---------------------------------------------------------------- child windows
+
+QMdiSubWindow* MDI::zeigeKind(QWidget* fenster) {
+    QMdiSubWindow* sub = area_->addSubWindow(fenster);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    fenster->show();
+    sub->show();
+    return sub;
+}
+
+int MDI::OeffneLoggerFenster(const QString& caption, int adresse, bool automatisch) {
+    auto& reg = fensterregister().logger;
+    const int slot = FreierLoggerPlatz();
+    auto& satz = reg.satz(slot);
+    satz.Quelladresse = static_cast<std::int16_t>(adresse);
+    satz.AutoreadFenster = automatisch;
+    satz.Geaendert = false;
+    satz.MesswertZaehler = 0;
+    auto* f = new frm_Logger();
+    f->Filename = adresse == 256 ? caption : QString();
+    f->MyIndex = slot;
+    f->setProperty("Tag", QString::number(slot));
+    f->setWindowTitle(caption);
+    reg.setzeFenster(slot, f);
+    QMdiSubWindow* sub = zeigeKind(f);
+    if (adresse == 256 && !sub->isMaximized() && !sub->isMinimized()) {
+        sub->resize(TwipsZuPixel(3000), sub->height());
+    }
+    return slot;
+}
+
+int MDI::OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool neuAnlegen) {
+    auto& reg = fensterregister().funktionen;
+    const int slot = FreierFunktionsPlatz();
+    auto& satz = reg.satz(slot);
+    satz.Bearbeitbar = bearbeitbar;
+    satz.NeuAnlegen = neuAnlegen;
+    satz.Geaendert = true;
+    auto* f = new frm_Funktion();
+    f->Filename = filename;
+    f->MyIndex = slot;
+    f->setWindowTitle(filename.isEmpty() ? LadeText(30) + QLatin1Char(' ') + QString::number(slot)
+                                         : filename);
+    f->MyName = f->windowTitle();
+    f->setProperty("Tag", QString::number(slot));
+    reg.setzeFenster(slot, f);
+    zeigeKind(f);
+    return slot;
+}
+
+int MDI::OeffneDiagrammFenster(const QString& titel) {
+    auto& reg = fensterregister().diagramme;
+    const int slot = FreierDiagrammPlatz();
+    auto* f = new frm_Diagramm();
+    f->MyIndex = slot;
+    f->setWindowTitle(LadeText(10) + QLatin1Char(' ') + QString::number(slot));
+    f->Titel = titel;
+    f->setProperty("Tag", QString::number(slot));
+    reg.setzeFenster(slot, f);
+    zeigeKind(f);
+    return slot;
+}
+
+frm_Logger* MDI::loggerFenster(int slot) const {
+    const auto& reg = fensterregister().logger;
+    return reg.belegt(slot) ? qobject_cast<frm_Logger*>(reg.fenster(slot)) : nullptr;
+}
+
+frm_Funktion* MDI::funktionsFenster(int slot) const {
+    const auto& reg = fensterregister().funktionen;
+    return reg.belegt(slot) ? qobject_cast<frm_Funktion*>(reg.fenster(slot)) : nullptr;
+}
+
+frm_Diagramm* MDI::diagrammFenster(int slot) const {
+    const auto& reg = fensterregister().diagramme;
+    return reg.belegt(slot) ? qobject_cast<frm_Diagramm*>(reg.fenster(slot)) : nullptr;
+}
+
+QWidget* MDI::aktivesKind() const {
+    QMdiSubWindow* sub = area_->currentSubWindow();
+    return sub != nullptr ? sub->widget() : nullptr;
+}
+
+std::int16_t MDI::AktivesLoggerFenster() const {
+    return shell().AktivesLoggerFenster;
+}
+
+// ---------------------------------------------------------------- menu and toolbar state
+
+void MDI::CheckMDIMenues() {
+    const auto& reg = fensterregister();
+    bool live = false;
+    bool lesbar = false;
+    bool stoppbar = false;
+    bool loeschbar = false;
+    bool diagrammFaehig = false;
+
+    for (int i = 1; i <= reg.logger.obereGrenze(); ++i) {
+        frm_Logger* f = loggerFenster(i);
+        if (f == nullptr) {
+            continue;
+        }
+        if (f->P_Daten_Datensaetze > 0) {
+            diagrammFaehig = true;
+        }
+        if (reg.logger.satz(i).Quelladresse == 256) {
+            continue;
+        }
+        live = true;
+        if (f->P_Datensaetze > 0 || (f->Info_LoggerMehrfach && f->Info_LMA_Anzahl > 0)) {
+            lesbar = true;
+        }
+        if (f->LoggerAktiv && !f->P_LoggerHalted) {
+            stoppbar = true;
+        }
+        if (f->LoggerHasData && f->P_LoggerHalted) {
+            loeschbar = true;
+        }
+    }
+    for (int i = 1; i <= reg.funktionen.obereGrenze(); ++i) {
+        if (funktionsFenster(i) != nullptr) {
+            diagrammFaehig = true;
+        }
+    }
+
+    // "save" follows the active document's own save item; "print" needs data
+    // (a diagram can always be printed).
+    QWidget* aktiv = aktivesKind();
+    bool speichern = false;
+    bool drucken = false;
+    if (auto* l = qobject_cast<frm_Logger*>(aktiv); l != nullptr && reg.logger.belegt(l->MyIndex)) {
+        speichern = l->mnu_DSpeichern()->isEnabled();
+        drucken = l->P_Daten_Datensaetze > 0;
+    } else if (auto* fu = qobject_cast<frm_Funktion*>(aktiv);
+               fu != nullptr && reg.funktionen.belegt(fu->MyIndex)) {
+        speichern = fu->mnu_DSpeichern()->isEnabled();
+        drucken = fu->P_Daten_Datensaetze > 0;
+    } else if (qobject_cast<frm_Diagramm*>(aktiv) != nullptr) {
+        drucken = true;
+    }
+    taste("save")->setEnabled(speichern);
+    taste("print")->setEnabled(drucken);
+
+    taste("read")->setVisible(lesbar);
+    taste("start")->setVisible(live);
+    taste("stop")->setVisible(stoppbar);
+    taste("diagram")->setEnabled(diagrammFaehig);
+
+    ohneFehler([&] {
+        bool funktion = false;
+        for (int i = 1; i <= reg.logger.obereGrenze(); ++i) {
+            if (reg.logger.belegt(i)) {
+                frm_Logger* f = loggerFenster(i);
+                // A window that cannot be asked counts as having data.
+                if (f == nullptr || f->P_Daten_Datensaetze > 0) {
+                    funktion = true;
+                }
+            }
+        }
+        taste("funktion")->setEnabled(funktion);
+    });
+    ohneFehler([&] {
+        if (!verbindung().VerbindungRemote) {
+            panels_[2]->setText(verbindung().VerbindungText);
+            if (verbindung().VerbindungText.isEmpty()) {
+                panels_[2]->setPixmap(QPixmap());
+                panels_[2]->clear();
+            }
+        }
+    });
+    ohneFehler([&] { AutoreadAnzeigeAktualisieren(); });
+    ohneFehler([&] {
+        taste("print")->setVisible(shell().DruckerVorhanden);
+        taste("clear")->setEnabled(loeschbar);
+    });
+}
+
+void MDI::CheckSchnittstelle() {
+    const auto& reg = fensterregister().logger;
+    bool inGebrauch = false;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        if (loggerFenster(i) != nullptr && reg.satz(i).Quelladresse != 256) {
+            inGebrauch = true;
+        }
+    }
+    if (LoggerOeffnenDialogAktiv()) {
+        inGebrauch = true;
+    }
+    verbindung().VerbindungOffen = inGebrauch;
+    if (inGebrauch) {
+        taste("interface")->setEnabled(false);
+    } else {
+        VerbindungBeenden();
+        taste("interface")->setEnabled(true);
+        EntladeLoggerDialoge();
+    }
+    const bool aktiv = taste("interface")->isEnabled();
+    ohneFehler([&] {
+        for (QAction* a : findChildren<QAction*>(QStringLiteral("mnu_KSchnittstelle"))) {
+            a->setEnabled(aktiv);
+        }
+        for (QMdiSubWindow* sub : area_->subWindowList()) {
+            if (sub->widget() != nullptr) {
+                for (QAction* a :
+                     sub->widget()->findChildren<QAction*>(QStringLiteral("mnu_KSchnittstelle"))) {
+                    a->setEnabled(aktiv);
+                }
+            }
+        }
+    });
+}
+
+void MDI::LoggerButtonsAus() {
+    const auto& reg = fensterregister().logger;
+    std::int16_t aktiv = 256;
+    for (int i = reg.obereGrenze(); i >= 1; --i) {
+        if (loggerFenster(i) != nullptr && reg.satz(i).Quelladresse != 256) {
+            aktiv = static_cast<std::int16_t>(i);
+            break;
+        }
+    }
+    shell().AktivesLoggerFenster = aktiv;
+    taste("save")->setEnabled(false);
+    taste("print")->setEnabled(false);
+    taste("clear")->setEnabled(false);
+    taste("start")->setVisible(false);
+    taste("stop")->setVisible(false);
+    taste("read")->setVisible(false);
+}
+
+// ---------------------------------------------------------------- recent files
+
+void MDI::ZeigeLetzteDateienImMenue(const QStringList& dateien) {
+    if (dateien.isEmpty()) {
+        return;
+    }
+    auto zeige = [&](const QList<QAction*>& aktionen) {
+        for (QAction* a : aktionen) {
+            const QString name = a->objectName();
+            const int i = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1).toInt();
+            if (i == 0) {
+                a->setVisible(true);
+            } else if (i <= dateien.size()) {
+                a->setText(dateien.at(i - 1));
+                a->setVisible(true);
+            } else {
+                a->setText(QString());
+                a->setVisible(false);
+            }
+        }
+    };
+    zeige(QList<QAction*>(std::begin(mnu_DLetzteDatei), std::end(mnu_DLetzteDatei)));
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        if (sub->widget() != nullptr) {
+            QList<QAction*> aktionen;
+            for (QAction* a : sub->widget()->findChildren<QAction*>()) {
+                if (a->objectName().startsWith(QStringLiteral("mnu_DLetzteDatei_"))) {
+                    aktionen << a;
+                }
+            }
+            zeige(aktionen);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- commands
+
+void MDI::merkeAktivitaet() {
+    verbindung().LetzteAktivitaet = JetztOle();
+}
+
+bool MDI::eventFilter(QObject* objekt, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        merkeAktivitaet();
+    }
+    return QMainWindow::eventFilter(objekt, event);
+}
+
+void MDI::mnu_DOeffnen_Click() {
+    if (beschaeftigt().LeseAktiv) {
+        return;
+    }
+    merkeAktivitaet();
+    // The file dialog and reading belong to the data-file subsystem.
+    emit DatendateiAngefordert(QString());
+}
+
+void MDI::mnu_DProjektOeffnen_Click() {
+    if (beschaeftigt().LeseAktiv) {
+        return;
+    }
+    merkeAktivitaet();
+}
+
+void MDI::mnu_DProjektSpeichern_Click() {
+    if (beschaeftigt().LeseAktiv) {
+        return;
+    }
+    merkeAktivitaet();
+}
+
+void MDI::mnu_DLetzteDatei_Click(int index) {
+    if (beschaeftigt().LeseAktiv) {
+        return;
+    }
+    merkeAktivitaet();
+    OeffneDatendatei(mnu_DLetzteDatei[index]->text());
+    ::ZeigeLetzteDateien();
+}
+
+void MDI::mnu_DEnde_Click() {
+    if (beschaeftigt().LeseAktiv) {
+        return;
+    }
+    merkeAktivitaet();
+    if (!DokumentFensterOffen()) {
+        close();
+    }
+}
+
+void MDI::mnu_LOeffnen_Click() {
+    if (beschaeftigt().LeseAktiv) {
+        return;
+    }
+    merkeAktivitaet();
+    ZeigeVerbindungsDialog(true);
+}
+
+void MDI::mnu_KSchnittstelle_Click() {
+    merkeAktivitaet();
+    ZeigeVerbindungsDialog(false);
+}
+
+void MDI::mnu_KAutoread_Click() {
+    merkeAktivitaet();
+}
+
+void MDI::mnu_KSprache_Click() {
+    merkeAktivitaet();
+    frm_ConfigSprache dialog(this);
+    dialog.exec();
+}
+
+void MDI::mnu_Info_Click() {
+    merkeAktivitaet();
+    frm_SoftInfo info(this);
+    info.exec();
+}
+
+void MDI::Toolbar1_ButtonClick(QAction* aktion) {
+    if (beschaeftigt().LeseAktiv) {
+        return;
+    }
+    merkeAktivitaet();
+    try {
+        toolbarBefehl(aktion->objectName());
+    } catch (const std::exception& e) {
+        ZeigeMeldung(StandardFehlermeldung(0, QString::fromUtf8(e.what())), Meldungen::Ok, Meldungen::Stop,
+                     QStringLiteral("Ventolo"));
+    }
+}
+
+void MDI::toolbarBefehl(const QString& schluessel) {
+    QWidget* aktiv = aktivesKind();
+    if (schluessel == QLatin1String("open")) {
+        emit DatendateiAngefordert(QString());
+    } else if (schluessel == QLatin1String("save")) {
+        if (auto* l = qobject_cast<frm_Logger*>(aktiv)) {
+            l->mnu_DSpeichern_Click();
+        } else if (auto* f = qobject_cast<frm_Funktion*>(aktiv)) {
+            f->mnu_DSpeichern_Click();
+        }
+    } else if (schluessel == QLatin1String("print")) {
+        if (auto* l = qobject_cast<frm_Logger*>(aktiv)) {
+            l->mnu_DDrucken_Click();
+        } else if (auto* f = qobject_cast<frm_Funktion*>(aktiv)) {
+            f->mnu_DDrucken_Click();
+        } else if (auto* d = qobject_cast<frm_Diagramm*>(aktiv)) {
+            d->mnu_DDrucken_Click();
+        }
+    } else if (schluessel == QLatin1String("search")) {
+        ZeigeVerbindungsDialog(true);
+    } else if (schluessel == QLatin1String("interface")) {
+        ZeigeVerbindungsDialog(false);
+    } else if (schluessel == QLatin1String("info")) {
+        frm_SoftInfo info(this);
+        info.exec();
+    } else if (schluessel == QLatin1String("funktion")) {
+        OeffneFunktionsFenster(QString(), true, true);
+    }
+    // "diagram", "start", "stop", "read" and "clear" open the dialogs of the
+    // diagram and logger subsystems.
+}
+
+// ---------------------------------------------------------------- timer
+
+void MDI::Timer1_Timer() {
+    try {
+        if (shell().StartCountdown > 0) {
+            --shell().StartCountdown;
+        }
+        AutoreadSchritt();
+        if (!meldungOffen() && !beschaeftigt().AnsichtLaden) {
+            EchtzeitSchritt();
+            RemoteSchritt();
+        }
+        const double jetzt = JetztOle();
+        panels_[0]->setText(ZeitText(jetzt));
+        panels_[1]->setText(DatumText(jetzt));
+    } catch (const std::exception& e) {
+        ZeigeMeldung(QStringLiteral("TimerError 0: ") + QString::fromUtf8(e.what()), Meldungen::Ok,
+                     Meldungen::Stop, QStringLiteral("Ventolo"));
+    }
+    if (MDI_entladen) {
+        close();
+    }
+}
+
+void MDI::EchtzeitSchritt() {
+    const auto& b = beschaeftigt();
+    if (b.Startup || b.LesenStoppenDialog || verbindung().LoggerOeffnenAktiv || b.AnsichtWaehlen ||
+        shell().AktivesLoggerFenster == 256) {
+        return;
+    }
+    echtzeit_.budgetMs = static_cast<std::int64_t>(0.95 * TimerIntervall);
+    EchtzeitRundeAusfuehren(
+        echtzeit_, [] { return Uhr::aktuell().millisekunden(); },
+        [this](int i) {
+            frm_Logger* f = loggerFenster(i);
+            return f == nullptr || f->LeseEchtzeit();
+        },
+        [this](int i) {
+            if (frm_Logger* f = loggerFenster(i)) {
+                f->ZeigeMesswerte();
+            }
+        },
+        [this](int i) {
+            if (frm_Logger* f = loggerFenster(i)) {
+                f->Entladen();
+            }
+            fensterregister().logger.freigeben(i);
+            CheckMDIMenues();
+            CheckSchnittstelle();
+            if (verbindung().VerbindungOffen && verbindung().VerbindungRemote) {
+                PruefeModemLeitung();
+            }
+        });
+}
+
+void MDI::RemoteSchritt() {
+    auto& v = verbindung();
+    if (!v.VerbindungRemote) {
+        return;
+    }
+    const double jetzt = JetztOle();
+    panels_[2]->setText(LadeText(269) + v.RemoteName + QStringLiteral(": ") +
+                        ZeitText(jetzt - v.VerbindungSeit));
+    if (!v.AutoTrennenAktiv) {
+        return;
+    }
+    const auto vergangen = static_cast<std::int64_t>(std::llround((jetzt - v.LetzteAktivitaet) * 86400.0));
+    panels_[3]->setText(LadeText(409) + DauerText(v.AutoTrennenSekunden - vergangen));
+    if (v.AutoTrennenSekunden < vergangen) {
+        VerbindungSchliessen();
+        ZeigeMeldung(LadeText(792) + QLatin1Char('\n') + DatumText(jetzt) + QLatin1Char(' ') +
+                         ZeitText(jetzt),
+                     Meldungen::Ok, Meldungen::KeinSymbol, QStringLiteral("Ventolo"));
+    }
+}
+
+void MDI::VerbindungSchliessen() {
+    // Hanging up the modem and closing the port are the connection code's;
+    // the shell's view of the connection ends here so the status shows it.
+    auto& v = verbindung();
+    v.VerbindungRemote = false;
+    v.VerbindungOffen = false;
+    v.VerbindungText.clear();
+    v.RemoteName.clear();
+    panels_[2]->clear();
+    panels_[3]->clear();
+}
+
+// ---------------------------------------------------------------- settings
+
+void MDI::LeseEinstellungen() {
+    StartDialoge dialoge;
+    dialoge.sprachDialog = [] {
+        frm_ConfigSprache dialog;
+        dialog.exec();
+    };
+    dialoge.verbindungsDialog = [this] { ZeigeVerbindungsDialog(false); };
+    LeseProgrammEinstellungen(dialoge);
+}
+
+void MDI::StelleFensterWiederHer() {
+    const Fenstereinstellungen f = LeseFensterEinstellungen();
+    setWindowState(Qt::WindowNoState);
+    resize(TwipsZuPixel(f.breite), TwipsZuPixel(f.hoehe));
+    move(TwipsZuPixel(f.links), TwipsZuPixel(f.oben));
+    // A stored minimised state reads as normal.
+    if (f.zustand == 2) {
+        setWindowState(Qt::WindowMaximized);
+    }
+}
+
+void MDI::SpeichereEinstellungen() {
+    Fenstereinstellungen f;
+    f.zustand = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    // Size and position of the normal window (only written in the normal state).
+    const QRect normal = f.zustand == 0 ? geometry() : normalGeometry();
+    f.breite = static_cast<int>(std::lround(PixelZuTwips(normal.width())));
+    f.hoehe = static_cast<int>(std::lround(PixelZuTwips(normal.height())));
+    f.links = static_cast<int>(std::lround(PixelZuTwips(normal.x())));
+    f.oben = static_cast<int>(std::lround(PixelZuTwips(normal.y())));
+    SpeichereFensterEinstellungen(f);
+    SpeichereVerzeichnisse();
+    SpeichereOptionen();
+}
+
+void MDI::ZeigeVerbindungsDialog(bool) {}
+
+// ---------------------------------------------------------------- activation and closing
+
+void MDI::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        AutoreadAnzeigeAktualisieren();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void MDI::closeEvent(QCloseEvent* event) {
+    auto schliesse = [](QObject* fenster) {
+        if (auto* w = qobject_cast<QWidget*>(fenster)) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+                sub->close();
+            } else {
+                w->close();
+            }
+        }
+    };
+    auto& reg = fensterregister();
+    for (int i = 1; i <= reg.diagramme.obereGrenze(); ++i) {
+        if (reg.diagramme.belegt(i)) {
+            schliesse(reg.diagramme.fenster(i));
+            reg.diagramme.freigeben(i);
+        }
+    }
+    for (int i = 1; i <= reg.funktionen.obereGrenze(); ++i) {
+        if (reg.funktionen.belegt(i)) {
+            schliesse(reg.funktionen.fenster(i));
+            reg.funktionen.freigeben(i);
+        }
+    }
+    for (int i = 1; i <= reg.logger.obereGrenze(); ++i) {
+        if (reg.logger.belegt(i)) {
+            schliesse(reg.logger.fenster(i));
+        }
+    }
+
+    SpeichereEinstellungen();
+    frm_WaitProgress::entladen();
+    SetAdditionalDelay(0);
+    if (DokumentFensterOffen()) {
+        event->ignore();
+        return;
+    }
+    DXCloseCom();
+    AutoreadBerichtProgrammEnde();
+    timer_->stop();
+    event->accept();
 }

@@ -1,15 +1,135 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <cstdint>
 
+#include "shell/Fensterregister.h"
+
+class EinzelInstanz;
+class QAction;
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class QToolBar;
+class frm_Diagramm;
+class frm_Funktion;
+class frm_Logger;
 
-// The program's main window: hosts the logger, function and diagram windows.
+// The program's main window: hosts the logger, function and diagram windows,
+// owns the menus, toolbar and status bar, the 400 ms timer, start-up and
+// shut-down.
 class MDI : public QMainWindow {
     Q_OBJECT
 public:
     explicit MDI(QWidget* parent = nullptr);
+    ~MDI() override;
+
+    // The main window of the running program (nullptr before one exists).
+    static MDI* instanz();
+
+    // The start-up of the program: settings, placement, time zone, printer,
+    // library check, menus, recent files, then the data files named in
+    // `befehlszeile` (tab-separated arguments, see BefehlsZeileAbrufen).
+    void Laden(const QString& befehlszeile = QString());
+
+    void CheckMDIMenues();
+    void CheckSchnittstelle();
+    void LoggerButtonsAus();
+
+    int OeffneLoggerFenster(const QString& caption, int adresse, bool automatisch);
+    int OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool neuAnlegen);
+    int OeffneDiagrammFenster(const QString& titel);
+
+    frm_Logger* loggerFenster(int slot) const;
+    frm_Funktion* funktionsFenster(int slot) const;
+    frm_Diagramm* diagrammFenster(int slot) const;
+
+    // The second-instance hand-over: files a later start asks for are opened here.
+    void verbindeEinzelInstanz(EinzelInstanz* instanz);
+    // Opens the .pv1 files of a command-line text, as at start-up.
+    void OeffneDateienAusBefehlszeile(const QString& befehlszeile);
+
+    // Shows the recent files (newest first) in the File menu of this window
+    // and of every child window.
+    void ZeigeLetzteDateienImMenue(const QStringList& dateien);
+
+    std::int16_t AktivesLoggerFenster() const;
+    bool MDI_entladen = false;
+
+    QMdiArea* mdiArea() const { return area_; }
+
+public slots:
+    // One tick of the 400 ms timer.
+    void Timer1_Timer();
+
+signals:
+    // A data file is to be opened (command line, second start, recent file).
+    void DatendateiAngefordert(const QString& pfad);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* objekt, QEvent* event) override;
 
 private:
+    void baueMenues();
+    void baueToolbar();
+    void baueStatusleiste();
+    void setzeTexte();
+    void merkeAktivitaet();
+    QAction* taste(const char* schluessel) const;
+    QMdiSubWindow* zeigeKind(QWidget* fenster);
+    QWidget* aktivesKind() const;
+
+    // Menu and toolbar commands.
+    void mnu_DOeffnen_Click();
+    void mnu_DProjektOeffnen_Click();
+    void mnu_DProjektSpeichern_Click();
+    void mnu_DLetzteDatei_Click(int index);
+    void mnu_DEnde_Click();
+    void mnu_LOeffnen_Click();
+    void mnu_KSchnittstelle_Click();
+    void mnu_KAutoread_Click();
+    void mnu_KSprache_Click();
+    void mnu_Info_Click();
+    void Toolbar1_ButtonClick(QAction* taste);
+    void toolbarBefehl(const QString& schluessel);
+
+    // Settings of the main window.
+    void LeseEinstellungen();
+    void StelleFensterWiederHer();
+    void SpeichereEinstellungen();
+    // The connection dialog, to open a logger (true) or to configure (false).
+    void ZeigeVerbindungsDialog(bool loggerOeffnen);
+
+    // Timer steps.
+    void EchtzeitSchritt();
+    void RemoteSchritt();
+
+    // Steps that belong to subsystems still to come; each is where that
+    // subsystem's call goes.
+    void OeffneDatendatei(const QString& pfad);
+    void AutoreadJobsLaden() {}
+    void AutoreadSchritt() {}
+    void AutoreadAnzeigeAktualisieren() {}
+    void AutoreadBerichtProgrammEnde() {}
+    void VerbindungBeenden() {}
+    void VerbindungSchliessen();
+    void PruefeModemLeitung() {}
+    void EntladeLoggerDialoge() {}
+    bool LoggerOeffnenDialogAktiv() const { return false; }
+
     QMdiArea* area_;
+    QTimer* timer_;
+    QToolBar* toolbar_ = nullptr;
+    QMenu* mnu_Datei = nullptr;
+    QMenu* mnu_Logger = nullptr;
+    QMenu* mnu_Konfiguration = nullptr;
+    QAction* mnu_DLetzteDatei[5] = {};
+    QLabel* panels_[5] = {};
+    EchtzeitRunde echtzeit_;
+    QPointer<EinzelInstanz> einzelInstanz_;
 };

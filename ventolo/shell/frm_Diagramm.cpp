@@ -1,5 +1,7 @@
 #include "shell/frm_Diagramm.h"
 
+#include <QCloseEvent>
+
 #include "shell/Fensterregister.h"
 
 frm_Diagramm::frm_Diagramm(QWidget* parent) : QWidget(parent) {
@@ -15,3 +17,12 @@ frm_Diagramm::~frm_Diagramm() {
 }
 
 void frm_Diagramm::mnu_DDrucken_Click() {}
+
+void frm_Diagramm::closeEvent(QCloseEvent* event) {
+    // The slot is free as soon as the window is closed, not only when it is deleted.
+    auto& reg = fensterregister().diagramme;
+    if (MyIndex > 0 && reg.fenster(MyIndex) == this) {
+        reg.freigeben(MyIndex);
+    }
+    event->accept();
+}

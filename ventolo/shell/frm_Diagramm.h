@@ -15,4 +15,7 @@ public:
     QString Titel;
 
     void mnu_DDrucken_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 };

@@ -2,6 +2,8 @@
 
 #include <QAction>
 
+#include <QCloseEvent>
+
 #include "shell/Fensterregister.h"
 #include "shell/Texte.h"
 
@@ -23,3 +25,12 @@ frm_Funktion::~frm_Funktion() {
 void frm_Funktion::mnu_DSpeichern_Click() {}
 
 void frm_Funktion::mnu_DDrucken_Click() {}
+
+void frm_Funktion::closeEvent(QCloseEvent* event) {
+    // The slot is free as soon as the window is closed, not only when it is deleted.
+    auto& reg = fensterregister().funktionen;
+    if (MyIndex > 0 && reg.fenster(MyIndex) == this) {
+        reg.freigeben(MyIndex);
+    }
+    event->accept();
+}

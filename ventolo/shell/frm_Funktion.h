@@ -25,4 +25,7 @@ public:
 
 private:
     QAction* speichern_;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 };

@@ -54,5 +54,10 @@ void frm_Logger::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The slot is free as soon as the window is closed, not only when it is deleted.
+    auto& register_ = fensterregister().logger;
+    if (MyIndex > 0 && register_.fenster(MyIndex) == this) {
+        register_.freigeben(MyIndex);
+    }
     event->accept();
 }
