@@ -189,6 +189,47 @@ TEST(TextTabelle, TranslationsHoldTheNumbersOfTheEnglishBlock) {
     }
 }
 
+// Texts are glued together by the callers ("searching for loggers at " + name,
+// check-list lines indented under "Please check:"), and file-dialog filters
+// are split at "|": a translation must keep the blanks at either end and the
+// patterns, or messages run words together and dialogs lose their filters.
+TEST(TextTabelle, TranslationsKeepBlanksAtTheEndsAndFilterPatterns) {
+    bool gefunden = false;
+    const auto eng = leseDatei(QStringLiteral(":/texte/eng.txt"), nullptr, &gefunden);
+    ASSERT_TRUE(gefunden);
+    const auto fuehrend = [](const QString& t) { return t.startsWith(u' '); };
+    const auto folgend = [](const QString& t) { return t.endsWith(u' '); };
+    for (const char* name : {"deu", "cze", "fra"}) {
+        const auto t =
+            leseDatei(QStringLiteral(":/texte/%1.txt").arg(QLatin1String(name)), nullptr, &gefunden);
+        if (!gefunden) {
+            continue; // reported by the completeness check
+        }
+        for (auto it = eng.cbegin(); it != eng.cend(); ++it) {
+            const int n = it.key();
+            if (!t.contains(n)) {
+                continue;
+            }
+            const QString& e = it.value();
+            const QString& u = t.value(n);
+            // The French question of the language dialog is quoted with a trailing blank.
+            const bool zitiert = QLatin1String(name) == QLatin1String("fra") && n == 708;
+            if (!zitiert) {
+                EXPECT_EQ(fuehrend(u), fuehrend(e)) << name << " " << n << ": \"" << u.toStdString() << '"';
+                EXPECT_EQ(folgend(u), folgend(e)) << name << " " << n << ": \"" << u.toStdString() << '"';
+            }
+            if (n >= 401 && n <= 406) {
+                const QStringList ep = e.split(u'|');
+                const QStringList up = u.split(u'|');
+                ASSERT_EQ(up.size(), ep.size()) << name << " " << n;
+                for (qsizetype i = 1; i < ep.size(); i += 2) {
+                    EXPECT_EQ(up[i], ep[i]) << name << " " << n;
+                }
+            }
+        }
+    }
+}
+
 TEST(TextTabelle, NeutralAndQuestionTextsAsQuoted) {
     const std::vector<std::pair<int, QString>> erwartet = {
         {0, QStringLiteral("Deutsch / German / Nìmecky / Allemand")},
