@@ -86,6 +86,39 @@ DXLINK32_API uint8_t GetType(int32_t moduleId, char* text);
 DXLINK32_API uint8_t GetErrorMessageRet(int16_t code, char* text);
 DXLINK32_API int16_t GetErrorMessageFL(double value, char* text);
 
+/* ---- Bus search and address assignment ---- */
+/* stopAtGap: non-zero stops at the first silent address above 0. Returns the number found. */
+DXLINK32_API int16_t DXSearchAddresses(int16_t stopAtGap);
+/* addressWord: 255 every module after a bus reset, -1 without the reset, (int16_t)0xFF80 also
+ * assigns the addresses 1..n in ID order. Returns the number of modules found. */
+DXLINK32_API int16_t DXSysinit(int16_t addressWord);
+DXLINK32_API int16_t DXNodeSysinit(void);
+DXLINK32_API int16_t CompleteSystemInitialisation(void);
+/* index 0..249: entry of the last search; 255: number found minus one; anything else -1. */
+DXLINK32_API int32_t DXReadID(int16_t index);
+DXLINK32_API int16_t DXReadAddress(int16_t index);
+
+/* ---- Logger memory ---- */
+/* count in/out; startTime in/out as an OLE date; values: room for count doubles.
+ * 0, -103 (fewer values than asked) or an error. */
+DXLINK32_API int16_t DXReadLogger(int16_t address, int32_t* count, double* startTime, double* values);
+DXLINK32_API int16_t KVT_ReadLogger(int16_t address, int32_t record, int32_t* count, double* startTime,
+                                    double* values);
+/* Difference decoders: one code word each. values needs room for 2 (DeCodieren,
+ * Decodierung2), 3 (Decodierung3) or 15 (Decodierung4) entries. */
+DXLINK32_API int16_t DeCodieren(int32_t previous, int32_t word, int32_t* values, int16_t fallback);
+DXLINK32_API int32_t Decodierung1(int32_t raw, int32_t decimals);
+DXLINK32_API int16_t Decodierung2(int32_t word, int32_t unused, int32_t previous, int32_t* values);
+DXLINK32_API int16_t Decodierung3(int32_t word, int32_t unused, int32_t previous, int32_t* values);
+DXLINK32_API int16_t Decodierung4(int32_t word, int32_t unused, int32_t previous, int32_t* values);
+
+/* ---- Modem ---- */
+/* Text buffers get a line end appended and receive the modem's answer: give them 256 bytes. */
+DXLINK32_API int16_t DXModemInitString(int16_t portNumber, char* text);
+DXLINK32_API int16_t DXModemOpenCom(int16_t portNumber, int16_t converterType, char* dialText);
+DXLINK32_API int16_t DXModemEnterPassword(char* password);
+DXLINK32_API int16_t DXModemCheckLine(void);
+
 #ifdef __cplusplus
 }
 #endif

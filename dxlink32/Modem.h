@@ -1,0 +1,48 @@
+// The Hayes modem dialogue: initialisation text, dialling, the remote site's
+// password prompt and the line check. Runs over a small line interface so that the
+// dialogue can be driven by a scripted modem in tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace dx {
+
+class ModemLine {
+public:
+    virtual ~ModemLine() = default;
+    // Returns the number of bytes written, or -1.
+    virtual int write(const std::string& bytes) = 0;
+    // Reads up to count bytes, returning when count arrived or timeoutMs passed; -1 on a failure.
+    virtual int read(char* buffer, int count, int timeoutMs) = 0;
+    virtual void purge() = 0;
+    virtual uint32_t nowMs() = 0;
+};
+
+// The form of the password prompt the remote site showed last.
+enum class PromptForm { None, Long, Short };
+
+struct ModemSession {
+    bool passwordPrompt = false;
+    PromptForm form = PromptForm::None;
+};
+
+// Caller-visible form of an answer: without its first two characters and its closing line end.
+std::string visibleAnswer(const std::string& answer);
+
+// Writes text (line end already appended) and collects the answer; 0 when it holds "OK".
+// answer receives the visible answer.
+int16_t modemInitDialogue(ModemLine& line, const std::string& text, std::string& answer);
+
+// Prepares the modem and dials. dialText has its "\r" already; answer receives the
+// visible answer. 0 connected, -57 password asked (session updated), or an error.
+int16_t modemDial(ModemLine& line, const std::string& dialText, ModemSession& session, std::string& answer);
+
+// Answers the remote site's password prompt (password with its "\r").
+int16_t modemEnterPassword(ModemLine& line, const std::string& password, ModemSession& session,
+                           std::string& answer);
+
+// Escapes to command mode and back online; 0 when the line is still connected.
+int16_t modemCheckLine(ModemLine& line);
+
+} // namespace dx

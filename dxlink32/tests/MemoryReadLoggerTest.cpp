@@ -1,0 +1,207 @@
+// Reading a time range of logger memory over a scripted logger.
+#include "MemoryRead.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr double kNewest = 45000.5; // OLE date of the newest value
+
+// A logger whose value at index i (0 = oldest) is i, with the read pointer rules
+// of the bus: 230 with -1 resets it, with -n moves it n values on, with p >= 0 sets
+// it p values back from the newest.
+class FakeLogger : public dx::BusAccess {
+public:
+    int32_t stored = 0;
+    int32_t interval = 60;
+    int32_t growAfterNewestTime = 0; // values recorded while the read is prepared
+    bool hasClock = true;
+    std::map<int, int16_t> failures; // command -> status
+    int failBlock = -1;              // 1-based block that fails
+    std::vector<std::string> log;
+    std::vector<int32_t> blockSizes;
+    std::vector<int32_t> pointerWrites;
+
+    int16_t transmit(int, int command, double* value, int32_t& v32, int16_t& flag) override {
+        flag = 0;
+        log.push_back(std::to_string(command));
+        if (auto it = failures.find(command); it != failures.end())
+            return it->second;
+        switch (command) {
+        case 230:
+            pointerWrites.push_back(v32);
+            if (v32 == -1)
+                pointer = 0;
+            else if (v32 < -1)
+                pointer += -static_cast<int64_t>(v32);
+            else
+                pointer = stored - 1 - std::min(v32, stored - 1);
+            return 0;
+        case 225:
+            v32 = interval;
+            return 0;
+        case 228:
+            v32 = stored;
+            return 0;
+        case 254:
+            *value = hasClock ? 30 : 20;
+            v32 = hasClock ? 0 : 32;
+            return 0;
+        case 233:
+            *value = kNewest - 100;
+            return 0;
+        case 231:
+            *value = kNewest;
+            stored += growAfterNewestTime;
+            growAfterNewestTime = 0;
+            return 0;
+        case 224: {
+            ++blocks;
+            if (blocks == failBlock)
+                return -25;
+            const double start = value[0];
+            if (start < 0 || start > 65535)
+                return -33;
+            blockSizes.push_back(v32);
+            const int64_t first = pointer + static_cast<int64_t>(start);
+            for (int i = 0; i < v32; ++i) {
+                if (first + i >= stored)
+                    return -26;
+                value[i] = static_cast<double>(first + i);
+            }
+            return 0;
+        }
+        default:
+            return -30;
+        }
+    }
+    uint32_t lastReplyWord() override { return 0; }
+    void sleepMs(int) override {}
+    void purge() override {}
+    void setRepeatAllowed(bool) override {}
+    bool repeatAllowed() const override { return true; }
+
+    double oldest() const { return kNewest - (stored - 1) * interval / 86400.0; }
+
+private:
+    int64_t pointer = 0;
+    int blocks = 0;
+};
+
+struct Read {
+    int16_t status;
+    int32_t count;
+    double start;
+    std::vector<double> values;
+};
+
+Read read(FakeLogger& logger, int32_t count, double start) {
+    Read r{0, count, start, std::vector<double>(static_cast<size_t>(std::max(count, 1)), -1.0)};
+    r.status = dx::readLogger(logger, 3, r.count, r.start, r.values.data());
+    r.values.resize(static_cast<size_t>(std::max(r.count, 0)));
+    return r;
+}
+
+TEST(MemoryReadLoggerTest, FewerStoredValuesThanAskedReadsThemAllInThreeBlocks) {
+    FakeLogger logger;
+    logger.stored = 250;
+    const Read r = read(logger, 300, 0.0);
+    EXPECT_EQ(r.status, -103);
+    ASSERT_EQ(r.count, 250);
+    EXPECT_EQ(logger.blockSizes, (std::vector<int32_t>{100, 100, 50}));
+    EXPECT_DOUBLE_EQ(r.start, logger.oldest()); // a start before the oldest moves to it
+    for (int i = 0; i < 250; ++i)
+        ASSERT_EQ(r.values[static_cast<size_t>(i)], i);
+    EXPECT_EQ(logger.pointerWrites, (std::vector<int32_t>{-1, 249}));
+}
+
+TEST(MemoryReadLoggerTest, StartBetweenTwoRecordingInstantsSnapsToTheNearer) {
+    struct Case {
+        double offsetIntervals;
+        int expectedIndex;
+    };
+    for (const Case& c : std::vector<Case>{{10.4, 10}, {10.6, 11}, {0.2, 0}, {99.0, 99}}) {
+        FakeLogger logger;
+        logger.stored = 100;
+        const double start = logger.oldest() + c.offsetIntervals * logger.interval / 86400.0;
+        const Read r = read(logger, 5, start);
+        const int available = 100 - c.expectedIndex;
+        EXPECT_EQ(r.status, available < 5 ? -103 : 0) << c.offsetIntervals;
+        EXPECT_EQ(r.count, std::min(5, available));
+        EXPECT_NEAR(r.start, logger.oldest() + c.expectedIndex * 60 / 86400.0, 1e-9) << c.offsetIntervals;
+        ASSERT_FALSE(r.values.empty());
+        EXPECT_EQ(r.values[0], c.expectedIndex) << c.offsetIntervals;
+    }
+}
+
+TEST(MemoryReadLoggerTest, ValueRecordedDuringTheReadDoesNotShiftTheValues) {
+    FakeLogger logger;
+    logger.stored = 50;
+    logger.growAfterNewestTime = 1;
+    const double oldest = logger.oldest();
+    const Read r = read(logger, 10, oldest + 20 * 60 / 86400.0);
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.count, 10);
+    EXPECT_EQ(r.values.front(), 20);
+    EXPECT_EQ(r.values.back(), 29);
+}
+
+TEST(MemoryReadLoggerTest, ReadAcrossThePointerWindowMovesThePointerOn) {
+    FakeLogger logger;
+    logger.stored = 70000;
+    const Read r = read(logger, 70000, 0.0);
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.count, 70000);
+    EXPECT_EQ(logger.pointerWrites, (std::vector<int32_t>{-1, 69999, -dx::kPointerWindow}));
+    for (int i : {0, 65499, 65500, 65535, 65536, 69999})
+        EXPECT_EQ(r.values[static_cast<size_t>(i)], i);
+}
+
+TEST(MemoryReadLoggerTest, LoggerWithoutClockReadsFromTheOldestValue) {
+    FakeLogger logger;
+    logger.stored = 30;
+    logger.hasClock = false;
+    const Read r = read(logger, 10, 12345.0);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.values.front(), 0);
+    EXPECT_DOUBLE_EQ(r.start, 12345.0);
+    EXPECT_EQ(std::count(logger.log.begin(), logger.log.end(), "231"), 0);
+}
+
+TEST(MemoryReadLoggerTest, FailuresGiveTheirCodesAndTheNumberOfValidValues) {
+    struct Case {
+        const char* what;
+        std::map<int, int16_t> failures;
+        int failBlock;
+        int32_t stored, asked;
+        int16_t expectedStatus;
+        int32_t expectedCount;
+    };
+    const std::vector<Case> cases = {
+        {"no answer to the preparation", {{230, -23}}, -1, 50, 10, -23, 0},
+        {"preparation refused", {{230, -38}}, -1, 50, 10, -101, 0},
+        {"interval unreadable", {{225, -25}}, -1, 50, 10, -25, 0},
+        {"count unreadable", {{228, -24}}, -1, 50, 10, -24, 0},
+        {"nothing stored", {}, -1, 0, 10, -102, 0},
+        {"newest time unreadable", {{231, -23}}, -1, 50, 10, -104, 0},
+        {"second block fails", {}, 2, 500, 300, -105, 100},
+        {"first block fails", {}, 1, 500, 300, -105, 0},
+        {"negative count", {}, -1, 50, -4, -33, 0},
+    };
+    for (const Case& c : cases) {
+        FakeLogger logger;
+        logger.stored = c.stored;
+        logger.failures = c.failures;
+        logger.failBlock = c.failBlock;
+        const Read r = read(logger, c.asked, 0.0);
+        EXPECT_EQ(r.status, c.expectedStatus) << c.what;
+        EXPECT_EQ(r.count, c.expectedCount) << c.what;
+        for (int i = 0; i < r.count; ++i)
+            ASSERT_EQ(r.values[static_cast<size_t>(i)], i) << c.what;
+    }
+}
+
+} // namespace
