@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "portlist/portlist_export.h"
+
+class QWidget;
+
+namespace portlist {
+
+// Where the saved modem passwords live. They never go into the settings file.
+class PORTLIST_EXPORT PasswortSpeicher {
+public:
+    virtual ~PasswortSpeicher() = default;
+    // The stored text, or nothing when the key has no entry.
+    virtual std::optional<QString> lesen(const QString& schluessel) = 0;
+    virtual bool schreiben(const QString& schluessel, const QString& wert) = 0;
+    virtual bool loeschen(const QString& schluessel) = 0;
+};
+
+// A JSON file readable only by the user (mode 0600), replaced atomically on every write.
+PORTLIST_EXPORT std::shared_ptr<PasswortSpeicher> dateiPasswortSpeicher(const QString& pfad);
+
+// The desktop keyring (Secret Service through QtKeychain); when no keyring
+// answers, the file store at `ersatzPfad` takes over for the rest of the process.
+PORTLIST_EXPORT std::shared_ptr<PasswortSpeicher> keyringPasswortSpeicher(const QString& ersatzPfad);
+
+// What the control needs from outside: the serial ports of the device library
+// and the message box. The standard set calls dxlink32 and shows QMessageBox
+// warnings; tests replace single members.
+struct PORTLIST_EXPORT Umgebung {
+    // Port numbers that exist (SearchForComPorts).
+    std::function<QList<int>()> suchePorts;
+    // Opens and closes the port for a test (DXOpenCom(port, 4800, 6), DXCloseCom); the open status.
+    std::function<int(int port)> testePort;
+    // The library's text of a status code that already carries the language offset (GetErrorMessageRet).
+    std::function<QString(int code)> fehlerText;
+    // A warning box with title and text.
+    std::function<void(QWidget* eltern, const QString& titel, const QString& text)> warnung;
+
+    static Umgebung standard();
+};
+
+} // namespace portlist

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+#include "Allgemeines.h"
+#include "Speicher.h"
+
+using portlist::Verbindung;
+
+namespace {
+
+QByteArray lies(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreibeDatei(const QString& pfad, const QByteArray& inhalt) {
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(inhalt);
+}
+
+class SpeicherTest : public ::testing::Test {
+protected:
+    QString ini() const { return verzeichnis.filePath(QStringLiteral("ConnectionsStore.ini")); }
+    QString passwortDatei() const { return verzeichnis.filePath(QStringLiteral("sub/passwords.json")); }
+    std::shared_ptr<portlist::PasswortSpeicher> passwoerter() {
+        return portlist::dateiPasswortSpeicher(passwortDatei());
+    }
+
+    QTemporaryDir verzeichnis;
+};
+
+TEST_F(SpeicherTest, RoundTripKeepsEveryFieldAndTheFileLayout) {
+    Verbindung a;
+    a.name = QStringLiteral("Office, 2nd floor");
+    a.number = QStringLiteral("0");
+    a.port = 3;
+    a.converter = 7;
+    a.additionalDelay = 120;
+    a.remoteInitString = QStringLiteral("AT&F;S0=0");
+    a.offHookEnabled = true;
+    Verbindung b;
+    b.name = QStringLiteral("Plant");
+    b.number = QStringLiteral("0(30) 1234");
+    b.remote = true;
+    b.port = 1;
+    b.converter = 0;
+    b.offHookTime = 45;
+    b.pwc = QStringLiteral("8812");
+    {
+        portlist::VerbindungsSpeicher speicher(ini(), passwoerter());
+        ASSERT_TRUE(speicher.schreibe(&b, {a, b}));
+    }
+    portlist::VerbindungsSpeicher speicher(ini(), passwoerter());
+    EXPECT_EQ(speicher.leseListe(), (QList<Verbindung>{a, b}));
+    EXPECT_EQ(speicher.leseAktuelle(), b);
+
+    QSettings datei(ini(), QSettings::IniFormat);
+    EXPECT_EQ(datei.value("List/Count").toString(), QStringLiteral("2"));
+    EXPECT_EQ(datei.value("List/Name1").toString(), a.name);
+    EXPECT_EQ(datei.value("List/ConnectionIsRemote2").toString(), QStringLiteral("-1"));
+    EXPECT_EQ(datei.value("List/ConnectionIsRemote1").toString(), QStringLiteral("0"));
+    EXPECT_EQ(datei.value("List/OffHookTime2").toString(), QStringLiteral("45"));
+    EXPECT_EQ(datei.value("Selected/Name").toString(), QStringLiteral("Plant"));
+    EXPECT_EQ(datei.value("Selected/Port").toString(), QStringLiteral("1"));
+}
+
+TEST_F(SpeicherTest, MissingAndDamagedValuesTakeTheDefaults) {
+    schreibeDatei(ini(), "[List]\nCount=2\nName1=Only a name\nPort2=abc\nOffHookEnabled2=true\n");
+    portlist::VerbindungsSpeicher speicher(ini(), passwoerter());
+    const QList<Verbindung> liste = speicher.leseListe();
+    ASSERT_EQ(liste.size(), 2);
+    Verbindung erwartet;
+    erwartet.name = QStringLiteral("Only a name");
+    EXPECT_EQ(liste[0], erwartet);
+    EXPECT_EQ(liste[1].port, 2);
+    EXPECT_TRUE(liste[1].offHookEnabled);
+    EXPECT_EQ(speicher.leseAktuelle(), Verbindung{});
+
+    schreibeDatei(ini(), "[List]\nCount=-4\n");
+    portlist::VerbindungsSpeicher leer(ini(), passwoerter());
+    EXPECT_TRUE(leer.leseListe().isEmpty());
+}
+
+TEST_F(SpeicherTest, PasswordsNeverReachTheSettingsFile) {
+    Verbindung v;
+    v.name = QStringLiteral("Plant");
+    v.remote = true;
+    v.pwc = QStringLiteral("73519");
+    {
+        portlist::VerbindungsSpeicher speicher(ini(), passwoerter());
+        ASSERT_TRUE(speicher.schreibe(&v, {v}));
+        EXPECT_EQ(speicher.aktuellesPasswort(), QStringLiteral("73519"));
+    }
+    EXPECT_FALSE(lies(ini()).contains("73519"));
+    EXPECT_FALSE(lies(ini()).contains("PWC"));
+    EXPECT_TRUE(lies(passwortDatei()).contains("73519"));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(passwortDatei()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600);
+}
+
+TEST_F(SpeicherTest, PasswordsOfAnOlderStoreAreMovedOutOfTheFile) {
+    schreibeDatei(
+        ini(),
+        "[Selected]\nName=Plant\nPWC=4711\n[List]\nCount=2\nName1=Office\nPWC1=\nName2=Plant\nPWC2=4711\n");
+    {
+        portlist::VerbindungsSpeicher speicher(ini(), passwoerter());
+        EXPECT_EQ(speicher.leseAktuelle().pwc, QStringLiteral("4711"));
+        const QList<Verbindung> liste = speicher.leseListe();
+        ASSERT_EQ(liste.size(), 2);
+        EXPECT_EQ(liste[0].pwc, QString());
+        EXPECT_EQ(liste[1].pwc, QStringLiteral("4711"));
+    }
+    EXPECT_FALSE(lies(ini()).contains("4711"));
+    EXPECT_FALSE(lies(ini()).contains("PWC"));
+    EXPECT_TRUE(lies(ini()).contains("Plant"));
+}
+
+TEST_F(SpeicherTest, ALooseOldPasswordFileIsMadePrivate) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(passwortDatei()).absolutePath()));
+    schreibeDatei(passwortDatei(), R"({"Selected": "99"})");
+    ::chmod(QFile::encodeName(passwortDatei()).constData(), 0644);
+    EXPECT_EQ(passwoerter()->lesen(QStringLiteral("Selected")), std::optional<QString>(QStringLiteral("99")));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(passwortDatei()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600);
+}
+
+TEST(Texte, ZentorReplacesTheProductNames) {
+    portlist::Texte texte;
+    EXPECT_EQ(texte.text(218), QStringLiteral("Sarnel, ... + Tessik"));
+    texte.setzeZentor(true);
+    EXPECT_EQ(texte.text(218), QStringLiteral("Sarnel, ... + Zentor Knoten"));
+    EXPECT_EQ(texte.angepasst(QStringLiteral("DRAVIX bus, Dravix, Varnok and Varnok")),
+              QStringLiteral("ZENBUS bus, Dravix, Zentor Master and Zentor Master"));
+}
+
+TEST(Texte, LanguagesAndLibraryOffsets) {
+    struct Fall {
+        int lanCode;
+        int basis;
+        int bibliothek;
+        const char* text402;
+    };
+    const Fall faelle[] = {
+        {1000, 1000, 0, "Eintrag bereits vorhanden: "},   {2000, 2000, 4096, "Entry is already present: "},
+        {3000, 3000, 8192, "Položka již existuje: "},     {5000, 5000, 16384, "L'entrée existe déjà : "},
+        {4000, 2000, 4096, "Entry is already present: "}, {0, 2000, 4096, "Entry is already present: "},
+    };
+    portlist::Texte texte;
+    for (const Fall& f : faelle) {
+        texte.setzeSprache(f.lanCode);
+        EXPECT_EQ(texte.basis(), f.basis) << f.lanCode;
+        EXPECT_EQ(texte.bibliotheksSprache(), f.bibliothek) << f.lanCode;
+        EXPECT_EQ(texte.text(402), QString::fromUtf8(f.text402)) << f.lanCode;
+    }
+    // Every number of the table exists in every language.
+    for (int basis : {1000, 2000, 3000, 5000}) {
+        texte.setzeSprache(basis);
+        for (int n : {200, 201, 202, 203, 204, 205, 206, 207, 209, 210, 211, 212, 213, 215, 216, 217, 218,
+                      300, 301, 302, 303, 304, 400, 401, 402, 403, 404, 405, 406, 500, 501, 502, 503}) {
+            EXPECT_FALSE(texte.text(n).isEmpty()) << basis + n;
+        }
+    }
+}
+
+} // namespace
