@@ -1,0 +1,64 @@
+// The bus simulator as a library: serves a scenario on a pseudo-terminal from a thread of its own,
+// so that a test (or the dxsim program) can talk to it through the slave side like to a serial port.
+#pragma once
+
+#include "dxsim/Scenario.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dxsim {
+
+// Scenario from JSON text; `origin` names the source in messages. On failure returns nullopt and
+// puts "origin:line:column: problem" into *error.
+std::optional<Scenario> parseScenario(const std::string& json, const std::string& origin, std::string* error);
+std::optional<Scenario> loadScenarioFile(const std::string& path, std::string* error);
+// A scenario shipped with the simulator ("demo").
+std::optional<Scenario> builtInScenario(const std::string& name, std::string* error);
+std::vector<std::string> builtInScenarioNames();
+
+class Simulator {
+public:
+    explicit Simulator(Scenario scenario);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Opens the pseudo-terminal and starts serving. False with a message when the terminal
+    // cannot be opened.
+    bool start(std::string* error = nullptr);
+    void stop();
+    bool running() const;
+    std::string slavePath() const;
+
+    // Realism switches; they take effect with the next telegram.
+    void setPacing(bool on, int baud);
+    void setLatencyMs(int ms);
+    void setFaults(const FaultConfig& faults);
+    // Freezes the device clock at `seconds` since 1997-01-01 (nullopt: the computer's local
+    // standard time). Set it before start() so that the recordings are laid out from it.
+    void setDeviceTime(std::optional<int64_t> seconds);
+    // Where log lines go besides the in-memory log (the dxsim program passes stderr).
+    void setLogSink(std::function<void(const std::string&)> sink);
+    std::vector<std::string> logLines() const;
+
+    // Operates the external start input of the logger whose first channel has this address.
+    bool externalStart(int address);
+    // State code (0, 1, 2, 4, 6, 7) and stored values of the logger at this address; -1 when none.
+    int loggerState(int address);
+    int64_t loggerStoredValues(int address);
+    // Current address of channel `channel` (0-based) of logger `index` in scenario order.
+    int moduleAddress(int index, int channel) const;
+
+    const Scenario& scenario() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+} // namespace dxsim

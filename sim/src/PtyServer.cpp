@@ -1,0 +1,409 @@
+// The serving side of Simulator: the pseudo-terminal, the read loop on its own thread, telegram
+// framing, the converter echo, reply latency, byte pacing and fault injection.
+#include "dxsim/Simulator.h"
+
+#include "Bus.h"
+#include "Modem.h"
+#include "Wire.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <mutex>
+#include <poll.h>
+#include <pty.h>
+#include <random>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace dxsim {
+
+namespace {
+
+int64_t monoMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64_t localStandardDeviceTime() {
+    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    const int offset = QTimeZone::systemTimeZone().standardTimeOffset(utc);
+    return utc.toSecsSinceEpoch() + offset - kEpoch1997Utc;
+}
+
+// Bytes that arrive more than this apart belong to different telegrams.
+constexpr int kFrameGapMs = 40;
+
+} // namespace
+
+bool converterEchoes(int type) {
+    return type == 3 || type == 5 || type == 7 || type == 9 || type == 10;
+}
+
+uint32_t channelId(uint32_t firstId, int k) {
+    // The serial part is decimal-coded: read the hex digits as a decimal number.
+    uint64_t dec = 0;
+    for (int i = 7; i >= 0; --i)
+        dec = dec * 10 + ((firstId >> (4 * i)) & 0xF);
+    dec += uint64_t(k - 1);
+    uint32_t out = 0;
+    for (int i = 0; i < 8; ++i) {
+        out |= uint32_t(dec % 10) << (4 * i);
+        dec /= 10;
+    }
+    return out;
+}
+
+struct Simulator::Impl {
+    Scenario scenario;
+    mutable std::mutex mu;
+    std::unique_ptr<Bus> bus;
+    std::unique_ptr<Modem> modem;
+    std::optional<int64_t> fixedTime;
+    std::function<void(const std::string&)> sink;
+    std::vector<std::string> log;
+    std::mt19937 rng{1};
+
+    int master = -1;
+    int slave = -1;
+    int wake[2] = {-1, -1};
+    std::string path;
+    std::thread thread;
+    std::atomic<bool> running{false};
+
+    std::vector<uint8_t> rx;
+    int64_t rxLastMs = 0;
+    std::chrono::steady_clock::time_point nextByte{};
+
+    int64_t deviceNow() const { return fixedTime ? *fixedTime : localStandardDeviceTime(); }
+
+    void addLog(const std::string& line) {
+        // Called with mu held.
+        if (log.size() > 5000)
+            log.erase(log.begin(), log.begin() + 1000);
+        log.push_back(line);
+        if (sink)
+            sink(line);
+    }
+
+    void writeOut(const uint8_t* p, size_t n) {
+        const bool pace = scenario.pacing && scenario.baud > 0;
+        const auto byteTime =
+            std::chrono::nanoseconds(int64_t(10'000'000'000LL / std::max(scenario.baud, 1)));
+        size_t i = 0;
+        while (i < n && running) {
+            size_t chunk = n - i;
+            if (pace) {
+                auto now = std::chrono::steady_clock::now();
+                if (nextByte < now)
+                    nextByte = now;
+                else
+                    std::this_thread::sleep_until(nextByte);
+                nextByte += byteTime;
+                chunk = 1;
+            }
+            ssize_t w = ::write(master, p + i, chunk);
+            if (w > 0) {
+                i += size_t(w);
+            } else if (w < 0 && (errno == EAGAIN || errno == EINTR)) {
+                pollfd pf{master, POLLOUT, 0};
+                ::poll(&pf, 1, 50);
+            } else {
+                return;
+            }
+        }
+    }
+
+    void answer(const Request& req, int64_t now) {
+        std::vector<uint8_t> out;
+        int latency;
+        {
+            std::lock_guard lock(mu);
+            latency = scenario.latencyMs;
+            const FaultConfig& f = scenario.faults;
+            if (f.persistentBreak) {
+                out = {0x00};
+                addLog("break on the line");
+            } else {
+                auto replies = bus->handle(req, deviceNow(), now);
+                if (!replies.empty() && f.collideAddress == req.address()) {
+                    std::vector<uint8_t> ghost = replies[0];
+                    for (size_t i = 3; i < ghost.size(); ++i)
+                        if (i % 3 != 2)
+                            ghost[i] ^= uint8_t(rng() & 0xFF);
+                    replies.push_back(ghost);
+                }
+                if (replies.size() > 1)
+                    addLog(fmt::format("{} modules answer at once", replies.size()));
+                out = collide(replies);
+                std::uniform_real_distribution<double> u(0.0, 1.0);
+                if (!out.empty() && f.lossRate > 0 && u(rng) < f.lossRate) {
+                    addLog("fault: reply lost");
+                    out.clear();
+                }
+                if (!out.empty() && f.corruptRate > 0 && u(rng) < f.corruptRate) {
+                    size_t at = rng() % out.size();
+                    out[at] ^= uint8_t(1u << (rng() % 8));
+                    addLog(fmt::format("fault: byte {} corrupted", at + 1));
+                }
+            }
+            std::vector<uint8_t> reqWire;
+            addLog(fmt::format("request to {} frame {} op {} ({} bytes) -> {}", int(req.address()),
+                               int(req.frameType()), int(req.opcode()), req.length,
+                               out.empty() ? std::string("no answer") : hex(out)));
+        }
+        if (out.empty())
+            return;
+        if (scenario.pacing && scenario.baud > 0) {
+            // The request itself spent its line time on the wire before the module could answer.
+            nextByte = std::max(
+                nextByte, std::chrono::steady_clock::now() +
+                              std::chrono::microseconds(int64_t(req.length) * 10'000'000 / scenario.baud));
+        }
+        if (latency > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(latency));
+        writeOut(out.data(), out.size());
+    }
+
+    void feedBus(const uint8_t* p, size_t n, int64_t now) {
+        if (n == 0)
+            return;
+        if (converterEchoes(scenario.converter))
+            writeOut(p, n);
+        if (!rx.empty() && now - rxLastMs > kFrameGapMs) {
+            std::lock_guard lock(mu);
+            addLog("incomplete telegram dropped: " + hex(rx));
+            rx.clear();
+        }
+        rx.insert(rx.end(), p, p + n);
+        rxLastMs = now;
+        processFrames(now);
+    }
+
+    void processFrames(int64_t now) {
+        while (!rx.empty()) {
+            Request req;
+            ParseError e = parseRequest(rx, req);
+            if (e == ParseError::None) {
+                rx.erase(rx.begin(), rx.begin() + req.length);
+                answer(req, now);
+                continue;
+            }
+            if (e == ParseError::Incomplete) {
+                if (now - rxLastMs > kFrameGapMs) {
+                    std::lock_guard lock(mu);
+                    addLog("incomplete telegram dropped: " + hex(rx));
+                    rx.clear();
+                }
+                return;
+            }
+            // A module cannot tell where a damaged telegram ends; it waits for the line to go quiet.
+            std::lock_guard lock(mu);
+            addLog(std::string(e == ParseError::BadLength ? "invalid length code" : "check byte error") +
+                   ", telegram ignored: " + hex(rx));
+            rx.clear();
+            return;
+        }
+    }
+
+    void handleModemOutput(Modem::Output& out, int64_t now) {
+        if (!out.toPc.empty())
+            writeOut(reinterpret_cast<const uint8_t*>(out.toPc.data()), out.toPc.size());
+        if (!out.toBus.empty())
+            feedBus(out.toBus.data(), out.toBus.size(), now);
+        out = {};
+    }
+
+    void serve() {
+        uint8_t buf[512];
+        while (running) {
+            int timeout = 100;
+            int64_t now = monoMs();
+            if (!rx.empty())
+                timeout = int(std::clamp<int64_t>(rxLastMs + kFrameGapMs + 1 - now, 0, timeout));
+            if (modem) {
+                int64_t d;
+                {
+                    std::lock_guard lock(mu);
+                    d = modem->nextDeadline();
+                }
+                if (d >= 0)
+                    timeout = int(std::clamp<int64_t>(d - now, 0, timeout));
+            }
+            pollfd fds[2] = {{master, POLLIN, 0}, {wake[0], POLLIN, 0}};
+            int rc = ::poll(fds, 2, timeout);
+            if (!running)
+                break;
+            now = monoMs();
+            if (rc > 0 && (fds[0].revents & POLLIN)) {
+                ssize_t n = ::read(master, buf, sizeof buf);
+                if (n > 0) {
+                    if (modem) {
+                        Modem::Output out;
+                        {
+                            std::lock_guard lock(mu);
+                            modem->receive(buf, size_t(n), now, out);
+                        }
+                        handleModemOutput(out, now);
+                    } else {
+                        feedBus(buf, size_t(n), now);
+                    }
+                }
+            }
+            if (modem) {
+                Modem::Output out;
+                {
+                    std::lock_guard lock(mu);
+                    modem->tick(now, out);
+                }
+                handleModemOutput(out, now);
+            }
+            if (!rx.empty())
+                processFrames(now);
+        }
+    }
+};
+
+Simulator::Simulator(Scenario scenario) : d_(std::make_unique<Impl>()) {
+    d_->scenario = std::move(scenario);
+    d_->rng.seed(d_->scenario.faults.seed);
+}
+
+Simulator::~Simulator() {
+    stop();
+}
+
+const Scenario& Simulator::scenario() const {
+    return d_->scenario;
+}
+
+bool Simulator::start(std::string* error) {
+    if (d_->running)
+        return true;
+    char name[256] = {0};
+    if (::openpty(&d_->master, &d_->slave, name, nullptr, nullptr) != 0) {
+        if (error)
+            *error = std::string("cannot open a pseudo-terminal: ") + std::strerror(errno);
+        return false;
+    }
+    // The slave stays open here too, so the line survives a client closing and reopening it.
+    termios tio{};
+    ::tcgetattr(d_->slave, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(d_->slave, TCSANOW, &tio);
+    ::fcntl(d_->master, F_SETFL, ::fcntl(d_->master, F_GETFL) | O_NONBLOCK);
+    if (::pipe(d_->wake) != 0) {
+        if (error)
+            *error = std::string("cannot create a pipe: ") + std::strerror(errno);
+        ::close(d_->master);
+        ::close(d_->slave);
+        d_->master = d_->slave = -1;
+        return false;
+    }
+    d_->path = name;
+    {
+        std::lock_guard lock(d_->mu);
+        auto logFn = [this](const std::string& s) { d_->addLog(s); };
+        d_->bus = std::make_unique<Bus>(d_->scenario, d_->deviceNow(), logFn);
+        if (d_->scenario.modem)
+            d_->modem = std::make_unique<Modem>(*d_->scenario.modem, logFn);
+        d_->addLog(fmt::format("scenario '{}' on {}", d_->scenario.name, d_->path));
+    }
+    d_->running = true;
+    d_->thread = std::thread([this] { d_->serve(); });
+    return true;
+}
+
+void Simulator::stop() {
+    if (!d_->running && !d_->thread.joinable())
+        return;
+    d_->running = false;
+    if (d_->wake[1] >= 0) {
+        char c = 1;
+        [[maybe_unused]] ssize_t w = ::write(d_->wake[1], &c, 1);
+    }
+    if (d_->thread.joinable())
+        d_->thread.join();
+    for (int* fd : {&d_->master, &d_->slave, &d_->wake[0], &d_->wake[1]}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+}
+
+bool Simulator::running() const {
+    return d_->running;
+}
+std::string Simulator::slavePath() const {
+    return d_->path;
+}
+
+void Simulator::setPacing(bool on, int baud) {
+    std::lock_guard lock(d_->mu);
+    d_->scenario.pacing = on;
+    if (baud > 0)
+        d_->scenario.baud = baud;
+}
+
+void Simulator::setLatencyMs(int ms) {
+    std::lock_guard lock(d_->mu);
+    d_->scenario.latencyMs = std::max(ms, 0);
+}
+
+void Simulator::setFaults(const FaultConfig& faults) {
+    std::lock_guard lock(d_->mu);
+    d_->scenario.faults = faults;
+    d_->rng.seed(faults.seed);
+}
+
+void Simulator::setDeviceTime(std::optional<int64_t> seconds) {
+    std::lock_guard lock(d_->mu);
+    d_->fixedTime = seconds;
+}
+
+void Simulator::setLogSink(std::function<void(const std::string&)> sink) {
+    std::lock_guard lock(d_->mu);
+    d_->sink = std::move(sink);
+}
+
+std::vector<std::string> Simulator::logLines() const {
+    std::lock_guard lock(d_->mu);
+    return d_->log;
+}
+
+bool Simulator::externalStart(int address) {
+    std::lock_guard lock(d_->mu);
+    if (!d_->bus)
+        return false;
+    Logger* l = d_->bus->loggerAt(address);
+    if (!l)
+        return false;
+    l->externalStart(d_->deviceNow());
+    return true;
+}
+
+int Simulator::loggerState(int address) {
+    std::lock_guard lock(d_->mu);
+    Logger* l = d_->bus ? d_->bus->loggerAt(address) : nullptr;
+    return l ? int(l->state(d_->deviceNow())) : -1;
+}
+
+int64_t Simulator::loggerStoredValues(int address) {
+    std::lock_guard lock(d_->mu);
+    Logger* l = d_->bus ? d_->bus->loggerAt(address) : nullptr;
+    return l ? l->storedValues(d_->deviceNow()) : -1;
+}
+
+int Simulator::moduleAddress(int index, int channel) const {
+    std::lock_guard lock(d_->mu);
+    return d_->bus ? d_->bus->addressOf(index, channel) : -1;
+}
+
+} // namespace dxsim

@@ -1,0 +1,57 @@
+// A simulator on a pseudo-terminal with a frozen device clock, and the PC's end of the line.
+#pragma once
+
+#include "PtyClient.h"
+#include "dxsim/Simulator.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+// 2027-01-01 00:00 in device seconds (since 1997-01-01).
+constexpr int64_t kDeviceTime = 946080000;
+
+inline dxsim::ChannelSpec constantChannel(const std::string& name, double value, int dp) {
+    dxsim::ChannelSpec c;
+    c.name = name;
+    c.curve = dxsim::Curve::Constant;
+    c.base = value;
+    c.dp = dp;
+    return c;
+}
+
+class SimTest : public ::testing::Test {
+protected:
+    void start(dxsim::Scenario s) {
+        sim = std::make_unique<dxsim::Simulator>(std::move(s));
+        sim->setDeviceTime(kDeviceTime);
+        std::string error;
+        ASSERT_TRUE(sim->start(&error)) << error;
+        line = std::make_unique<pc::Line>(sim->slavePath());
+        ASSERT_TRUE(line->ok());
+    }
+    void TearDown() override {
+        line.reset();
+        if (sim)
+            sim->stop();
+    }
+    // Sends a request and decodes the reply of the expected length (fails on a bad check byte).
+    pc::Bytes ask(const pc::Bytes& req, size_t replyLength) {
+        auto wire = line->exchange(req, replyLength);
+        EXPECT_EQ(wire.size(), replyLength) << "reply: " << hexOf(wire);
+        auto b = pc::decode(wire);
+        EXPECT_TRUE(b) << "reply with a wrong check byte: " << hexOf(wire);
+        return b.value_or(pc::Bytes(replyLength + 1024, 0));
+    }
+    static std::string hexOf(const pc::Bytes& b) {
+        std::string s;
+        char buf[4];
+        for (uint8_t x : b) {
+            std::snprintf(buf, sizeof buf, "%02X ", x);
+            s += buf;
+        }
+        return s;
+    }
+
+    std::unique_ptr<dxsim::Simulator> sim;
+    std::unique_ptr<pc::Line> line;
+};
