@@ -1,5 +1,6 @@
 #include "SerialPort.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace dx {
@@ -237,9 +239,19 @@ int SerialPort::write(const uint8_t* data, int count, int timeoutMs) {
         pollfd p{fd_, POLLOUT, 0};
         poll(&p, 1, static_cast<int>(left));
     }
-    // Like the driver's write, the call returns once the bytes left the output queue.
-    if (done > 0)
-        tcdrain(fd_);
+    // Like the driver's write, the call returns once the bytes left the output queue. With CTS flow
+    // control and no converter the queue never drains: what is still queued at the deadline counts
+    // as not written (tcdrain would wait for ever).
+    while (done > 0) {
+        int queued = 0;
+        if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0)
+            break;
+        if (nowMs() >= deadline) {
+            tcflush(fd_, TCOFLUSH);
+            return std::max(0, done - queued);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return done;
 }
 

@@ -621,7 +621,13 @@ int16_t Transmitter::run(int command, double& value, int32_t& value32) {
         return -30;
     const CommandSpec& c = *spec;
     const uint8_t argByte = static_cast<uint8_t>(value32 & 0xFF);
-    const uint8_t dataByte = c.dataByte >= 0 ? static_cast<uint8_t>(c.dataByte) : argByte;
+    uint8_t dataByte = c.dataByte >= 0 ? static_cast<uint8_t>(c.dataByte) : argByte;
+    // 52 and 53 take their data byte from the double.
+    if (c.command == 52 || c.command == 53) {
+        if (!wholeIn(value, 0, 255))
+            return -33;
+        dataByte = static_cast<uint8_t>(value);
+    }
     Shape sh = shapeFor(c);
     const auto simpleRead = [&](std::function<int16_t(const Reply&)> decode) {
         const Request rq = c.frame == 15 ? frame15(c, c.op, {dataByte}) : buildRequest(address_, c.frame, {});
@@ -731,13 +737,7 @@ int16_t Transmitter::run(int command, double& value, int32_t& value32) {
         uint16_t w = 0;
         if (!wordArgument(value32, w))
             return -33;
-        uint8_t data = dataByte;
-        if (c.command == 53) {
-            if (!wholeIn(value, 0, 255))
-                return -33;
-            data = static_cast<uint8_t>(value);
-        }
-        return writeWord(w, data, c.kind == Kind::WriteWordSigned);
+        return writeWord(w, dataByte, c.kind == Kind::WriteWordSigned);
     }
     case Kind::Bit7: {
         if (!wholeIn(value, -32768, 65535))

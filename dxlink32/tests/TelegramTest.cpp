@@ -255,3 +255,83 @@ TEST_F(TelegramFixture, ScaledWriteInThe32BitFormat) {
     EXPECT_EQ(value32, 1);
     finish();
 }
+
+// One exchange per command: the request the module must see and what it answers.
+TEST_F(TelegramFixture, CommandTableRoundTrips) {
+    open();
+    struct Case {
+        int16_t command;
+        double value;
+        int32_t value32;
+        Bytes request; // plain bytes, two per group
+        Bytes reply;
+        double outValue;
+        int32_t outValue32;
+    };
+    const Case cases[] = {
+        {24, 0, 0, {8, 0xF2, 4, 0}, {8, 0xF5, 4, 0, 0xAB, 0xCD}, 0, 0xABCD},
+        {220, 0, 0, {8, 0xF2, 220, 0}, {8, 0xF5, 220, 0, 0xFF, 0xFE}, 0, -2},
+        {191, 0, 0x1234, {8, 0xF4, 191, 0, 0x12, 0x34}, {8, 0xF5, 191, 0, 0x12, 0x34}, 0, 0x1234},
+        {221, 0, -2, {8, 0xF4, 221, 0, 0xFF, 0xFE}, {8, 0xF5, 221, 0, 0xFF, 0xFE}, 0, -2},
+        {160, 100, 1, {8, 0xF4, 160, 0, 0x80, 0x64}, {8, 0xF5, 160, 0, 0x80, 0x64}, 100, 1},
+        {227, 8191, 7, {8, 0xF4, 227, 0, 0xFF, 0xFF}, {8, 0xF5, 227, 0, 0xFF, 0xFF}, 8191, 7},
+        {229, 0, 0, {8, 0xF2, 229, 0}, {8, 0xF5, 229, 0, 0x40, 0x05}, 5, 2},
+        {212, 200, 0, {8, 0xF4, 212, 0, 0x00, 0xC8}, {8, 0xF5, 212, 0, 0x05, 0x06}, 5, 6},
+        {213, 3, 4, {8, 0xF4, 213, 0, 0x03, 0x04}, {8, 0xF5, 213, 0, 0x03, 0x04}, 3, 4},
+        {203, 0, 0, {8, 0xF2, 203, 0}, {8, 0xF5, 203, 0, 0x01, 0x02}, 0, 2},
+        {208, 0, 0, {8, 0xF2, 208, 0}, {8, 0xF5, 208, 0, 0x01, 0x02}, 1, 2},
+        {254, 0, 0, {8, 0xF2, 254, 0}, {8, 0xF5, 254, 0, 0x20, 0x15}, 21, 32},
+        {232,
+         35432.0,
+         0,
+         {8, 0xF6, 232, 1, 0x00, 0x01, 0x51, 0x80},
+         {8, 0xF7, 232, 1, 0x00, 0x01, 0x51, 0x80},
+         35432.0,
+         0},
+        {230,
+         0,
+         70000,
+         {8, 0xF6, 230, 1, 0x00, 0x01, 0x11, 0x70},
+         {8, 0xF7, 230, 1, 0x00, 0x01, 0x11, 0x70},
+         0,
+         70000},
+        {230, 0, 5, {8, 0xF4, 230, 0, 0x00, 0x05}, {8, 0xF5, 230, 0, 0x00, 0x05}, 0, 5},
+        {248, 3, 0, {8, 0xF2, 248, 3}, {8, 0xF5, 248, 3, 0x12, 0x34}, 3, 0x1234},
+        {248, 300, 0x0102, {8, 0xF4, 248, 44, 0x01, 0x02}, {8, 0xF5, 248, 44, 0x01, 0x02}, 300, 0x0102},
+        {249,
+         70000,
+         0,
+         {8, 0xF6, 248, 1, 0x00, 0x00, 0x11, 0x70},
+         {8, 0xF7, 248, 1, 0x00, 0x00, 0xAB, 0xCD},
+         70000,
+         0xABCD},
+        {52, 3, 0, {8, 0xF2, 23, 3}, {8, 0xF5, 23, 3, 0x00, 0x07}, 3, 7},
+        {53, 3, 9, {8, 0xF4, 23, 3, 0x00, 0x09}, {8, 0xF5, 23, 3, 0x00, 0x09}, 3, 9},
+        {240, 0, 0, {8, 0xF2, 240, 0}, {8, 0xF3, 240, 0}, 0, 0},
+        {32, 128, 0, {8, 0xF4, 32, 0, 0x00, 0x80}, {8, 0xF5, 32, 0, 0x80, 0x00}, 128, 1},
+        {261, 0, 0, {8, 0xF2, 236, 1}, {8, 0xF5, 236, 1, 0x00, 0x09}, 0, 9},
+        {266, 0, 0, {8, 0xF2, 236, 4}, {8, 0xF5, 236, 4, 0x00, 0x0A}, 0, 10},
+        {179, 0, 0, {8, 0xF2, 176, 0}, {8, 0xF5, 176, 0, 0xC8, 0x00}, 0, 3},
+        {204, 0, 0, {8, 0x00}, {8, 0x03, 0x48, 0x00}, 0, 1},
+        {13,
+         0,
+         0x01234567,
+         {8, 0xD4, 0x01, 0x23, 0x45, 0x67},
+         {8, 0xD5, 0x01, 0x23, 0x45, 0x67},
+         0,
+         0x01234567},
+        {4, 0, 0, {8, 0x40}, {8, 0x41}, 0, 0},
+        {174, 0, 1, {8, 0xF4, 174, 0, 0xFF, 0x00}, {8, 0xF5, 174, 0, 0xFF, 0x00}, 0, 1},
+    };
+    for (const Case& c : cases)
+        peer.expectAndAnswer(PtyPeer::telegram(c.request), PtyPeer::telegram(c.reply));
+    peer.start();
+    for (const Case& c : cases) {
+        value = c.value;
+        value32 = c.value32;
+        EXPECT_EQ(DXTransmit(8, c.command, &flag, &value, &value32), 0) << "command " << c.command;
+        EXPECT_DOUBLE_EQ(value, c.outValue) << "command " << c.command;
+        EXPECT_EQ(value32, c.outValue32) << "command " << c.command;
+    }
+    finish();
+}
