@@ -204,6 +204,7 @@ int16_t modemEnterPassword(ModemLine& line, const std::string& password, ModemSe
 
 int16_t modemCheckLine(ModemLine& line) {
     line.purge();
+    line.pauseMs(kEscapeGuardMs);
     int16_t shortWrite = 0;
     if (line.write("+++") < 3)
         shortWrite = -37;
@@ -225,6 +226,15 @@ int16_t modemCheckLine(ModemLine& line) {
     if (!collect(line, line.nowMs(), 100, 100, 99, raw))
         return -54;
     return contains(raw, "CONNECT") ? shortWrite : -53;
+}
+
+void modemHangUp(ModemLine& line) {
+    line.pauseMs(kEscapeGuardMs);
+    line.write("+++");
+    std::string ignored;
+    collect(line, line.nowMs(), 1000, 100, 99, ignored);
+    line.write("ATH0\r");
+    readShortAnswer(line, 20);
 }
 
 } // namespace dx

@@ -17,7 +17,12 @@ public:
     virtual int read(char* buffer, int count, int timeoutMs) = 0;
     virtual void purge() = 0;
     virtual uint32_t nowMs() = 0;
+    // Keeps the line silent for ms (the modem's escape guard time).
+    virtual void pauseMs(int ms) = 0;
 };
+
+// Silence the modem needs around "+++" before it takes it as an escape (S12=1 is 20 ms).
+constexpr int kEscapeGuardMs = 50;
 
 // The form of the password prompt the remote site showed last.
 enum class PromptForm { None, Long, Short };
@@ -44,5 +49,13 @@ int16_t modemEnterPassword(ModemLine& line, const std::string& password, ModemSe
 
 // Escapes to command mode and back online; 0 when the line is still connected.
 int16_t modemCheckLine(ModemLine& line);
+
+// Escapes to command mode and hangs up; waits for the modem's answers so that the
+// escape is not taken for data.
+void modemHangUp(ModemLine& line);
+
+class SerialPort;
+// modemHangUp on an open port (DXCloseCom on a modem line).
+void hangUpModem(SerialPort& port);
 
 } // namespace dx

@@ -1,5 +1,6 @@
 // Bus telegrams: request coding, one exchange with echo and reply checks,
 // decoding per command and the repetition of failed tries.
+#include "BlockReply.h"
 #include "Commands.h"
 #include "Encoding.h"
 #include "Log.h"
@@ -62,6 +63,11 @@ struct Shape {
     int extendedLen = 0;
     bool writesValue = false;
     bool block = false;
+    // Memory blocks: the count put into the request and where the values go.
+    int blockCount = 0;
+    double* blockValues = nullptr;
+    int blockCapacity = 0;
+    int32_t* blockGroups = nullptr;
     int quietMs = -1; // quiet time before the request; -1: the rule for the command
 };
 
@@ -303,8 +309,28 @@ int16_t Exchange::once(const Request& rq, const Shape& shape, Reply& reply) {
     }
 
     if (shape.block) {
-        // Memory block replies are decoded by the memory-reading code, which is not part of this build yet.
-        return -61;
+        int length = n;
+        int32_t groups = 0;
+        const auto readMore = [&](uint8_t* dst, int want) {
+            const int got = port.read(dst, want, readTimeout(want));
+            if (got > 0)
+                logTelegram(s_, false, dst, got);
+            return got;
+        };
+        const int16_t r = completeBlockReply(b, kReplyBufferSize, length, shape.command, shape.blockCount,
+                                             readMore, shape.blockValues, shape.blockCapacity, groups);
+        s_.replyLength = length;
+        if (r != 0) {
+            if (r == -25)
+                port.purge();
+            return r;
+        }
+        if (shape.blockGroups)
+            *shape.blockGroups = groups;
+        reply.b = b;
+        reply.len = length;
+        reply.status = b[1];
+        return 0;
     }
 
     for (int i : {3, 6, 9})
@@ -457,6 +483,8 @@ public:
           highByte_(static_cast<uint8_t>((uint16_t(addressWord) >> 8) & 0x0F)), handheld_(address_ == 252) {}
 
     int16_t run(int command, double& value, int32_t& value32);
+    // The caller's array of doubles, which the block commands fill.
+    void setValueArray(double* values) { valueArray_ = values; }
 
 private:
     // Sends a request and decodes via fn, with the repetition rule.
@@ -476,6 +504,7 @@ private:
     uint8_t address_;
     uint8_t highByte_;
     bool handheld_;
+    double* valueArray_ = nullptr;
 };
 
 Shape Transmitter::shapeFor(const CommandSpec& c) const {
@@ -882,7 +911,21 @@ int16_t Transmitter::run(int command, double& value, int32_t& value32) {
             return -33;
         const uint16_t startWord = static_cast<uint16_t>(value);
         const Request rq = frame15(c, c.op, {uint8_t(count), uint8_t(startWord >> 8), uint8_t(startWord)});
-        return tries(rq, sh, [](const Reply&) -> int16_t { return 0; });
+        // The values go into the caller's array, at most as many as it asked for.
+        const int capacity = std::max<int32_t>(value32, 1);
+        std::vector<double> decoded(static_cast<size_t>(capacity), 0.0);
+        int32_t groups = 0;
+        sh.blockCount = count;
+        sh.blockValues = decoded.data();
+        sh.blockCapacity = capacity;
+        sh.blockGroups = &groups;
+        return tries(rq, sh, [&](const Reply&) -> int16_t {
+            double* out = valueArray_ ? valueArray_ : &value;
+            std::copy(decoded.begin(), decoded.begin() + std::min(groups, capacity), out);
+            value = out[0];
+            value32 = groups;
+            return 0;
+        });
     }
     }
     return -30;
@@ -910,6 +953,7 @@ int16_t DXTransmit(int16_t addressWord, int16_t command, int16_t* flag, double* 
     double outValue = v;
     int32_t outValue32 = v32;
     Transmitter tx(s, addressWord, f);
+    tx.setValueArray(value);
     const int16_t result = tx.run(command, outValue, outValue32);
     if (result == 0 || result == -36) {
         v = outValue;

@@ -1,5 +1,6 @@
 // Port exports: open, configure, close, search and the additional delay.
 #include "Log.h"
+#include "Modem.h"
 #include "PortMap.h"
 #include "SerialPort.h"
 #include "State.h"
@@ -234,12 +235,8 @@ int16_t DXCloseCom(void) {
     port.setRts(false);
     if (s.converterType != 8 || s.modem)
         port.setDtr(false);
-    if (s.modem) {
-        static const uint8_t hangup1[] = {'+', '+', '+'};
-        static const uint8_t hangup2[] = {'A', 'T', 'H', '0', '\r'};
-        port.write(hangup1, 3, 200);
-        port.write(hangup2, 5, 200);
-    }
+    if (s.modem)
+        hangUpModem(port);
     port.purge();
     int err = 0;
     const bool closed = port.close(err);

@@ -51,6 +51,7 @@ public:
             pending.pop_front();
     }
     uint32_t nowMs() override { return now; }
+    void pauseMs(int ms) override { now += static_cast<uint32_t>(ms); }
 
 private:
     std::deque<std::pair<uint32_t, char>> pending;
