@@ -1,0 +1,97 @@
+// The real library against the bus simulator: both sides are written from the wire formats
+// independently, so a misreading on one side shows here.
+#include "dxlink32.h"
+#include "dxsim/Simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class SimTelegramTest : public ::testing::Test {
+protected:
+    std::unique_ptr<dxsim::Simulator> sim;
+    std::filesystem::path tmp;
+    int16_t flag = 0;
+    double value = 0;
+    int32_t value32 = 0;
+
+    void SetUp() override {
+        std::string error;
+        sim = dxsim::Simulator::builtIn("demo", &error);
+        ASSERT_TRUE(sim) << error;
+        sim->setDeviceTime(946080000); // 2027-01-01 00:00 on the device clock
+        ASSERT_TRUE(sim->start(&error)) << error;
+        tmp = std::filesystem::temp_directory_path() / ("dxlink32-sim-" + std::to_string(getpid()));
+        std::filesystem::create_directories(tmp);
+        setenv("XDG_CONFIG_HOME", tmp.c_str(), 1);
+        setenv("XDG_STATE_HOME", tmp.c_str(), 1);
+        setenv("DXLINK_PORTS", ("12=" + sim->slavePath()).c_str(), 1);
+        ASSERT_GT(DXOpenCom(12, 9600, 2), 0);
+    }
+    void TearDown() override {
+        DXCloseCom();
+        if (sim)
+            sim->stop();
+        unsetenv("DXLINK_PORTS");
+        std::filesystem::remove_all(tmp);
+    }
+};
+
+} // namespace
+
+TEST_F(SimTelegramTest, ReadsValueIdentityNameAndClock) {
+    // Logger "Transport" at address 4: temperature around 6 with two decimal places.
+    ASSERT_EQ(DXTransmit(4, 0, &flag, &value, &value32), 0);
+    EXPECT_EQ(value32, 2);
+    EXPECT_GT(value, 0.0);
+    EXPECT_LT(value, 12.0);
+
+    ASSERT_EQ(DXTransmit(4, 12, &flag, &value, &value32), 0);
+    const int32_t id = value32;
+    EXPECT_NE(id, 0);
+    value32 = id;
+    ASSERT_EQ(DXTransmit(255, 14, &flag, &value, &value32), 0);
+    EXPECT_EQ(value32, 4) << "the module with this ID answers from its own address";
+
+    char name[32] = {};
+    int16_t length = 0;
+    EXPECT_EQ(DXTransmitString(4, 1, &flag, name, &length), 9);
+    EXPECT_STREQ(name, "Transport");
+
+    ASSERT_EQ(DXTransmit(4, 231, &flag, &value, &value32), 0);
+    EXPECT_GT(value, 35431.0 + 365 * 29) << "device time in 2027";
+}
+
+TEST_F(SimTelegramTest, WritesWithReadBack) {
+    // Display minimum: scaled with the channel's decimal places, read back and compared.
+    value = -10.5;
+    ASSERT_EQ(DXTransmit(4, 192, &flag, &value, &value32), 0);
+    EXPECT_DOUBLE_EQ(value, -10.5);
+    value = 0;
+    ASSERT_EQ(DXTransmit(4, 200, &flag, &value, &value32), 0);
+    EXPECT_DOUBLE_EQ(value, -10.5);
+
+    char name[32] = "Kuehlung";
+    int16_t length = 8;
+    EXPECT_EQ(DXTransmitString(4, 2, &flag, name, &length), 8);
+    char back[32] = {};
+    EXPECT_EQ(DXTransmitString(4, 1, &flag, back, &length), 8);
+    EXPECT_STREQ(back, "Kuehlung");
+
+    // Unit code through a word write.
+    value32 = 2;
+    ASSERT_EQ(DXTransmit(4, 194, &flag, &value, &value32), 0);
+    ASSERT_EQ(DXTransmit(4, 178, &flag, &value, &value32), 0);
+    EXPECT_EQ(value32, 2);
+}
+
+TEST_F(SimTelegramTest, RefusedCommandIsANegativeAcknowledge) {
+    // Logger 3 does not support operation 236.
+    EXPECT_EQ(DXTransmit(3, 236, &flag, &value, &value32), -38);
+}
