@@ -4,12 +4,24 @@
 #include "shell/Uhr.h"
 
 #include <cmath>
+#include <map>
 
 namespace {
 
 Zeitzonenstand g_stand;
 QTimeZone g_injiziert;
+QTimeZone g_zone; // the zone last read
 bool g_gelesen = false;
+
+// Transitions per year, so data that crosses New Year does not ask the zone
+// database again for every value.
+struct Jahreswerte {
+    double sommerzeitBeginn = 0.0;
+    double standardzeitBeginn = 0.0;
+    int standardBias = 0;
+    int daylightBias = 0;
+};
+std::map<int, Jahreswerte> g_jahre;
 
 QTimeZone aktiveZone() {
     if (g_injiziert.isValid()) {
@@ -97,7 +109,9 @@ void setzeZeitzone(const QTimeZone& zone) {
 
 void ZeitzoneLesen() {
     g_gelesen = true;
-    const QTimeZone zone = aktiveZone();
+    g_zone = aktiveZone();
+    g_jahre.clear();
+    const QTimeZone& zone = g_zone;
     const QDateTime jetzt = Uhr::aktuell().jetzt().toUTC();
     const int jahr = jetzt.toTimeZone(zone).date().year();
 
@@ -129,27 +143,19 @@ void ZeitzoneLesen() {
     UmstellungsTermine(ZuOleDatum(jetzt.toTimeZone(zone)));
 }
 
-void UmstellungsTermine(double datum) {
-    const int jahr = OleDatumTag(datum).year();
-    if (g_gelesen && g_stand.jahr == jahr && jahr != 0) {
-        return;
-    }
-    if (!g_gelesen) {
-        ZeitzoneLesen();
-        if (g_stand.jahr == jahr) {
-            return;
-        }
-    }
-    g_stand.jahr = jahr;
-    g_stand.sommerzeitBeginn = 0.0;
-    g_stand.standardzeitBeginn = 0.0;
-    g_stand.jahrStandardBias = g_stand.info.standardBias;
-    g_stand.jahrDaylightBias = g_stand.info.daylightBias;
+namespace {
 
+Jahreswerte berechneJahr(int jahr) {
+    Jahreswerte w;
+    w.standardBias = g_stand.info.standardBias;
+    w.daylightBias = g_stand.info.daylightBias;
+    if (jahr < 1 || jahr > 9998) {
+        return w;
+    }
     // The zone database knows each year's own dates (rules have changed over
     // the years), so the year's real transitions are used, not this year's
     // rule carried back.
-    const auto ue = uebergaengeImJahr(aktiveZone(), jahr);
+    const auto ue = uebergaengeImJahr(g_zone, jahr);
     const Uebergang* beginn = nullptr;
     const Uebergang* ende = nullptr;
     for (const auto& u : ue) {
@@ -160,17 +166,37 @@ void UmstellungsTermine(double datum) {
         }
     }
     if (!beginn && !ende) {
-        return;
+        return w;
     }
     // A year that only starts or only ends daylight time (a zone adopting or
     // dropping it) has daylight time up to its end or from its start.
-    const double jahresanfang = ZuOleDatum(QDate(jahr, 1, 1));
-    const double jahresende = ZuOleDatum(QDate(jahr + 1, 1, 1));
-    g_stand.sommerzeitBeginn = beginn ? lokalVorher(*beginn) : jahresanfang;
-    g_stand.standardzeitBeginn = ende ? lokalVorher(*ende) : jahresende;
+    w.sommerzeitBeginn = beginn ? lokalVorher(*beginn) : ZuOleDatum(QDate(jahr, 1, 1));
+    w.standardzeitBeginn = ende ? lokalVorher(*ende) : ZuOleDatum(QDate(jahr + 1, 1, 1));
     const int sommer = beginn ? beginn->sommerzeitNachher : ende->sommerzeitVorher;
-    g_stand.jahrDaylightBias = -sommer / 60;
-    g_stand.jahrStandardBias = 0;
+    w.daylightBias = -sommer / 60;
+    w.standardBias = 0;
+    return w;
+}
+
+} // namespace
+
+void UmstellungsTermine(double datum) {
+    if (!g_gelesen) {
+        ZeitzoneLesen();
+    }
+    const int jahr = OleDatumTag(datum).year();
+    if (g_stand.jahr == jahr && jahr != 0) {
+        return;
+    }
+    auto it = g_jahre.find(jahr);
+    if (it == g_jahre.end()) {
+        it = g_jahre.emplace(jahr, berechneJahr(jahr)).first;
+    }
+    g_stand.jahr = jahr;
+    g_stand.sommerzeitBeginn = it->second.sommerzeitBeginn;
+    g_stand.standardzeitBeginn = it->second.standardzeitBeginn;
+    g_stand.jahrStandardBias = it->second.standardBias;
+    g_stand.jahrDaylightBias = it->second.daylightBias;
 }
 
 double UmstellungsDatum(const UmstellungsRegel& regel, int jahr) {

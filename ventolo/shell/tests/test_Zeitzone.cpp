@@ -239,6 +239,9 @@ TEST(Umrechnung, BerlinAnDenUmstellungen) {
     // daylight second and the first standard second.
     EXPECT_TRUE(gleich(LoggerzeitZuLokal(ole(2024, 10, 27, 1, 59, 59)), ole(2024, 10, 27, 2, 59, 59)));
     EXPECT_TRUE(gleich(LoggerzeitZuLokal(ole(2024, 10, 27, 2, 0)), ole(2024, 10, 27, 2, 0)));
+    // Values that are no date pass through unchanged instead of failing.
+    EXPECT_TRUE(std::isnan(LokalZuLoggerzeit(std::nan(""))));
+    EXPECT_EQ(LoggerzeitZuLokal(1e9), 1e9);
 }
 
 TEST(Zeitzone, SystemzoneFolgtTZ) {
