@@ -310,7 +310,9 @@ std::optional<Reply> Logger::handle(const Request& r, int channel, uint8_t addr,
     }
     if (auto rep = handleChannel(r, channel, addr, t))
         return rep;
-    if (channel != 0)
+    // Settings of the whole logger belong to its first channel; the configuration flags are also
+    // reached through the channel they concern (flag 32 through the altitude channel).
+    if (channel != 0 && r.opcode() != 32 && r.opcode() != 160)
         return negativeAck(addr);
     if (auto rep = handleLoggerWide(r, addr, t))
         return rep;

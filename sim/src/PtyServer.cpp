@@ -280,6 +280,24 @@ Simulator::~Simulator() {
     stop();
 }
 
+namespace {
+std::unique_ptr<Simulator> make(std::optional<Scenario> s) {
+    return s ? std::make_unique<Simulator>(std::move(*s)) : nullptr;
+}
+} // namespace
+
+std::unique_ptr<Simulator> Simulator::fromFile(const std::string& path, std::string* error) {
+    return make(loadScenarioFile(path, error));
+}
+
+std::unique_ptr<Simulator> Simulator::fromJson(const std::string& json, std::string* error) {
+    return make(parseScenario(json, "scenario", error));
+}
+
+std::unique_ptr<Simulator> Simulator::builtIn(const std::string& name, std::string* error) {
+    return make(builtInScenario(name, error));
+}
+
 const Scenario& Simulator::scenario() const {
     return d_->scenario;
 }

@@ -192,6 +192,9 @@ TEST(Scenario, FullScenarioAndDemo) {
     EXPECT_FALSE(demo->loggers[1].realTimeClock);
     EXPECT_TRUE(demo->loggers[2].multiRecording);
     EXPECT_FALSE(builtInScenario("nothing", &error));
+    EXPECT_FALSE(Simulator::fromJson("{ \"loggers\": 1 }", &error));
+    EXPECT_NE(error.find("'loggers' must be a list"), std::string::npos) << error;
+    EXPECT_TRUE(Simulator::builtIn("demo", &error));
 }
 
 TEST_F(SimTest, DemoBusAnswers) {

@@ -279,7 +279,9 @@ TEST_F(SimTest, FactoryAddressesResolvedBySystemMaster) {
 }
 
 TEST_F(SimTest, SecondaryChannelsOfAMultiChannelLogger) {
-    start(bus({logger(0x05219999, 4, {ChannelSpec{}, ChannelSpec{}})}));
+    auto l = logger(0x05219999, 4, {ChannelSpec{}, ChannelSpec{}});
+    l.channels[1].altitude = 320;
+    start(bus({l}));
     auto b = ask(pc::request(5, 12), 9);
     EXPECT_EQ((Bytes{b[4], b[5], b[7], b[8]}), (Bytes{0x05, 0x22, 0x00, 0x00}));
     b = ask(pc::command(4, 208), 9);
@@ -289,6 +291,16 @@ TEST_F(SimTest, SecondaryChannelsOfAMultiChannelLogger) {
     EXPECT_EQ(b[8], 0xFF);
     // Commands of the whole logger are answered only by the first channel.
     EXPECT_EQ(line->exchange(pc::command(5, 225), 3), (Bytes{0xFA, 0x51, crc(0xFA, 0x51)}));
+
+    // The altitude lives on the second channel, and so does its correction flag 32.
+    EXPECT_EQ(line->exchange(pc::command(4, 220), 3).size(), 3u);
+    b = ask(pc::command(5, 220), 9);
+    EXPECT_EQ(b[7] << 8 | b[8], 320);
+    b = ask(pc::commandWord(5, 221, uint16_t(-120)), 9);
+    EXPECT_EQ(int16_t(b[7] << 8 | b[8]), -120);
+    ask(pc::commandWord(5, 160, 0x8000 | 32), 9);
+    b = ask(pc::commandWord(5, 32, 32), 9);
+    EXPECT_TRUE(b[7] & 0x80);
 }
 
 TEST_F(SimTest, RecordingStateMachine) {

@@ -24,6 +24,10 @@ std::vector<std::string> builtInScenarioNames();
 class Simulator {
 public:
     explicit Simulator(Scenario scenario);
+    // The same from a scenario file, JSON text or a built-in name; nullptr with *error on failure.
+    static std::unique_ptr<Simulator> fromFile(const std::string& path, std::string* error);
+    static std::unique_ptr<Simulator> fromJson(const std::string& json, std::string* error);
+    static std::unique_ptr<Simulator> builtIn(const std::string& name, std::string* error);
     ~Simulator();
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
