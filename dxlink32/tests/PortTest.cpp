@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -267,4 +269,26 @@ TEST_F(PortFixture, OnePortCannotBeOpenedByTwoThreads) {
     int16_t other = 0;
     std::thread([&] { other = DXOpenCom(5, 9600, 4); }).join();
     EXPECT_EQ(other, -2);
+}
+
+TEST_F(PortFixture, DiagnosticLinesGoToDebugFile) {
+    ASSERT_EQ(ActivateSysInitProtocolLogging(0, 1, DXLINK32_LOGGING_ENABLE_CODE, nullptr, 0), 0);
+    EXPECT_EQ(DXOpenCom(7, 9600, 4), -10);
+    EXPECT_GT(DXOpenCom(5, 9600, 4), 0);
+    EXPECT_EQ(DXCloseCom(), 0);
+    ActivateSysInitProtocolLogging(0, 0, DXLINK32_LOGGING_ENABLE_CODE, nullptr, 0);
+    EXPECT_GT(DXOpenCom(5, 9600, 4), 0); // diagnostics off again: nothing more is written
+
+    std::ifstream f(tmp / "ventolo" / "Debug.TXT");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    const std::string text = ss.str();
+    EXPECT_NE(text.find("CreateFile Failed:\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Handle Gültig\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("ReadTotalTimeoutConstant: "), std::string::npos) << text;
+    size_t count = 0;
+    for (size_t at = text.find("Handle Gültig"); at != std::string::npos;
+         at = text.find("Handle Gültig", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u);
 }

@@ -159,6 +159,17 @@ TEST_F(TelegramFixture, TelegramLogShowsRequestAndReply) {
     EXPECT_NE(log.find("\tRcvd:\t0x01 0x03 0x"), std::string::npos) << log;
 }
 
+TEST_F(TelegramFixture, UnwritableTelegramLogChangesNothing) {
+    open();
+    const std::string name = "/proc/no-such-dir/bus.log";
+    ActivateSysInitProtocolLogging(1, 1, DXLINK32_LOGGING_ENABLE_CODE, name.c_str(), int32_t(name.size()));
+    peer.expectAndAnswer({0xFE, 0x00, 0x3D}, T({1, 0x03, 0x88, 0x64}));
+    peer.start();
+    EXPECT_EQ(DXTransmit(1, 0, &flag, &value, &value32), 0);
+    EXPECT_DOUBLE_EQ(value, 1.0);
+    finish();
+}
+
 TEST_F(TelegramFixture, TextReadAndWrite) {
     open();
     // "Hello": byte 7 carries the odd character, byte 8 the even one.
