@@ -171,3 +171,22 @@ TEST(Texte, LanguagesAndLibraryOffsets) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(KeyringSpeicher, FallsBackToThePrivateFileWhenNoKeyringAnswers) {
+    const QByteArray alt = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ventolo-test-bus");
+    QTemporaryDir verzeichnis;
+    const QString datei = verzeichnis.filePath(QStringLiteral("passwords.json"));
+    auto speicher = portlist::keyringPasswortSpeicher(datei);
+    EXPECT_EQ(speicher->lesen(QStringLiteral("Selected")), std::nullopt);
+    EXPECT_TRUE(speicher->schreiben(QStringLiteral("Selected"), QStringLiteral("2468")));
+    EXPECT_EQ(speicher->lesen(QStringLiteral("Selected")), std::optional<QString>(QStringLiteral("2468")));
+    EXPECT_TRUE(lies(datei).contains("2468"));
+    EXPECT_TRUE(speicher->loeschen(QStringLiteral("Selected")));
+    EXPECT_EQ(speicher->lesen(QStringLiteral("Selected")), std::nullopt);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", alt);
+}
+
+} // namespace
