@@ -17,14 +17,20 @@ TEST_F(SimTest, RepliesArePacedAtTheBaudRate) {
     ask(pc::commandWord(1, 230, 500), 9);
 
     // A block of 65 values is 6 + 195 = 201 bytes: 200 byte times from the first to the last.
-    line->send(pc::commandWord(1, 224, 0, 65));
-    auto first = line->read(1, 2000);
-    ASSERT_EQ(first.size(), 1u);
-    auto t0 = std::chrono::steady_clock::now();
-    auto rest = line->read(200, 3000);
-    auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ASSERT_EQ(rest.size(), 200u);
+    // Pacing can never be faster than that; a busy machine can only make it slower, so the best of
+    // a few tries is held to the line time with a margin for a shared machine.
     const double expected = 200 * 10.0 / 9600; // 0.2083 s
-    EXPECT_GT(elapsed, expected * 0.97);
-    EXPECT_LT(elapsed, expected * 1.25);
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        line->send(pc::commandWord(1, 224, 0, 65));
+        auto first = line->read(1, 2000);
+        ASSERT_EQ(first.size(), 1u);
+        auto t0 = std::chrono::steady_clock::now();
+        auto rest = line->read(200, 3000);
+        auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ASSERT_EQ(rest.size(), 200u);
+        EXPECT_GT(elapsed, expected * 0.97);
+        best = std::min(best, elapsed);
+    }
+    EXPECT_LT(best, expected * 1.2);
 }
