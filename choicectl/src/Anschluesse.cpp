@@ -225,7 +225,9 @@ void Anschluesse::ordneAn() {
     const int symbolGroesse = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
     const QIcon lokal = style()->standardIcon(QStyle::SP_ComputerIcon, nullptr, this);
     const QIcon fern = style()->standardIcon(QStyle::SP_DriveNetIcon, nullptr, this);
-    const int bildHoehe = choicectl::pixelZuTwips(this, symbolGroesse);
+    // The picture box is at least as high as its label, so that labels never overlap the next item.
+    const int bildPixel = qMax(symbolGroesse, fontMetrics().height() + twipsZuPixel(this, Abstand));
+    const int bildHoehe = choicectl::pixelZuTwips(this, bildPixel);
 
     int top = ObererRand;
     int breite = 0;
@@ -233,8 +235,9 @@ void Anschluesse::ordneAn() {
         Daten::Eintrag& e = d->eintraege[i];
         e.top = top;
         e.bild->setPixmap((e.remote ? fern : lokal).pixmap(symbolGroesse, symbolGroesse));
+        e.bild->setAlignment(Qt::AlignCenter);
         e.bild->setGeometry(twipsZuPixel(this, LinkerRand), twipsZuPixel(this, top), symbolGroesse,
-                            symbolGroesse);
+                            bildPixel);
         const int textX = twipsZuPixel(this, 2 * LinkerRand) + symbolGroesse;
         const int textBreite =
             e.text->fontMetrics().horizontalAdvance(e.text->text()) + twipsZuPixel(this, TextZugabe);

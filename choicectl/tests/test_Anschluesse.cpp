@@ -202,6 +202,12 @@ TEST_F(AnschluesseTest, ItemsAreStackedAndScrollWhenTheyDoNotFit) {
     EXPECT_LT(bild(0)->y(), bild(1)->y());
     EXPECT_GE(bild(1)->y(), bild(0)->y() + bild(0)->height()) << "pictures do not overlap";
     EXPECT_GT(text(0)->y(), bild(0)->y()) << "the label sits a little below its picture";
+    EXPECT_LE(text(0)->geometry().bottom(), bild(1)->y()) << "a label does not reach into the next item";
+    QFont gross = liste.font();
+    gross.setPixelSize(40);
+    liste.setFont(gross);
+    EXPECT_LE(text(0)->geometry().bottom(), bild(1)->y()) << "not with a large font either";
+    EXPECT_GE(text(0)->height(), 40);
     EXPECT_GT(text(0)->width(), text(0)->fontMetrics().horizontalAdvance(QStringLiteral("A")));
     QCoreApplication::processEvents();
     EXPECT_FALSE(rahmen->verticalScrollBar()->isVisible());
