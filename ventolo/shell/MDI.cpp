@@ -28,6 +28,7 @@
 #include "shell/Twips.h"
 #include "shell/Uhr.h"
 #include "shell/Zeitzone.h"
+#include "shell/frm_ConfigAnschluss.h"
 #include "shell/frm_ConfigSprache.h"
 #include "shell/frm_Diagramm.h"
 #include "shell/frm_Funktion.h"
@@ -835,7 +836,12 @@ void MDI::SpeichereEinstellungen() {
     SpeichereOptionen();
 }
 
-void MDI::ZeigeVerbindungsDialog(bool) {}
+void MDI::ZeigeVerbindungsDialog(bool loggerOeffnen) {
+    frm_ConfigAnschluss dialog(isVisible() ? this : nullptr);
+    dialog.ShowForOpeningLogger = loggerOeffnen;
+    dialog.LoggerFuerAutoread = false;
+    dialog.exec();
+}
 
 // ---------------------------------------------------------------- activation and closing
 

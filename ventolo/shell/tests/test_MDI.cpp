@@ -586,6 +586,7 @@ public:
         startTimer(10);
     }
     QStringList folge;
+    QStringList titel;
 
 protected:
     void timerEvent(QTimerEvent*) override {
@@ -593,6 +594,7 @@ protected:
         if (w != nullptr && w != letzter_) {
             letzter_ = w;
             folge << w->objectName();
+            titel << w->windowTitle();
             antwort_(w);
         }
     }
@@ -602,7 +604,7 @@ private:
     QPointer<QWidget> letzter_;
 };
 
-TEST(ErsterStart, LanguageIsAskedFirstAndTheWindowOpensMaximised) {
+TEST(ErsterStart, LanguageThenConnectionsAreAskedAndTheWindowOpensMaximised) {
     Profil profil(false);
     ScriptedMeldungen meldungen;
     setzeSprachbasis(BasisEnglisch);
@@ -616,8 +618,10 @@ TEST(ErsterStart, LanguageIsAskedFirstAndTheWindowOpensMaximised) {
     MDI mdi;
     mdi.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
     mdi.Laden();
-    ASSERT_FALSE(dialoge.folge.isEmpty());
-    EXPECT_EQ(dialoge.folge.front(), QStringLiteral("frm_ConfigSprache"));
+    // Language first, then the connection list to set up, in configure mode.
+    EXPECT_EQ(dialoge.folge,
+              (QStringList{QStringLiteral("frm_ConfigSprache"), QStringLiteral("frm_ConfigAnschluss")}));
+    EXPECT_EQ(dialoge.titel.value(1), LadeTextAbsolut(5021));
     EXPECT_EQ(Sprachbasis(), BasisFranzoesisch);
     EXPECT_EQ(profil.wert(QStringLiteral("International/Language")), QStringLiteral("FRA"));
     // The menus are French at once.

@@ -1,0 +1,177 @@
+#include "shell/frm_ConfigAnschluss.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <exception>
+
+#include "dxlink32.h"
+#include "shell/Einstellungen.h"
+#include "shell/Globales.h"
+#include "shell/MDI.h"
+#include "shell/Meldungen.h"
+#include "shell/Texte.h"
+#include "shell/Twips.h"
+#include "shell/frm_Logger.h"
+
+namespace {
+Connections::Optionen standardOptionen() {
+    Connections::Optionen o;
+    o.speicherPfad = verbindungsSpeicherDatei();
+    // Saved modem passwords: the keyring, else a private file beside the list.
+    o.passwoerter = portlist::keyringPasswortSpeicher(einstellungsOrdner() +
+                                                      QStringLiteral("/ConnectionsStore.passwords"));
+    return o;
+}
+
+// The converter kind of a direct USB device: no bus search, one logger.
+constexpr int DirektesGeraet = 9;
+} // namespace
+
+frm_ConfigAnschluss::frm_ConfigAnschluss(QWidget* parent) : frm_ConfigAnschluss(standardOptionen(), parent) {}
+
+frm_ConfigAnschluss::frm_ConfigAnschluss(Connections::Optionen optionen, QWidget* parent)
+    : QDialog(parent), connections_(new Connections(std::move(optionen), this)),
+      btn_Ok(new QPushButton(this)), btn_Cancel(new QPushButton(this)) {
+    setObjectName(QStringLiteral("frm_ConfigAnschluss"));
+    connections_->setObjectName(QStringLiteral("Connections1"));
+    btn_Ok->setObjectName(QStringLiteral("btn_Ok"));
+    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
+    btn_Ok->setDefault(true);
+    connect(btn_Ok, &QPushButton::clicked, this, &frm_ConfigAnschluss::btn_Ok_Click);
+    connect(btn_Cancel, &QPushButton::clicked, this, &frm_ConfigAnschluss::btn_Cancel_Click);
+
+    connect(connections_, &Connections::ItemDelete, this,
+            [](const QString& name) { LoescheLetzteLogger(name); });
+    connect(connections_, &Connections::ItemChangeName, this, [this](const QString& alt, const QString& neu) {
+        VerlegeLetzteLogger(alt, neu);
+        okFreigeben();
+    });
+    connect(connections_, &Connections::Change, this, [this]() {
+        okFreigeben();
+        connections_->update();
+    });
+    connect(connections_, &Connections::DblClick, this, &frm_ConfigAnschluss::btn_Ok_Click);
+    // However the dialog is left without OK (Cancel, Escape, the caption's close).
+    connect(this, &QDialog::rejected, this, []() { shell().DialogErgebnis = false; });
+}
+
+void frm_ConfigAnschluss::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!geladen_) {
+        geladen_ = true;
+        laden();
+    }
+    // Activation runs once the dialog is up, so a dialog that closes itself
+    // at once still behaves as one that was shown.
+    QTimer::singleShot(0, this, &frm_ConfigAnschluss::aktivieren);
+}
+
+void frm_ConfigAnschluss::laden() {
+    try {
+        connections_->SetLanguage(Sprachbasis());
+        connections_->SetZentor(false);
+        const bool autoread = LoggerFuerAutoread;
+        const bool oeffnen = ShowForOpeningLogger && !LoggerFuerAutoread;
+        setWindowTitle(LadeText(autoread ? 22 : oeffnen ? 20 : 21));
+        btn_Ok->setText(LadeText(oeffnen ? 220 : 200));
+        btn_Cancel->setText(LadeText(201));
+        connections_->setEditButtons(!autoread && !oeffnen);
+
+        // The list on the left, the buttons at its right: Cancel at the
+        // bottom with OK 100 twips above it, or OK in Cancel's place.
+        const int rand = TwipsZuPixel(120);
+        const QSize liste = connections_->sizeHint();
+        connections_->setGeometry(rand, rand, liste.width(), liste.height());
+        const QSize knopf(TwipsZuPixel(1215), TwipsZuPixel(375));
+        const int x = connections_->geometry().right() + 1 + rand;
+        const int unten = connections_->geometry().bottom() + 1 - knopf.height();
+        btn_Cancel->setGeometry(x, unten, knopf.width(), knopf.height());
+        if (autoread) {
+            btn_Cancel->hide();
+            btn_Ok->setGeometry(btn_Cancel->geometry());
+        } else {
+            btn_Cancel->show();
+            btn_Ok->setGeometry(x, unten - TwipsZuPixel(100) - knopf.height(), knopf.width(), knopf.height());
+        }
+        setFixedSize(x + knopf.width() + rand, connections_->geometry().bottom() + 1 + rand);
+        okFreigeben();
+        versionstexte().Anschlussliste = connections_->VersionString();
+    } catch (const std::exception& e) {
+        ZeigeMeldung(QStringLiteral("Error 0: ") + QString::fromUtf8(e.what()), Meldungen::Ok,
+                     Meldungen::Stop, QStringLiteral("frm_CFGConnLoad"));
+    }
+}
+
+void frm_ConfigAnschluss::okFreigeben() {
+    btn_Ok->setEnabled(connections_->ItemCount() >= 1);
+}
+
+void frm_ConfigAnschluss::aktivieren() {
+    if (!isVisible() || !ShowForOpeningLogger || LoggerFuerAutoread) {
+        return;
+    }
+    bool liveLogger = false;
+    if (MDI* mdi = MDI::instanz()) {
+        for (int i = 1; i <= fensterregister().logger.obereGrenze(); ++i) {
+            if (frm_Logger* f = mdi->loggerFenster(i); f != nullptr && f->Filename.isEmpty()) {
+                liveLogger = true;
+            }
+        }
+    }
+    if (verbindung().VerbindungRemote || liveLogger) {
+        // A connection is already in use: no new choice, straight on to the
+        // loggers of that connection.
+        hide();
+        if (verbindung().Pegelwandler == DirektesGeraet) {
+            QApplication::beep();
+        }
+        // The logger-opening dialog of the open connection follows here.
+        reject();
+        return;
+    }
+    if (connections_->ItemCount() == 1) {
+        btn_Ok_Click();
+    }
+}
+
+void frm_ConfigAnschluss::btn_Ok_Click() {
+    if (!btn_Ok->isEnabled()) {
+        return;
+    }
+    try {
+        shell().DialogErgebnis = true;
+        connections_->SettingsSave();
+        hide();
+        QCoreApplication::processEvents();
+        if (ShowForOpeningLogger) {
+            if (LoggerFuerAutoread) {
+                AutoreadAnschlussName = connections_->GetName();
+            }
+            SetAdditionalDelay(connections_->GetAdditionalDelay());
+            verbindung().ModemInitString = connections_->GetRemoteInitString();
+            verbindung().Pegelwandler = static_cast<std::int16_t>(connections_->GetConverter());
+            // Opening the chosen connection and the logger-opening dialog
+            // belong to the connection subsystem; the choice is stored here.
+        }
+        accept();
+    } catch (const std::exception& e) {
+        ZeigeMeldung(QString::fromUtf8(e.what()) + QStringLiteral(": 0"), Meldungen::Ok, Meldungen::Stop,
+                     QStringLiteral("ConfigAnschluss.btn_Ok"));
+        shell().DialogErgebnis = false;
+        show();
+    }
+}
+
+void frm_ConfigAnschluss::btn_Cancel_Click() {
+    if (connections_->ItemCount() > 0) {
+        if (MDI* mdi = MDI::instanz()) {
+            mdi->CheckSchnittstelle();
+        }
+    }
+    QCoreApplication::processEvents();
+    shell().DialogErgebnis = false;
+    reject();
+}
