@@ -278,7 +278,7 @@ std::optional<Reply> Logger::handle(const Request& r, int channel, uint8_t addr,
     auto& ch = channels_[size_t(channel)];
     switch (r.frameType()) {
     case 0: { // current value (also command 204: its decimal places)
-        Value v = ch.spec.sensorError ? Value::errorValue(2) : curveValue(ch.spec, spec_.seed, channel, t);
+        Value v = ch.spec.sensorError ? Value::errorValue(10) : curveValue(ch.spec, spec_.seed, channel, t);
         v.dp = ch.spec.dp;
         bool attention = statusWord(channel, t) != 0;
         Reply rep;

@@ -102,6 +102,16 @@ void Modem::receive(const uint8_t* p, size_t n, int64_t ms, Output& out) {
     lastRxMs_ = ms;
 }
 
+void Modem::lineDropped() {
+    if (state_ != State::Command)
+        log_("modem: DTR dropped, hung up");
+    state_ = State::Command;
+    line_.clear();
+    pendingPlus_ = 0;
+    escapeAt_ = -1;
+    dialDoneAt_ = -1;
+}
+
 void Modem::tick(int64_t ms, Output& out) {
     if (state_ == State::Dialing && dialDoneAt_ >= 0 && ms >= dialDoneAt_)
         finishDial(out);

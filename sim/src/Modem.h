@@ -29,6 +29,8 @@ public:
     // Next time tick() has something to do, or -1.
     int64_t nextDeadline() const;
     State state() const { return state_; }
+    // The PC let go of the line (DTR off): any connection is hung up.
+    void lineDropped();
 
 private:
     void commandLine(const std::string& line, int64_t ms, Output& out);

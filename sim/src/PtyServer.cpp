@@ -80,6 +80,7 @@ struct Simulator::Impl {
 
     std::vector<uint8_t> rx;
     int64_t rxLastMs = 0;
+    bool lineOpen = false;
     std::chrono::steady_clock::time_point nextByte{};
 
     int64_t deviceNow() const { return fixedTime ? *fixedTime : localStandardDeviceTime(); }
@@ -242,9 +243,11 @@ struct Simulator::Impl {
             if (!running)
                 break;
             now = monoMs();
+            bool dropped = rc > 0 && (fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN);
             if (rc > 0 && (fds[0].revents & POLLIN)) {
                 ssize_t n = ::read(master, buf, sizeof buf);
                 if (n > 0) {
+                    lineOpen = true;
                     if (modem) {
                         Modem::Output out;
                         {
@@ -255,7 +258,24 @@ struct Simulator::Impl {
                     } else {
                         feedBus(buf, size_t(n), now);
                     }
+                } else if (n < 0 && errno == EIO) {
+                    dropped = true;
                 }
+            }
+            if (dropped) {
+                // Nobody holds the slave side: the PC closed the port, which drops DTR on a real
+                // line. Wait for the next open without spinning.
+                if (lineOpen) {
+                    std::lock_guard lock(mu);
+                    addLog("the PC closed the line");
+                    if (modem)
+                        modem->lineDropped();
+                    rx.clear();
+                }
+                lineOpen = false;
+                pollfd w{wake[0], POLLIN, 0};
+                ::poll(&w, 1, 20);
+                continue;
             }
             if (modem) {
                 Modem::Output out;
@@ -311,11 +331,14 @@ bool Simulator::start(std::string* error) {
             *error = std::string("cannot open a pseudo-terminal: ") + std::strerror(errno);
         return false;
     }
-    // The slave stays open here too, so the line survives a client closing and reopening it.
+    // The slave side is left to the PC: closing it drops the line (a modem hangs up), and it can
+    // be opened again as often as needed while the simulator runs.
     termios tio{};
     ::tcgetattr(d_->slave, &tio);
     ::cfmakeraw(&tio);
     ::tcsetattr(d_->slave, TCSANOW, &tio);
+    ::close(d_->slave);
+    d_->slave = -1;
     ::fcntl(d_->master, F_SETFL, ::fcntl(d_->master, F_GETFL) | O_NONBLOCK);
     if (::pipe(d_->wake) != 0) {
         if (error)

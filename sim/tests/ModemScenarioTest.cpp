@@ -107,6 +107,15 @@ TEST_F(SimTest, ModemShortPromptAndFailedDials) {
     line->send("AT+XMOD\r");
     EXPECT_NE(line->readText("OK\r\n").find("OK"), std::string::npos);
     EXPECT_EQ(line->exchange(kValueRead, 6).size(), 6u);
+
+    // Closing the port drops the line: after reopening, the modem is in command mode again.
+    line.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    line = std::make_unique<pc::Line>(sim->slavePath());
+    ASSERT_TRUE(line->ok());
+    line->send("AT\r");
+    EXPECT_NE(line->readText("OK\r\n").find("OK"), std::string::npos);
+    EXPECT_TRUE(line->exchange(kValueRead, 6, 150).empty());
 }
 
 TEST_F(SimTest, ModemWithoutRegisterSupportAndBusBytesThatLookLikeEscape) {
