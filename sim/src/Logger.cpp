@@ -192,6 +192,18 @@ int64_t Logger::storedValues(int64_t now) {
     return recordings_.empty() ? 0 : recordings_.back().stored(loggerTime(now));
 }
 
+bool Logger::holdsData(int64_t t) const {
+    for (const auto& r : recordings_)
+        if (r.stored(t) > 0)
+            return true;
+    return false;
+}
+
+bool Logger::running() const {
+    return state_ == LoggerState::Recording || state_ == LoggerState::WaitAlarm ||
+           state_ == LoggerState::WaitExternal || state_ == LoggerState::Timed;
+}
+
 bool Logger::alarmActive(int channel, int64_t t) const {
     const auto& c = channels_[size_t(channel)].spec;
     if (c.sensorError)
@@ -274,6 +286,11 @@ std::optional<Reply> Logger::handle(const Request& r, int channel, uint8_t addr,
     refresh(t);
     const int cmd = commandCode(r);
     if (spec_.unsupported.count(cmd))
+        return negativeAck(addr);
+    // Like the real loggers, settings that change the meaning of recorded data are refused while
+    // the logger records or holds data; the PC then offers to clear it first.
+    const bool configWrite = cmd == 160 || (cmd >= 191 && cmd <= 195);
+    if (spec_.lockSettings && ((configWrite && (running() || holdsData(t))) || (cmd == 226 && running())))
         return negativeAck(addr);
     auto& ch = channels_[size_t(channel)];
     switch (r.frameType()) {

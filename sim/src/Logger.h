@@ -48,6 +48,8 @@ private:
     bool alarmActive(int channel, int64_t t) const;
     uint16_t statusWord(int channel, int64_t t);
     int commandCode(const Request& r) const;
+    bool holdsData(int64_t t) const;
+    bool running() const;
 
     std::optional<Reply> handleLoggerWide(const Request& r, uint8_t addr, int64_t t);
     std::optional<Reply> handleChannel(const Request& r, int channel, uint8_t addr, int64_t t);

@@ -294,7 +294,7 @@ LoggerSpec readLogger(Reader& r, const QJsonObject& o, const std::string& path) 
                 {"id",          "address",    "channels", "programId",      "version",       "realTimeClock",
                  "capacity",    "ringMemory", "interval", "state",          "historyDays",   "startInMinutes",
                  "names",       "battery",    "flags",    "multiRecording", "maxRecordings", "recordings",
-                 "unsupported", "statusWord", "node",     "branch",         "seed"});
+                 "unsupported", "statusWord", "node",     "branch",         "seed",          "lockSettings"});
     if (!o.contains("id"))
         r.fail(path, "a logger needs an 'id'");
     r.id(o, path, "id", l.id);
@@ -363,6 +363,7 @@ LoggerSpec readLogger(Reader& r, const QJsonObject& o, const std::string& path) 
         l.unsupported.insert(uns[i].toInt());
     }
     r.integer(o, path, "statusWord", l.statusWord, 0, 65535);
+    r.boolean(o, path, "lockSettings", l.lockSettings);
     if (o.contains("node")) {
         uint32_t node = 0;
         r.id(o, path, "node", node);

@@ -101,6 +101,7 @@ TEST_F(SimTest, TextReadsAndWrites) {
 TEST_F(SimTest, WritesAreReadBack) {
     auto l = logger(0x05212345, 1, {constantChannel("T", 20, 1)});
     l.channels[0].displayMax = 70;
+    l.lockSettings = false;
     start(bus({l}));
 
     struct Case {
@@ -281,6 +282,7 @@ TEST_F(SimTest, FactoryAddressesResolvedBySystemMaster) {
 TEST_F(SimTest, SecondaryChannelsOfAMultiChannelLogger) {
     auto l = logger(0x05219999, 4, {ChannelSpec{}, ChannelSpec{}});
     l.channels[1].altitude = 320;
+    l.lockSettings = false;
     start(bus({l}));
     auto b = ask(pc::request(5, 12), 9);
     EXPECT_EQ((Bytes{b[4], b[5], b[7], b[8]}), (Bytes{0x05, 0x22, 0x00, 0x00}));
@@ -309,6 +311,7 @@ TEST_F(SimTest, RecordingStateMachine) {
     plain.interval = 60;
     auto rtc = logger(0x05212345, 2, {ChannelSpec{}});
     rtc.interval = 60;
+    rtc.lockSettings = false;
     auto small = logger(0x05212399, 3, {ChannelSpec{}});
     small.capacity = 10;
     small.interval = 60;
@@ -498,4 +501,26 @@ TEST_F(SimTest, FaultInjection) {
         }
         TearDown();
     }
+}
+
+TEST_F(SimTest, SettingsAreLockedWhileRecordingOrHoldingData) {
+    auto l = logger(0x05212345, 1, {constantChannel("T", 20, 1)});
+    l.interval = 60;
+    start(bus({l}));
+    const Bytes nak{0xFE, 0x51, crc(0xFE, 0x51)};
+    const Bytes alarmHold = pc::commandWord(1, 160, 0x8000 | 0);
+    const Bytes displayMin = pc::commandWord(1, 192, 0x4738); // -20.0 written back unchanged
+
+    EXPECT_EQ(line->exchange(alarmHold, 3), nak) << "recording";
+    EXPECT_EQ(line->exchange(pc::commandWord(1, 226, 600), 3), nak) << "interval while recording";
+    ask(pc::commandWord(1, 227, 0), 9); // stop: the data stay
+    EXPECT_EQ(line->exchange(alarmHold, 3), nak) << "holding data";
+    EXPECT_EQ(line->exchange(displayMin, 3), nak) << "holding data";
+    auto b = ask(pc::commandWord(1, 226, 600), 9); // the interval of the next recording
+    EXPECT_EQ(b[7] << 8 | b[8], 600);
+    ask(pc::commandWord(1, 227, 7 << 13), 9); // clear
+    b = ask(alarmHold, 9);
+    EXPECT_EQ(b[7], 0x80);
+    b = ask(displayMin, 9);
+    EXPECT_DOUBLE_EQ(pc::value16(b[7], b[8]), -20.0);
 }
