@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "shell/OleDatum.h"
 #include "shell/Uhr.h"
 
 #ifndef VENTOLO_VERSION_MAJOR
@@ -61,7 +62,5 @@ QString StandardFehlermeldung(int nummer, const QString& beschreibung) {
 }
 
 double JetztOle() {
-    const QDateTime t = Uhr::aktuell().jetzt();
-    static const QDate basis(1899, 12, 30);
-    return static_cast<double>(basis.daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
+    return ZuOleDatum(Uhr::aktuell().jetzt());
 }

@@ -3,8 +3,6 @@
 #include <QString>
 #include <cstdint>
 
-#include "shell/Meldungen.h"
-
 // Busy flags of the main window. Each is set by its owner for the length of an
 // operation; they keep menus, toolbar, the live poll and the automatic reading
 // away while they are set. (The message-box flag is meldungOffen() of Meldungen.h.)

@@ -54,7 +54,8 @@ struct Taste {
     const char* symbol;
 };
 
-// The toolbar in its order; nullptr keys are separators (and the two spacers before "info").
+// The toolbar in its order up to "interface"; nullptr keys are separators. The two spacers
+// before "info" are one stretching widget.
 constexpr Taste Tasten[] = {
     {"open", 310, "open"},       {"save", 311, "save"},         {"print", 316, "print"},
     {nullptr, 0, nullptr},       {"search", 312, "search"},     {"start", 319, "start"},

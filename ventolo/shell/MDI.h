@@ -66,7 +66,8 @@ public slots:
     void Timer1_Timer();
 
 signals:
-    // A data file is to be opened (command line, second start, recent file).
+    // A data file is to be opened (command line, second start, recent file);
+    // an empty path asks for one (File > Open, toolbar "open").
     void DatendateiAngefordert(const QString& pfad);
 
 protected:
