@@ -295,7 +295,13 @@ std::optional<Reply> Logger::handle(const Request& r, int channel, uint8_t addr,
     auto& ch = channels_[size_t(channel)];
     switch (r.frameType()) {
     case 0: { // current value (also command 204: its decimal places)
-        Value v = ch.spec.sensorError ? Value::errorValue(10) : curveValue(ch.spec, spec_.seed, channel, t);
+        Value v = curveValue(ch.spec, spec_.seed, channel, t);
+        // Now and then the sensor delivers an error value, as often as it does in the memory.
+        if (ch.spec.sensorError ||
+            (ch.spec.errorRate > 0 &&
+             double(mix64(uint64_t(t / 10) ^ uint64_t(channel) << 48) % 1000000) / 1000000.0 <
+                 ch.spec.errorRate))
+            v = Value::errorValue(10);
         v.dp = ch.spec.dp;
         bool attention = statusWord(channel, t) != 0;
         Reply rep;
@@ -509,7 +515,7 @@ std::optional<Reply> Logger::handleLoggerWide(const Request& r, uint8_t addr, in
             return negativeAck(addr);
         int w = r.word();
         // Long intervals are kept in whole minutes.
-        interval_ = w > 3600 ? (w + 30) / 60 * 60 : w;
+        interval_ = w > 3600 ? std::min((w + 30) / 60 * 60, 65520) : w;
         return wordReply(addr, op, uint16_t(interval_));
     }
     case 228:
