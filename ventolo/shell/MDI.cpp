@@ -481,10 +481,13 @@ void MDI::CheckMDIMenues() {
     });
     ohneFehler([&] {
         if (!verbindung().VerbindungRemote) {
-            panels_[2]->setText(verbindung().VerbindungText);
-            if (verbindung().VerbindungText.isEmpty()) {
-                panels_[2]->setPixmap(QPixmap());
+            const QString& text = verbindung().VerbindungText;
+            if (text.isEmpty()) {
                 panels_[2]->clear();
+            } else {
+                panels_[2]->setText(
+                    QStringLiteral("<img src=\":/icons/verbunden.svg\" width=\"16\" height=\"16\">&nbsp;") +
+                    text.toHtmlEscaped());
             }
         }
     });

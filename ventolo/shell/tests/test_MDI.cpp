@@ -299,6 +299,8 @@ TEST_F(Hauptfenster, CommandsAreIgnoredWhileALoggerIsBeingRead) {
     taste("funktion")->setEnabled(true);
     taste("funktion")->trigger();
     EXPECT_EQ(fensterregister().funktionen.obereGrenze(), 0);
+    menue("mnu_DEnde")->trigger();
+    EXPECT_TRUE(mdi->isVisible());
     beschaeftigt().LeseAktiv = false;
 }
 
@@ -456,11 +458,32 @@ TEST_F(Hauptfenster, UserActivityPostponesTheAutomaticDisconnection) {
     v.LetzteAktivitaet = JetztOle();
     v.AutoTrennenAktiv = true;
     v.AutoTrennenSekunden = 60;
-    uhr.vorstellen(50000);
-    menue("mnu_KAutoread")->trigger();
+    // A menu command, a click on the status bar or on the window background
+    // each count as activity.
+    for (const std::function<void()>& aktion : std::vector<std::function<void()>>{
+             [&] { menue("mnu_KAutoread")->trigger(); },
+             [&] { QTest::mouseClick(panel("date"), Qt::LeftButton); },
+             [&] { QTest::mouseClick(mdi->mdiArea()->viewport(), Qt::LeftButton); },
+         }) {
+        uhr.vorstellen(50000);
+        aktion();
+        EXPECT_DOUBLE_EQ(v.LetzteAktivitaet, JetztOle());
+    }
     uhr.vorstellen(50000);
     mdi->Timer1_Timer();
     EXPECT_TRUE(v.VerbindungRemote);
+    uhr.vorstellen(11000);
+    mdi->Timer1_Timer();
+    EXPECT_FALSE(v.VerbindungRemote);
+}
+
+TEST_F(Hauptfenster, LocalConnectionIsShownInTheStatusBar) {
+    verbindung().VerbindungText = QStringLiteral("COM3 (Varnok)");
+    mdi->CheckMDIMenues();
+    EXPECT_TRUE(panel("connection")->text().contains(QStringLiteral("COM3 (Varnok)")));
+    verbindung().VerbindungText.clear();
+    mdi->CheckMDIMenues();
+    EXPECT_TRUE(panel("connection")->text().isEmpty());
 }
 
 // ---- second instance ----
