@@ -132,7 +132,9 @@ void frm_ConfigAnschluss::aktivieren() {
         reject();
         return;
     }
-    if (connections_->ItemCount() == 1) {
+    // Only the first activation chooses by itself; after a failed OK the user decides.
+    if (connections_->ItemCount() == 1 && !selbstGewaehlt_) {
+        selbstGewaehlt_ = true;
         btn_Ok_Click();
     }
 }

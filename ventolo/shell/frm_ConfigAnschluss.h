@@ -40,4 +40,5 @@ private:
     QPushButton* btn_Ok;
     QPushButton* btn_Cancel;
     bool geladen_ = false;
+    bool selbstGewaehlt_ = false;
 };
