@@ -54,8 +54,7 @@ struct Taste {
     const char* symbol;
 };
 
-// The toolbar in its order up to "interface"; nullptr keys are separators. The two spacers
-// before "info" are one stretching widget.
+// The toolbar in its order up to "interface"; nullptr keys are separators.
 constexpr Taste Tasten[] = {
     {"open", 310, "open"},       {"save", 311, "save"},         {"print", 316, "print"},
     {nullptr, 0, nullptr},       {"search", 312, "search"},     {"start", 319, "start"},
@@ -183,10 +182,13 @@ void MDI::baueToolbar() {
                                       QString());
         a->setObjectName(QString::fromLatin1(t.schluessel));
     }
-    auto* spacer = new QWidget(toolbar_);
-    spacer->setObjectName(QStringLiteral("Spacer"));
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    toolbar_->addWidget(spacer);
+    // Entries 16 and 17 push "info" to the right end.
+    for (const char* name : {"Spacer16", "Spacer17"}) {
+        auto* spacer = new QWidget(toolbar_);
+        spacer->setObjectName(QString::fromLatin1(name));
+        spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        toolbar_->addWidget(spacer);
+    }
     auto* info = toolbar_->addAction(QIcon(QStringLiteral(":/icons/info.svg")), QString());
     info->setObjectName(QStringLiteral("info"));
     connect(toolbar_, &QToolBar::actionTriggered, this, &MDI::Toolbar1_ButtonClick);

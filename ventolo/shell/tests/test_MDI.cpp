@@ -142,8 +142,7 @@ TEST_F(Hauptfenster, ToolbarHasItsEighteenEntriesInOrder) {
     }
     const QStringList erwartet = {"open",    "save", "print",     "|",      "search",   "start",
                                   "stop",    "read", "clear",     "|",      "funktion", "|",
-                                  "diagram", "|",    "interface", "spacer", "info"};
-    // The two spacers of the layout are one stretching widget here.
+                                  "diagram", "|",    "interface", "spacer", "spacer",   "info"};
     EXPECT_EQ(folge, erwartet);
     EXPECT_EQ(taste("read")->toolTip(), LadeText(313));
     EXPECT_EQ(taste("clear")->toolTip(), LadeText(602));
