@@ -553,6 +553,12 @@ void MDI::LoggerButtonsAus() {
     taste("read")->setVisible(false);
 }
 
+void MDI::LoggerLesenSingleFile(int loggerIndex, int dateiIndex) {
+    // The read dialog in single-file mode joins here with the logger subsystem.
+    Q_UNUSED(loggerIndex);
+    Q_UNUSED(dateiIndex);
+}
+
 // ---------------------------------------------------------------- recent files
 
 void MDI::ZeigeLetzteDateienImMenue(const QStringList& dateien) {

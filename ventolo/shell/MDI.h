@@ -38,6 +38,9 @@ public:
     void CheckMDIMenues();
     void CheckSchnittstelle();
     void LoggerButtonsAus();
+    // Reads one logger's memory into one file without asking (automatic
+    // reading); the read dialog of the logger subsystem does the work.
+    void LoggerLesenSingleFile(int loggerIndex, int dateiIndex);
 
     int OeffneLoggerFenster(const QString& caption, int adresse, bool automatisch);
     int OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool neuAnlegen);
