@@ -747,6 +747,11 @@ int16_t Transmitter::run(int command, double& value, int32_t& value32) {
         if (handheld_) {
             sh.op = op;
             sh.replyLen = 12;
+            if (c.kind == Kind::FindId) {
+                // The answering node puts its ID where the echo would be: bytes 4, 5, 7, 8 of 9.
+                sh.op = -1;
+                sh.replyLen = 9;
+            }
         }
         return tries(rq, sh, [&](const Reply& r) -> int16_t {
             if (c.kind == Kind::FindId)
@@ -844,9 +849,8 @@ int16_t Transmitter::run(int command, double& value, int32_t& value32) {
         return tries(frame15(c, c.op, {0, uint8_t(w >> 8), uint8_t(w)}), sh, decode);
     }
     case Kind::WordOrLong: {
+        // Negative values (-1 resets the read pointer, -n moves it on) travel as 32 bits.
         const uint32_t v = static_cast<uint32_t>(value32);
-        if (value32 < 0)
-            return -33;
         if (v <= 65535)
             return writeWord(static_cast<uint16_t>(v), 0, false);
         const Request rq =
