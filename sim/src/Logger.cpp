@@ -62,7 +62,8 @@ int64_t alignDown(int64_t t, int interval) {
 } // namespace
 
 Logger::Logger(const LoggerSpec& spec, int64_t now)
-    : spec_(spec), interval_(std::max(1, spec.interval)), ring_(spec.ringMemory && !spec.multiRecording),
+    : spec_(spec), interval_(std::max(1, spec.interval)),
+      ring_((spec.ringMemory || (spec.flags.count(49) && spec.flags.at(49))) && !spec.multiRecording),
       flags_(spec.flags) {
     if (spec_.channels.empty())
         spec_.channels.push_back(ChannelSpec{});
@@ -297,10 +298,8 @@ std::optional<Reply> Logger::handle(const Request& r, int channel, uint8_t addr,
     case 0: { // current value (also command 204: its decimal places)
         Value v = curveValue(ch.spec, spec_.seed, channel, t);
         // Now and then the sensor delivers an error value, as often as it does in the memory.
-        if (ch.spec.sensorError ||
-            (ch.spec.errorRate > 0 &&
-             double(mix64(uint64_t(t / 10) ^ uint64_t(channel) << 48) % 1000000) / 1000000.0 <
-                 ch.spec.errorRate))
+        const uint64_t glitch = mix64(uint64_t(t / 10) ^ uint64_t(channel) << 48) % 1000000;
+        if (ch.spec.sensorError || double(glitch) < ch.spec.errorRate * 1000000.0)
             v = Value::errorValue(10);
         v.dp = ch.spec.dp;
         bool attention = statusWord(channel, t) != 0;

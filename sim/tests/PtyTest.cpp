@@ -309,6 +309,7 @@ TEST_F(SimTest, RecordingStateMachine) {
     auto plain = logger(0x00254321, 1, {ChannelSpec{}});
     plain.realTimeClock = false;
     plain.interval = 60;
+    plain.flags[49] = 1; // ring memory from the scenario's flags
     auto rtc = logger(0x05212345, 2, {ChannelSpec{}});
     rtc.interval = 60;
     rtc.lockSettings = false;
@@ -323,6 +324,7 @@ TEST_F(SimTest, RecordingStateMachine) {
 
     EXPECT_EQ(state(1).first, 1);
     EXPECT_EQ(state(1).second, 60); // seconds until the next value, just after one was taken
+    EXPECT_TRUE(ask(pc::commandWord(1, 32, 49), 9)[7] & 0x80);
     EXPECT_TRUE(line->exchange(pc::command(1, 231), 12, 200).size() == 3) << "no clock: no times";
 
     ask(pc::commandWord(1, 227, 0), 9); // stop
