@@ -275,6 +275,7 @@ TEST_F(SimBusTest, WideRangeBlocksCarryValuesAndErrorValues) {
 TEST_F(SimBusTest, ReadAcrossTheSixteenBitPointerWindow) {
     dxsim::ChannelSpec c; // a curve, so that a shifted read would show
     c.dp = 2;
+    c.wideRange = true;
     start(loggerWith(66000, 60, c));
     if (!simulatorBlocksSound(1, 100))
         GTEST_SKIP() << "dxsim: status byte of a 100-value block reply is malformed";
