@@ -64,7 +64,9 @@ int16_t readBlocks(BusAccess& bus, int address, int command, int32_t& count, dou
             shifted += kPointerWindow;
         }
         block[0] = static_cast<double>(done - shifted);
-        int32_t got = n;
+        // A raw-word block spends its first group on the header.
+        const int32_t header = command == 239 ? 1 : 0;
+        int32_t got = n + header;
         int16_t flag = 0;
         const int16_t st = bus.transmit(address, command, block.data(), got, flag);
         if (st < 0 || got != n) {

@@ -205,3 +205,100 @@ TEST(MemoryReadLoggerTest, FailuresGiveTheirCodesAndTheNumberOfValidValues) {
 }
 
 } // namespace
+
+namespace {
+
+// A handheld instrument with several records of raw words: word i of record r is r * 1000 + i.
+class FakeHandheld : public dx::BusAccess {
+public:
+    int records = 3;
+    bool attention = false;
+    int16_t status237 = 0;
+    int16_t status238 = 0;
+    int16_t status239Select = 0;
+    int16_t status225 = -24;
+    std::vector<int> addresses;
+    std::vector<int32_t> blockCounts;
+    int selected = -1;
+
+    int16_t transmit(int address, int command, double* value, int32_t& v32, int16_t& flag) override {
+        addresses.push_back(address);
+        flag = 0;
+        switch (command) {
+        case 229:
+            *value = records;
+            v32 = 2;
+            flag = attention ? 1 : 0;
+            return 0;
+        case 237:
+            return status237;
+        case 238:
+            if (status238 == 0)
+                selected = v32;
+            return status238;
+        case 225:
+            return status225;
+        case 239: {
+            if (v32 == 3 && selected < 0)
+                return status239Select;
+            blockCounts.push_back(v32);
+            const int start = static_cast<int>(value[0]);
+            for (int i = 0; i < v32 - 1; ++i)
+                value[i] = selected * 1000 + start + i;
+            v32 -= 1;
+            return 0;
+        }
+        default:
+            return -30;
+        }
+    }
+    uint32_t lastReplyWord() override { return 0; }
+    void sleepMs(int) override {}
+    void purge() override {}
+    void setRepeatAllowed(bool) override {}
+    bool repeatAllowed() const override { return true; }
+};
+
+TEST(MemoryReadLoggerTest, HandheldRecordIsReadInRawWordBlocks) {
+    FakeHandheld kvt;
+    std::vector<double> values(150, -1.0);
+    int32_t count = 150;
+    double start = 0;
+    EXPECT_EQ(dx::kvtReadLogger(kvt, 27, 2, count, start, values.data()), 0);
+    EXPECT_EQ(count, 150);
+    for (int a : kvt.addresses)
+        EXPECT_EQ(a, 21); // the instrument's address rounded down to ten, plus one
+    EXPECT_EQ(kvt.blockCounts, (std::vector<int32_t>{101, 51})); // one header group per block
+    for (int i = 0; i < 150; ++i)
+        ASSERT_EQ(values[size_t(i)], 2000 + i);
+}
+
+TEST(MemoryReadLoggerTest, HandheldFailures) {
+    struct Case {
+        const char* what;
+        int32_t record;
+        bool attention;
+        int16_t status238, status239Select, status237;
+        int16_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"instrument busy", 0, true, 0, 0, 0, -100},
+        {"record beyond the last", 3, false, 0, 0, 0, -103},
+        {"record cannot be selected", 1, false, -38, -38, 0, -102},
+        {"without records: reads like a logger", 0, false, 0, 0, -38, -24},
+    };
+    for (const Case& c : cases) {
+        FakeHandheld kvt;
+        kvt.attention = c.attention;
+        kvt.status238 = c.status238;
+        kvt.status239Select = c.status239Select;
+        kvt.status237 = c.status237;
+        std::vector<double> values(10, -1.0);
+        int32_t count = 10;
+        double start = 0;
+        EXPECT_EQ(dx::kvtReadLogger(kvt, 21, c.record, count, start, values.data()), c.expected) << c.what;
+        EXPECT_EQ(count, 0) << c.what;
+    }
+}
+
+} // namespace
