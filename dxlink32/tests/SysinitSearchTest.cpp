@@ -46,7 +46,9 @@ public:
     std::vector<FakeNode> nodes;
     std::vector<std::string> log;           // "cmd@word" per telegram
     std::optional<uint32_t> breakOnPattern; // answer -70 once for this pattern
-    int16_t parkStatus = 0;                 // status of park telegrams after a break
+    std::optional<uint32_t> crcOnPattern;   // answer -25 to this pattern unless sent to 255
+    std::vector<uint32_t> patternsTo255;
+    int16_t parkStatus = 0; // status of park telegrams after a break
     bool breakSeen = false;
     int sleptMs = 0;
     bool repeat = true;
@@ -84,6 +86,10 @@ public:
         case 14:
             if (word == dx::kNodeWord)
                 return findNode(arg, v32);
+            if (word == 255)
+                patternsTo255.push_back(arg);
+            if (crcOnPattern && *crcOnPattern == arg && word != 255)
+                return -25;
             if (breakOnPattern && *breakOnPattern == arg) {
                 breakOnPattern.reset();
                 breakSeen = true;
@@ -317,6 +323,24 @@ TEST_F(SysinitSearchTest, AssignmentGivesAddressesOneToNInIdOrder) {
         EXPECT_EQ(dx::readAddress(tables, k), k + 1);
     // The callbacks report the address each module had before.
     EXPECT_TRUE(std::count(found.modules.begin(), found.modules.end(), std::make_pair(0x02200009u, 44)));
+}
+
+TEST_F(SysinitSearchTest, ChecksumErrorOnSomePatternsIsAskedAgainOfEveryModule) {
+    // Digits 6 and 5 (type 0x23) set bits 25, 21 and 20; digit 4 is fixed.
+    auto asked255 = [&](uint32_t p) {
+        return std::count(bus.patternsTo255.begin(), bus.patternsTo255.end(), p);
+    };
+    bus.modules = {{0x02300000, 3}, {0x02310000, 4}};
+    ASSERT_EQ(dx::sysinit(bus, host, tables, 0xFFFF), 2);
+    EXPECT_EQ(asked255(0x02300000u), 1); // only the address query by ID
+
+    bus.patternsTo255.clear();
+    for (auto& m : bus.modules)
+        m.parked = false; // as after a bus reset
+    bus.crcOnPattern = 0x02300000u;
+    ASSERT_EQ(dx::sysinit(bus, host, tables, 0xFFFF), 2);
+    EXPECT_EQ(asked255(0x02300000u), 2); // the pattern once more, then the address query
+    EXPECT_EQ(idsOf(tables), (std::vector<uint32_t>{0x02300000, 0x02310000}));
 }
 
 TEST_F(SysinitSearchTest, ConverterBreakParksTheFoundModulesAgainAndGoesOn) {
