@@ -508,6 +508,7 @@ TEST_F(SimTest, FaultInjection) {
 TEST_F(SimTest, SettingsAreLockedWhileRecordingOrHoldingData) {
     auto l = logger(0x05212345, 1, {constantChannel("T", 20, 1)});
     l.interval = 60;
+    l.lockSettings = true;
     start(bus({l}));
     const Bytes nak{0xFE, 0x51, crc(0xFE, 0x51)};
     const Bytes alarmHold = pc::commandWord(1, 160, 0x8000 | 0);

@@ -63,7 +63,7 @@ struct LoggerSpec {
     int maxRecordings = 16;
     std::vector<RecordingSpec> recordings; // finished recordings of a multi-recording logger
     std::set<int> unsupported;             // command codes the logger answers with a negative acknowledge
-    bool lockSettings = true;              // refuses flag and input changes while it records or holds data
+    bool lockSettings = false;             // refuses flag and input changes while it records or holds data
     uint16_t statusWord = 0;               // extra status bits (for example 0x1000 system error)
     std::string node;                      // ID (8 hex digits) of the bus node whose branch carries it
     int branch = 1;
