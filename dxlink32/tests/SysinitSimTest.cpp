@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -131,7 +134,19 @@ dxsim::Scenario crowdedBus() {
 
 TEST_F(SimBusTest, SysinitFindsEveryModuleOnceSortedById) {
     start(crowdedBus());
+    // With the protocol mode on, the search writes its protocol into the state folder.
+    const std::filesystem::path state =
+        std::filesystem::path(::testing::TempDir()) / "dxlink32-sysinit-state";
+    std::filesystem::remove_all(state);
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    ActivateSysInitProtocolLogging(1, 0, DXLINK32_LOGGING_ENABLE_CODE, "", 0);
     EXPECT_EQ(DXSysinit(255), 5);
+    ActivateSysInitProtocolLogging(0, 0, DXLINK32_LOGGING_ENABLE_CODE, "", 0);
+    std::ifstream protocol(state / "ventolo" / "Sysinit.txt");
+    std::stringstream text;
+    text << protocol.rdbuf();
+    EXPECT_NE(text.str().find("Sysinit finished, 5 Modules"), std::string::npos) << text.str();
+    unsetenv("XDG_STATE_HOME");
     const std::vector<uint32_t> expected = {0x02100007, 0x02300001, 0x05200011, 0x05200101, 0x05200201};
     EXPECT_EQ(foundIds(), expected);
     std::set<int32_t> reported;
