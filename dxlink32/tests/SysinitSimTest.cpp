@@ -413,3 +413,31 @@ TEST_F(SimBusTest, ModemInitialisationTextOnlyOnSingleDigitPorts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SimBusTest, ModemOpenArgumentAndPortErrors) {
+    start(modemBus(), false);
+    struct Case {
+        const char* what;
+        int16_t port, type;
+        int16_t expected;
+    };
+    setenv("DXLINK_PORTS",
+           (std::to_string(kPort) + "=" + sim->slavePath() + ",8=/dev/nonexistent-dxlink").c_str(), 1);
+    for (const Case& c : std::vector<Case>{{"converter type 10", kPort, 10, -6},
+                                           {"negative converter type", kPort, -1, -6},
+                                           {"port 0", 0, 2, -1},
+                                           {"port above the highest", 5000, 2, -1},
+                                           {"port without a device", 8, 2, -10}}) {
+        char text[256] = "ATD1234";
+        EXPECT_EQ(DXModemOpenCom(c.port, c.type, text), c.expected) << c.what;
+        EXPECT_EQ(DXModemCheckLine(), -3) << c.what;
+    }
+    ASSERT_GE(DXOpenCom(kPort, 9600, 2), 1);
+    char text[256] = "ATD1234";
+    EXPECT_EQ(DXModemOpenCom(kPort, 2, text), -2); // the open port stays as it is
+    EXPECT_EQ(DXModemCheckLine(), -3);             // not a modem line
+}
+
+} // namespace
