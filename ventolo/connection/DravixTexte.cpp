@@ -1,0 +1,71 @@
+#include "connection/DravixTexte.h"
+
+#include "shell/Globales.h"
+#include "shell/Texte.h"
+
+#include <dxlink32.h>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+// The library writes at most 255 bytes and a zero into the buffer.
+using TextPuffer = std::array<char, 260>;
+
+QString ausPuffer(const TextPuffer& puffer) {
+    return QString::fromUtf8(puffer.data(), qsizetype(strnlen(puffer.data(), 255)));
+}
+
+std::int16_t mitSprache(std::int32_t code) {
+    return std::int16_t(code + Bibliothekssprache());
+}
+
+} // namespace
+
+QString FehlerText(std::int16_t status) {
+    TextPuffer puffer{};
+    GetErrorMessageRet(mitSprache(status), puffer.data());
+    // Before start-up has set the prefix the table's text serves.
+    const QString prefix =
+        shell().FehlerPrefix.isEmpty() ? LadeText(702) + QLatin1Char(' ') : shell().FehlerPrefix;
+    return prefix + QString::number(status) + QStringLiteral(": ") + ausPuffer(puffer);
+}
+
+QString TypText(std::int32_t id) {
+    TextPuffer puffer{};
+    GetType(id, puffer.data());
+    return ausPuffer(puffer);
+}
+
+QString EinheitText(std::int32_t code) {
+    TextPuffer puffer{};
+    GetUnit(mitSprache(code), puffer.data());
+    return ausPuffer(puffer);
+}
+
+QString MessartText(std::int32_t code) {
+    TextPuffer puffer{};
+    GetMeasurement(mitSprache(code), puffer.data());
+    return ausPuffer(puffer);
+}
+
+QString FehlerTextMesswert(double gespeicherterWert) {
+    TextPuffer puffer{};
+    GetErrorMessageFL(gespeicherterWert - 16352.0 + 100000000.0 + Bibliothekssprache(), puffer.data());
+    return ausPuffer(puffer);
+}
+
+QString StatusText(std::int32_t statuswort, bool& hatFehler, bool& hohesBit) {
+    QString text;
+    for (int bit = 0; bit < 16; ++bit) {
+        if (statuswort & (1 << bit)) {
+            TextPuffer puffer{};
+            GetStatusMessage(mitSprache(bit), puffer.data());
+            text = ausPuffer(puffer);
+        }
+    }
+    hohesBit = (statuswort & 0x8000) != 0;
+    hatFehler = (statuswort & 0x7FFF) > 3;
+    return text;
+}

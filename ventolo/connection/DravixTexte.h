@@ -1,0 +1,22 @@
+#pragma once
+
+// Library statuses, units, measuring kinds, device types, error values and
+// status words as texts in the program's language (Bibliothekssprache).
+
+#include <QString>
+#include <cstdint>
+
+// FehlerPrefix ("Error "), the status with its sign, ": " and the library's
+// text: "Error -23: ..." in English.
+QString FehlerText(std::int16_t status);
+// Device type name of a module ID.
+QString TypText(std::int32_t id);
+QString EinheitText(std::int32_t code);
+QString MessartText(std::int32_t code);
+// Text of an error value as recorded data store it (16352 + n).
+QString FehlerTextMesswert(double gespeicherterWert);
+
+// The texts of the set bits of a status word; the text of the highest set bit
+// is returned. hatFehler: the word without bit 15 is above 3; hohesBit: bit 15
+// (battery warning) is set.
+QString StatusText(std::int32_t statuswort, bool& hatFehler, bool& hohesBit);
