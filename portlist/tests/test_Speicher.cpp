@@ -8,6 +8,7 @@
 
 #include "Allgemeines.h"
 #include "Speicher.h"
+#include "portlist/Vorbelegung.h"
 
 using portlist::Verbindung;
 
@@ -68,6 +69,43 @@ TEST_F(SpeicherTest, RoundTripKeepsEveryFieldAndTheFileLayout) {
     EXPECT_EQ(datei.value("List/OffHookTime2").toString(), QStringLiteral("45"));
     EXPECT_EQ(datei.value("Selected/Name").toString(), QStringLiteral("Plant"));
     EXPECT_EQ(datei.value("Selected/Port").toString(), QStringLiteral("1"));
+}
+
+TEST_F(SpeicherTest, APresetConnectionIsAddedOnceAndKeepsWhatIsThere) {
+    // Into an empty store: the entry is added and becomes current.
+    ASSERT_TRUE(portlist::TrageVerbindungEin(QStringLiteral("Demo bus"), 99, 2, ini(), passwoerter()));
+    {
+        portlist::VerbindungsSpeicher speicher(ini(), passwoerter());
+        ASSERT_EQ(speicher.leseListe().size(), 1);
+        EXPECT_EQ(speicher.leseListe()[0].port, 99);
+        EXPECT_EQ(speicher.leseListe()[0].converter, 2);
+        EXPECT_FALSE(speicher.leseListe()[0].remote);
+        EXPECT_EQ(speicher.leseAktuelle().name, QStringLiteral("Demo bus"));
+    }
+    // A second time, nothing changes.
+    EXPECT_FALSE(portlist::TrageVerbindungEin(QStringLiteral("Demo bus"), 98, 3, ini(), passwoerter()));
+
+    // Beside an existing list: appended, the current connection and its password stay.
+    Verbindung eigene;
+    eigene.name = QStringLiteral("Plant");
+    eigene.remote = true;
+    eigene.pwc = QStringLiteral("8812");
+    {
+        portlist::VerbindungsSpeicher speicher(ini(), passwoerter());
+        ASSERT_TRUE(speicher.schreibe(&eigene, {eigene}));
+    }
+    ASSERT_TRUE(portlist::TrageVerbindungEin(QStringLiteral("Demo bus"), 99, 2, ini(), passwoerter()));
+    portlist::VerbindungsSpeicher speicher(ini(), passwoerter());
+    const QList<Verbindung> liste = speicher.leseListe();
+    ASSERT_EQ(liste.size(), 2);
+    EXPECT_EQ(liste[0], eigene);
+    EXPECT_EQ(liste[1].name, QStringLiteral("Demo bus"));
+    EXPECT_EQ(speicher.leseAktuelle(), eigene);
+
+    // Entries that the list could not hold are refused.
+    EXPECT_FALSE(portlist::TrageVerbindungEin(QStringLiteral("  "), 99, 2, ini(), passwoerter()));
+    EXPECT_FALSE(portlist::TrageVerbindungEin(QStringLiteral("Other"), 0, 2, ini(), passwoerter()));
+    EXPECT_FALSE(portlist::TrageVerbindungEin(QStringLiteral("Other"), 99, 11, ini(), passwoerter()));
 }
 
 TEST_F(SpeicherTest, MissingAndDamagedValuesTakeTheDefaults) {

@@ -819,7 +819,11 @@ void MDI::LeseEinstellungen() {
         frm_ConfigSprache dialog;
         dialog.exec();
     };
-    dialoge.verbindungsDialog = [this] { ZeigeVerbindungsDialog(false); };
+    dialoge.verbindungsDialog = [this] {
+        // A simulated bus started beside the program is offered ready to connect.
+        frm_ConfigAnschluss::TrageDemoBusEin();
+        ZeigeVerbindungsDialog(false);
+    };
     LeseProgrammEinstellungen(dialoge);
 }
 

@@ -8,6 +8,8 @@
 #include <exception>
 
 #include "dxlink32.h"
+#include "portlist/Vorbelegung.h"
+#include "shell/DemoBus.h"
 #include "shell/Einstellungen.h"
 #include "shell/Globales.h"
 #include "shell/MDI.h"
@@ -31,6 +33,15 @@ constexpr int DirektesGeraet = 9;
 } // namespace
 
 frm_ConfigAnschluss::frm_ConfigAnschluss(QWidget* parent) : frm_ConfigAnschluss(standardOptionen(), parent) {}
+
+bool frm_ConfigAnschluss::TrageDemoBusEin() {
+    const auto demo = DemoVerbindungAusUmgebung();
+    if (!demo) {
+        return false;
+    }
+    const Connections::Optionen o = standardOptionen();
+    return portlist::TrageVerbindungEin(demo->name, demo->port, demo->wandler, o.speicherPfad, o.passwoerter);
+}
 
 frm_ConfigAnschluss::frm_ConfigAnschluss(Connections::Optionen optionen, QWidget* parent)
     : QDialog(parent), connections_(new Connections(std::move(optionen), this)),

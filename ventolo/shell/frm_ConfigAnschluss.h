@@ -25,6 +25,10 @@ public:
 
     Connections* Connections1() const { return connections_; }
 
+    // Adds the simulated bus named by the environment (see DemoBus.h) to the
+    // program's connection list, unless it is there already.
+    static bool TrageDemoBusEin();
+
     void btn_Ok_Click();
     void btn_Cancel_Click();
 

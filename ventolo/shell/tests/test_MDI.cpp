@@ -27,6 +27,7 @@
 
 #include "FakeUhr.h"
 #include "ScriptedMeldungen.h"
+#include "portlist/Connections.h"
 #include "shell/Einstellungen.h"
 #include "shell/EinzelInstanz.h"
 #include "shell/Globales.h"
@@ -653,6 +654,35 @@ TEST(ErsterStart, LanguageThenConnectionsAreAskedAndTheWindowOpensMaximised) {
     EXPECT_TRUE(mdi.isMaximized());
     EXPECT_TRUE(mdi.close());
     setzeSprachbasis(BasisEnglisch);
+}
+
+TEST(ErsterStart, ASimulatedBusStartedBesideTheProgramIsAlreadyInTheConnectionList) {
+    Profil profil(false);
+    ScriptedMeldungen meldungen;
+    setzeSprachbasis(BasisEnglisch);
+    qputenv("VENTOLO_DEMO_CONNECTION", "99,2,Demo bus (simulated)");
+    QStringList eintraege;
+    ModaleDialoge dialoge([&eintraege](QWidget* w) {
+        if (auto* englisch = w->findChild<QPushButton*>(QStringLiteral("btn_Language_1"))) {
+            QTest::mouseClick(englisch, Qt::LeftButton);
+            return;
+        }
+        if (auto* liste = w->findChild<Connections*>()) {
+            eintraege << liste->GetName() << QString::number(liste->GetPort())
+                      << QString::number(liste->GetConverter()) << QString::number(liste->ItemCount());
+        }
+        w->close();
+    });
+    MDI mdi;
+    mdi.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+    mdi.Laden();
+    qunsetenv("VENTOLO_DEMO_CONNECTION");
+    // The dialog still opens in configure mode, with the simulated bus as its one, current entry.
+    EXPECT_EQ(dialoge.folge,
+              (QStringList{QStringLiteral("frm_ConfigSprache"), QStringLiteral("frm_ConfigAnschluss")}));
+    EXPECT_EQ(eintraege, (QStringList{QStringLiteral("Demo bus (simulated)"), QStringLiteral("99"),
+                                      QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_TRUE(mdi.close());
 }
 
 } // namespace

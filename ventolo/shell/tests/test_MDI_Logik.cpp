@@ -6,6 +6,7 @@
 
 #include "FakeUhr.h"
 #include "shell/Befehlszeile.h"
+#include "shell/DemoBus.h"
 #include "shell/Fensterregister.h"
 #include "shell/Globales.h"
 
@@ -150,6 +151,37 @@ TEST_F(Echtzeit, AFailedPollReportsThatSlotAndTheRoundGoesOn) {
 }
 
 // ---- command line ----
+
+TEST(DemoBus, DescriptionFromTheStartScript) {
+    struct Fall {
+        const char* beschreibung;
+        bool gueltig;
+        int port;
+        int wandler;
+        const char* name;
+    };
+    const Fall faelle[] = {
+        {"99,2,Demo bus (simulated)", true, 99, 2, "Demo bus (simulated)"},
+        {" 7 , 0 , Hall 3, north side ", true, 7, 0, "Hall 3, north side"},
+        {"", false, 0, 0, ""},
+        {"99,2,", false, 0, 0, ""},
+        {"99,2", false, 0, 0, ""},
+        {"x,2,Name", false, 0, 0, ""},
+        {"0,2,Name", false, 0, 0, ""},
+        {"99,11,Name", false, 0, 0, ""},
+        {"99,-1,Name", false, 0, 0, ""},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.beschreibung);
+        const auto v = LeseDemoVerbindung(QString::fromUtf8(f.beschreibung));
+        ASSERT_EQ(v.has_value(), f.gueltig);
+        if (v) {
+            EXPECT_EQ(v->port, f.port);
+            EXPECT_EQ(v->wandler, f.wandler);
+            EXPECT_EQ(v->name, QString::fromUtf8(f.name));
+        }
+    }
+}
 
 TEST(Befehlszeile, OnlyTheTabSeparatesArguments) {
     struct Fall {

@@ -1,0 +1,38 @@
+#include "portlist/Vorbelegung.h"
+
+#include "Speicher.h"
+#include "portlist/Umgebung.h"
+
+namespace portlist {
+
+bool TrageVerbindungEin(const QString& name, int port, int converter, const QString& speicherPfad,
+                        std::shared_ptr<PasswortSpeicher> passwoerter) {
+    const QString pfad = speicherPfad.isEmpty() ? VerbindungsSpeicher::standardPfad() : speicherPfad;
+    const QString name_ = name.trimmed();
+    if (name_.isEmpty() || port < 1 || converter < 0 || converter > 10) {
+        return false;
+    }
+    // The password store is only touched to carry the existing passwords over unchanged.
+    if (!passwoerter) {
+        passwoerter = keyringPasswortSpeicher(VerbindungsSpeicher::standardPasswortPfad());
+    }
+    VerbindungsSpeicher speicher(pfad, std::move(passwoerter));
+    QList<Verbindung> liste = speicher.leseListe();
+    for (const Verbindung& v : liste) {
+        if (v.name == name_) {
+            return false;
+        }
+    }
+    Verbindung neu;
+    neu.name = name_;
+    neu.port = port;
+    neu.converter = converter;
+    liste.append(neu);
+    Verbindung aktuelle = speicher.leseAktuelle();
+    if (aktuelle.name.isEmpty()) {
+        aktuelle = neu;
+    }
+    return speicher.schreibe(&aktuelle, liste);
+}
+
+} // namespace portlist
