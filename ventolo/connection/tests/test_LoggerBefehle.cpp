@@ -1,9 +1,12 @@
 // The coding of each logger command against a scripted bus: what goes out,
 // what comes back, and what the program takes from it.
 
+#include "FakeUhr.h"
 #include "ScriptBus.h"
 #include "connection/LoggerBefehle.h"
 #include "shell/Globales.h"
+#include "shell/OleDatum.h"
+#include "shell/Zeitzone.h"
 
 #include <gtest/gtest.h>
 
@@ -45,590 +48,196 @@ TEST_P(Befehlstabelle, KodierungUndAntwort) {
     EXPECT_EQ(aus, QString::fromUtf8(f.ergebnis));
 }
 
-// Renders a number result; the initial value shows when the call left it alone.
-template <typename F> std::function<std::int16_t(QString&)> zahlAus(F f) {
-    return [f](QString& aus) {
-        std::int32_t n = -999;
+// Adapters that run a command and render its result; `start` is what the
+// in/out argument holds before the call, so a result the call left alone shows.
+using Aufruf = std::function<std::int16_t(QString&)>;
+template <typename F> Aufruf zahlAus(F f, std::int32_t start = -999) {
+    return [f, start](QString& aus) {
+        std::int32_t n = start;
         const std::int16_t s = f(n);
         aus = QString::number(n);
         return s;
     };
 }
-template <typename F> std::function<std::int16_t(QString&)> wertAus(F f) {
-    return [f](QString& aus) {
-        double w = -999;
+template <typename F> Aufruf wertAus(F f, double start = -999) {
+    return [f, start](QString& aus) {
+        double w = start;
         const std::int16_t s = f(w);
         aus = zahl(w);
         return s;
     };
 }
-template <typename F> std::function<std::int16_t(QString&)> flagAus(F f) {
-    return [f](QString& aus) {
-        bool b = false;
+template <typename F> Aufruf flagAus(F f, bool start = false) {
+    return [f, start](QString& aus) {
+        bool b = start;
         const std::int16_t s = f(b);
         aus = b ? QStringLiteral("ja") : QStringLiteral("nein");
         return s;
     };
 }
-template <typename F> std::function<std::int16_t(QString&)> ohneAus(F f) {
+template <typename F> Aufruf ohneAus(F f) {
     return [f](QString&) { return f(); };
+}
+std::int16_t idAus(QString& aus) {
+    std::int32_t id = 0;
+    const std::int16_t s = LeseID(1, id);
+    aus = IDText(id);
+    return s;
+}
+std::int16_t adresseAus(QString& aus) {
+    std::int16_t adresse = -1;
+    const std::int16_t s = LeseAdresseZuID(0x05212346, adresse);
+    aus = QString::number(adresse);
+    return s;
+}
+std::int16_t kennungAus(QString& aus) {
+    Programmkennung p;
+    const std::int16_t s = LeseProgrammkennung(3, p);
+    aus = zahl(p.version) + "/" + QString::number(p.kennung);
+    return s;
+}
+std::int16_t zustandAus(QString& aus) {
+    LoggerZustand z;
+    const std::int16_t s = LeseZustand(1, z);
+    aus = QString::number(z.zustand) + "/" + zahl(z.startInfo);
+    return s;
 }
 
 using std::int16_t;
 using std::int32_t;
+using F = KonfigFlag;
 
+// clang-format off
 const Fall faelle[] = {
     // Identification and structure
-    {"ID",
-     [](QString& a) {
-         int32_t id = 0;
-         auto s = LeseID(1, id);
-         a = IDText(id);
-         return s;
-     },
-     1,
-     12,
-     0,
-     0,
-     {.zahl = 0x05212345},
-     0,
-     "05212345"},
+    {"ID", idAus, 1, 12, 0, 0, {.zahl = 0x05212345}, 0, "05212345"},
     {"AdresseSetzen", ohneAus([] { return SetzeAdresse(7, 0x00254321); }), 7, 13, 0, 0x00254321, {}, 0, ""},
-    {"AdresseZuID",
-     [](QString& a) {
-         int16_t ad = -1;
-         auto s = LeseAdresseZuID(0x05212346, ad);
-         a = QString::number(ad);
-         return s;
-     },
-     255,
-     14,
-     0,
-     0x05212346,
-     {.zahl = 2},
-     0,
-     "2"},
+    {"AdresseZuID", adresseAus, 255, 14, 0, 0x05212346, {.zahl = 2}, 0, "2"},
     {"SondeAnAlle", ohneAus([] { return SondiereBus(); }), 255, 14, 0, -1, {.status = -23}, -23, ""},
     {"Kanalzahl", zahlAus([](int32_t& n) { return LeseKanalzahl(1, n); }), 1, 208, 0, 0, {.zahl = 2}, 0, "2"},
-    {"KanalzahlNullIstEins",
-     zahlAus([](int32_t& n) { return LeseKanalzahl(1, n); }),
-     1,
-     208,
-     0,
-     0,
-     {.zahl = 0},
-     0,
-     "1"},
-    {"KanalzahlSekundaerkanal",
-     zahlAus([](int32_t& n) { return LeseKanalzahl(2, n); }),
-     2,
-     208,
-     0,
-     0,
-     {.wert = 255, .zahl = 255},
-     0,
-     "-1"},
-    {"KanalzahlNichtUnterstuetzt",
-     zahlAus([](int32_t& n) { return LeseKanalzahl(1, n); }),
-     1,
-     208,
-     0,
-     0,
-     {.status = -38},
-     -38,
-     "1"},
-    {"Programmkennung",
-     [](QString& a) {
-         Programmkennung p;
-         auto s = LeseProgrammkennung(3, p);
-         a = zahl(p.version) + "/" + QString::number(p.kennung);
-         return s;
-     },
-     3,
-     254,
-     0,
-     0,
-     {.wert = 52, .zahl = 32},
-     0,
-     "52/32"},
-    {"MasterZustand",
-     wertAus([](double& w) { return LeseMasterZustand(w); }),
-     254,
-     254,
-     0,
-     0,
-     {.wert = 20},
-     0,
-     "20"},
-    {"Aufzeichnungsanzahl",
-     zahlAus([](int32_t& n) { return LeseAufzeichnungsanzahl(4, n); }),
-     4,
-     237,
-     0,
-     0,
-     {.zahl = 3},
-     0,
-     "3"},
-    {"FreieAufzeichnungen",
-     zahlAus([](int32_t& n) { return LeseFreieAufzeichnungen(4, n); }),
-     4,
-     262,
-     0,
-     0,
-     {.zahl = 5},
-     0,
-     "5"},
-    {"SpeichergroesseEinfach",
-     zahlAus([](int32_t& n) { return LeseSpeichergroesse(1, false, n); }),
-     1,
-     236,
-     0,
-     0,
-     {.zahl = 16000},
-     0,
-     "16000"},
-    {"SpeichergroesseMehrfach",
-     zahlAus([](int32_t& n) { return LeseSpeichergroesse(4, true, n); }),
-     4,
-     264,
-     0,
-     0,
-     {.zahl = 20000},
-     0,
-     "20000"},
-    {"SpeichergroesseUnbekanntIstNull",
-     zahlAus([](int32_t& n) { return LeseSpeichergroesse(3, false, n); }),
-     3,
-     236,
-     0,
-     0,
-     {.status = -38},
-     -38,
-     "0"},
+    {"KanalzahlNullIstEins", zahlAus([](int32_t& n) { return LeseKanalzahl(1, n); }),
+     1, 208, 0, 0, {.zahl = 0}, 0, "1"},
+    {"KanalzahlSekundaerkanal", zahlAus([](int32_t& n) { return LeseKanalzahl(2, n); }),
+     2, 208, 0, 0, {.wert = 255, .zahl = 255}, 0, "-1"},
+    {"KanalzahlNichtUnterstuetzt", zahlAus([](int32_t& n) { return LeseKanalzahl(1, n); }),
+     1, 208, 0, 0, {.status = -38}, -38, "1"},
+    {"Programmkennung", kennungAus, 3, 254, 0, 0, {.wert = 52, .zahl = 32}, 0, "52/32"},
+    {"MasterZustand", wertAus([](double& w) { return LeseMasterZustand(w); }),
+     254, 254, 0, 0, {.wert = 20}, 0, "20"},
+    {"Aufzeichnungsanzahl", zahlAus([](int32_t& n) { return LeseAufzeichnungsanzahl(4, n); }),
+     4, 237, 0, 0, {.zahl = 3}, 0, "3"},
+    {"FreieAufzeichnungen", zahlAus([](int32_t& n) { return LeseFreieAufzeichnungen(4, n); }),
+     4, 262, 0, 0, {.zahl = 5}, 0, "5"},
+    {"SpeichergroesseEinfach", zahlAus([](int32_t& n) { return LeseSpeichergroesse(1, false, n); }),
+     1, 236, 0, 0, {.zahl = 16000}, 0, "16000"},
+    {"SpeichergroesseMehrfach", zahlAus([](int32_t& n) { return LeseSpeichergroesse(4, true, n); }),
+     4, 264, 0, 0, {.zahl = 20000}, 0, "20000"},
+    {"SpeichergroesseUnbekanntIstNull", zahlAus([](int32_t& n) { return LeseSpeichergroesse(3, false, n); }),
+     3, 236, 0, 0, {.status = -38}, -38, "0"},
 
     // Channel display configuration
-    {"Dezimalpunkt",
-     zahlAus([](int32_t& n) { return LeseDezimalpunkt(2, n); }),
-     2,
-     204,
-     0,
-     0,
-     {.zahl = 1},
-     0,
-     "1"},
+    {"Dezimalpunkt", zahlAus([](int32_t& n) { return LeseDezimalpunkt(2, n); }),
+     2, 204, 0, 0, {.zahl = 1}, 0, "1"},
     {"Messart", zahlAus([](int32_t& n) { return LeseMessart(2, n); }), 2, 199, 0, 0, {.zahl = 10}, 0, "10"},
-    {"MessartNichtUnterstuetzt",
-     zahlAus([](int32_t& n) { return LeseMessart(2, n); }),
-     2,
-     199,
-     0,
-     0,
-     {.status = -38},
-     -38,
-     "-38"},
-    {"MessartFehlerLaesstWert",
-     zahlAus([](int32_t& n) { return LeseMessart(2, n); }),
-     2,
-     199,
-     0,
-     0,
-     {.status = -23},
-     -23,
-     "-999"},
-    {"AnzeigeMin",
-     wertAus([](double& w) { return LeseAnzeigeMin(2, w); }),
-     2,
-     200,
-     0,
-     0,
-     {.wert = -30},
-     0,
-     "-30"},
-    {"AnzeigeMax",
-     wertAus([](double& w) { return LeseAnzeigeMax(2, w); }),
-     2,
-     201,
-     0,
-     0,
-     {.wert = 50.5},
-     0,
-     "50.5"},
-    {"EinheitOhneBit15",
-     zahlAus([](int32_t& n) { return LeseEinheit(2, n); }),
-     2,
-     202,
-     0,
-     0,
-     {.zahl = 0x8000 | 10},
-     0,
-     "10"},
+    {"MessartNichtUnterstuetzt", zahlAus([](int32_t& n) { return LeseMessart(2, n); }),
+     2, 199, 0, 0, {.status = -38}, -38, "-38"},
+    {"MessartFehlerLaesstWert", zahlAus([](int32_t& n) { return LeseMessart(2, n); }),
+     2, 199, 0, 0, {.status = -23}, -23, "-999"},
+    {"AnzeigeMin", wertAus([](double& w) { return LeseAnzeigeMin(2, w); }),
+     2, 200, 0, 0, {.wert = -30}, 0, "-30"},
+    {"AnzeigeMax", wertAus([](double& w) { return LeseAnzeigeMax(2, w); }),
+     2, 201, 0, 0, {.wert = 50.5}, 0, "50.5"},
+    {"EinheitOhneBit15", zahlAus([](int32_t& n) { return LeseEinheit(2, n); }),
+     2, 202, 0, 0, {.zahl = 0x8000 | 10}, 0, "10"},
     {"MessartSchreiben", ohneAus([] { return SchreibeMessart(2, 13); }), 2, 191, 0, 13, {}, 0, ""},
     {"EinheitSchreiben", ohneAus([] { return SchreibeEinheit(2, 2); }), 2, 194, 0, 2, {}, 0, ""},
     {"DezimalpunktSchreiben", ohneAus([] { return SchreibeDezimalpunkt(2, 2); }), 2, 195, 0, 2, {}, 0, ""},
-    {"AnzeigeMinSchreiben",
-     [](QString& a) {
-         double w = -10.25;
-         auto s = SchreibeAnzeigeMin(2, w);
-         a = zahl(w);
-         return s;
-     },
-     2,
-     192,
-     -10.25,
-     0,
-     {.wert = -10.3},
-     0,
-     "-10.3"},
-    {"AnzeigeMaxSchreiben",
-     [](QString& a) {
-         double w = 60;
-         auto s = SchreibeAnzeigeMax(2, w);
-         a = zahl(w);
-         return s;
-     },
-     2,
-     193,
-     60,
-     0,
-     {},
-     0,
-     "60"},
+    {"AnzeigeMinSchreiben", wertAus([](double& w) { return SchreibeAnzeigeMin(2, w); }, -10.25),
+     2, 192, -10.25, 0, {.wert = -10.3}, 0, "-10.3"},
+    {"AnzeigeMaxSchreiben", wertAus([](double& w) { return SchreibeAnzeigeMax(2, w); }, 60),
+     2, 193, 60, 0, {}, 0, "60"},
 
     // Measuring range and corrections
-    {"MessbereichMin",
-     wertAus([](double& w) { return LeseMessbereichMin(1, w); }),
-     1,
-     176,
-     0,
-     0,
-     {.wert = -40},
-     0,
-     "-40"},
-    {"MessbereichMax",
-     wertAus([](double& w) { return LeseMessbereichMax(1, w); }),
-     1,
-     177,
-     0,
-     0,
-     {.wert = 85},
-     0,
-     "85"},
-    {"MessbereichEinheit",
-     zahlAus([](int32_t& n) { return LeseMessbereichEinheit(1, n); }),
-     1,
-     178,
-     0,
-     0,
-     {.zahl = 1},
-     0,
-     "1"},
-    {"MessbereichDP",
-     zahlAus([](int32_t& n) { return LeseMessbereichDP(1, n); }),
-     1,
-     179,
-     0,
-     0,
-     {.zahl = 2},
-     0,
-     "2"},
-    {"MessbereichMessartNichtUnterstuetzt",
-     zahlAus([](int32_t& n) { return LeseMessbereichMessart(1, n); }),
-     1,
-     180,
-     0,
-     0,
-     {.status = -38},
-     -38,
-     "-38"},
-    {"Offset",
-     wertAus([](double& w) { return LeseOffsetKorrektur(1, w); }),
-     1,
-     216,
-     0,
-     0,
-     {.wert = -0.5},
-     0,
-     "-0.5"},
-    {"PulszaehlerZeitraum",
-     wertAus([](double& w) { return LeseZaehlzeitraum(1, w); }),
-     1,
-     216,
-     0,
-     0,
-     {.wert = 1552},
-     0,
-     "3600"},
-    {"OffsetSchreiben",
-     [](QString& a) {
-         double w = 1.5;
-         auto s = SchreibeOffsetKorrektur(1, w);
-         a = zahl(w);
-         return s;
-     },
-     1,
-     217,
-     1.5,
-     0,
-     {},
-     0,
-     "1.5"},
-    {"Steigung",
-     wertAus([](double& w) { return LeseSteigungKorrektur(1, w); }),
-     1,
-     214,
-     0,
-     0,
-     {.wert = 101.5},
-     0,
-     "101.5"},
-    {"SteigungSchreiben",
-     [](QString& a) {
-         double w = 99;
-         auto s = SchreibeSteigungKorrektur(1, w);
-         a = zahl(w);
-         return s;
-     },
-     1,
-     215,
-     99,
-     0,
-     {},
-     0,
-     "99"},
+    {"MessbereichMin", wertAus([](double& w) { return LeseMessbereichMin(1, w); }),
+     1, 176, 0, 0, {.wert = -40}, 0, "-40"},
+    {"MessbereichMax", wertAus([](double& w) { return LeseMessbereichMax(1, w); }),
+     1, 177, 0, 0, {.wert = 85}, 0, "85"},
+    {"MessbereichEinheit", zahlAus([](int32_t& n) { return LeseMessbereichEinheit(1, n); }),
+     1, 178, 0, 0, {.zahl = 1}, 0, "1"},
+    {"MessbereichDP", zahlAus([](int32_t& n) { return LeseMessbereichDP(1, n); }),
+     1, 179, 0, 0, {.zahl = 2}, 0, "2"},
+    {"MessbereichMessartNichtUnterstuetzt", zahlAus([](int32_t& n) { return LeseMessbereichMessart(1, n); }),
+     1, 180, 0, 0, {.status = -38}, -38, "-38"},
+    {"Offset", wertAus([](double& w) { return LeseOffsetKorrektur(1, w); }),
+     1, 216, 0, 0, {.wert = -0.5}, 0, "-0.5"},
+    {"PulszaehlerZeitraum", wertAus([](double& w) { return LeseZaehlzeitraum(1, w); }),
+     1, 216, 0, 0, {.wert = 1552}, 0, "3600"},
+    {"OffsetSchreiben", wertAus([](double& w) { return SchreibeOffsetKorrektur(1, w); }, 1.5),
+     1, 217, 1.5, 0, {}, 0, "1.5"},
+    {"Steigung", wertAus([](double& w) { return LeseSteigungKorrektur(1, w); }),
+     1, 214, 0, 0, {.wert = 101.5}, 0, "101.5"},
+    {"SteigungSchreiben", wertAus([](double& w) { return SchreibeSteigungKorrektur(1, w); }, 99),
+     1, 215, 99, 0, {}, 0, "99"},
     {"Pulse", zahlAus([](int32_t& n) { return LesePulse(1, n); }), 1, 218, 0, 0, {.zahl = 1234}, 0, "1234"},
     {"Hoehe", zahlAus([](int32_t& n) { return LeseHoehe(2, n); }), 2, 220, 0, 0, {.zahl = -12}, 0, "-12"},
-    {"HoeheSchreiben",
-     [](QString& a) {
-         int32_t m = 480;
-         auto s = SchreibeHoehe(2, m);
-         a = QString::number(m);
-         return s;
-     },
-     2,
-     221,
-     0,
-     480,
-     {},
-     0,
-     "480"},
+    {"HoeheSchreiben", zahlAus([](int32_t& n) { return SchreibeHoehe(2, n); }, 480),
+     2, 221, 0, 480, {}, 0, "480"},
 
     // Alarms
     {"AlarmUnten", wertAus([](double& w) { return LeseAlarmUnten(2, w); }), 2, 22, 0, 0, {.wert = 5}, 0, "5"},
     {"AlarmOben", wertAus([](double& w) { return LeseAlarmOben(2, w); }), 2, 23, 0, 0, {.wert = 30}, 0, "30"},
-    {"AlarmVerzoegerung",
-     zahlAus([](int32_t& n) { return LeseAlarmVerzoegerung(2, n); }),
-     2,
-     24,
-     0,
-     0,
-     {.zahl = 120},
-     0,
-     "120"},
-    {"AlarmUntenSchreiben",
-     [](QString& a) {
-         double w = 2.5;
-         auto s = SchreibeAlarmUnten(2, w);
-         a = zahl(w);
-         return s;
-     },
-     2,
-     102,
-     2.5,
-     0,
-     {},
-     0,
-     "2.5"},
-    {"AlarmVerzoegerungSchreiben",
-     [](QString& a) {
-         int32_t n = 60;
-         auto s = SchreibeAlarmVerzoegerung(2, n);
-         a = QString::number(n);
-         return s;
-     },
-     2,
-     104,
-     0,
-     60,
-     {},
-     0,
-     "60"},
-    {"Statuswort",
-     zahlAus([](int32_t& n) { return LeseStatuswort(1, n); }),
-     1,
-     3,
-     0,
-     0,
-     {.zahl = 4096},
-     0,
-     "4096"},
+    {"AlarmVerzoegerung", zahlAus([](int32_t& n) { return LeseAlarmVerzoegerung(2, n); }),
+     2, 24, 0, 0, {.zahl = 120}, 0, "120"},
+    {"AlarmUntenSchreiben", wertAus([](double& w) { return SchreibeAlarmUnten(2, w); }, 2.5),
+     2, 102, 2.5, 0, {}, 0, "2.5"},
+    {"AlarmObenSchreiben", wertAus([](double& w) { return SchreibeAlarmOben(2, w); }, 31.25),
+     2, 103, 31.25, 0, {.wert = 31.3}, 0, "31.3"},
+    {"AlarmVerzoegerungSchreiben", zahlAus([](int32_t& n) { return SchreibeAlarmVerzoegerung(2, n); }, 60),
+     2, 104, 0, 60, {}, 0, "60"},
+    {"Statuswort", zahlAus([](int32_t& n) { return LeseStatuswort(1, n); }),
+     1, 3, 0, 0, {.zahl = 4096}, 0, "4096"},
     {"AlarmQuittieren", ohneAus([] { return QuittiereAlarm(1); }), 1, 100, 0, 0, {}, 0, ""},
     {"SystemfehlerLoeschen", ohneAus([] { return LoescheSystemfehler(1, 0x1003); }), 1, 100, 0, 3, {}, 0, ""},
 
-    // Configuration flags
-    {"FlagGesetzt",
-     flagAus([](bool& b) { return LeseKonfigFlag(1, KonfigFlag::NichtStoppbar, b); }),
-     1,
-     32,
-     48,
-     0,
-     {.zahl = 1},
-     0,
-     "ja"},
-    {"FlagNichtGesetzt",
-     flagAus([](bool& b) { return LeseKonfigFlag(1, KonfigFlag::AlarmHalten, b); }),
-     1,
-     32,
-     0,
-     0,
-     {.zahl = 0},
-     0,
-     "nein"},
-    {"FlagSchreiben",
-     [](QString& a) {
-         bool b = true;
-         auto s = SchreibeKonfigFlag(2, KonfigFlag::Hoehenkorrektur, b);
-         a = b ? "ja" : "nein";
-         return s;
-     },
-     2,
-     160,
-     32,
-     1,
-     {.zahl = 1},
-     0,
-     "ja"},
-    {"FlagLoeschen",
-     [](QString& a) {
-         bool b = false;
-         auto s = SchreibeKonfigFlag(1, KonfigFlag::TastenStoppGesperrt, b);
-         a = b ? "ja" : "nein";
-         return s;
-     },
-     1,
-     160,
-     47,
-     0,
-     {.zahl = 0},
-     0,
-     "nein"},
-    {"Ringspeicher",
-     flagAus([](bool& b) { return LeseRingspeicher(1, b); }),
-     1,
-     32,
-     49,
-     0,
-     {.zahl = 1},
-     0,
-     "ja"},
-    {"LinearerSpeicher",
-     flagAus([](bool& b) { return LeseRingspeicher(1, b); }),
-     1,
-     32,
-     49,
-     0,
-     {.zahl = 0},
-     0,
-     "nein"},
-    {"RingspeicherOhneFlagAntwort",
-     flagAus([](bool& b) { return LeseRingspeicher(1, b); }),
-     1,
-     32,
-     49,
-     0,
-     {.status = -38},
-     0,
-     "ja"},
-    {"RingspeicherFehler",
-     flagAus([](bool& b) { return LeseRingspeicher(1, b); }),
-     1,
-     32,
-     49,
-     0,
-     {.status = -23},
-     -23,
-     "nein"},
+    // Configuration flags: the flag number travels in the value, its state in the number
+    {"FlagGesetzt", flagAus([](bool& b) { return LeseKonfigFlag(1, F::NichtStoppbar, b); }),
+     1, 32, 48, 0, {.zahl = 1}, 0, "ja"},
+    {"FlagNichtGesetzt", flagAus([](bool& b) { return LeseKonfigFlag(1, F::AlarmHalten, b); }),
+     1, 32, 0, 0, {.zahl = 0}, 0, "nein"},
+    {"FlagSchreiben", flagAus([](bool& b) { return SchreibeKonfigFlag(2, F::Hoehenkorrektur, b); }, true),
+     2, 160, 32, 1, {.zahl = 1}, 0, "ja"},
+    {"FlagLoeschen", flagAus([](bool& b) { return SchreibeKonfigFlag(1, F::TastenStoppGesperrt, b); }, false),
+     1, 160, 47, 0, {.zahl = 0}, 0, "nein"},
+    {"Ringspeicher", flagAus([](bool& b) { return LeseRingspeicher(1, b); }),
+     1, 32, 49, 0, {.zahl = 1}, 0, "ja"},
+    {"LinearerSpeicher", flagAus([](bool& b) { return LeseRingspeicher(1, b); }),
+     1, 32, 49, 0, {.zahl = 0}, 0, "nein"},
+    {"RingspeicherOhneFlagAntwort", flagAus([](bool& b) { return LeseRingspeicher(1, b); }),
+     1, 32, 49, 0, {.status = -38}, 0, "ja"},
+    {"RingspeicherFehler", flagAus([](bool& b) { return LeseRingspeicher(1, b); }),
+     1, 32, 49, 0, {.status = -23}, -23, "nein"},
 
     // Recording control and memory
-    {"Zustand",
-     [](QString& a) {
-         LoggerZustand z;
-         auto s = LeseZustand(1, z);
-         a = QString::number(z.zustand) + "/" + zahl(z.startInfo);
-         return s;
-     },
-     1,
-     229,
-     0,
-     0,
-     {.wert = 45, .zahl = 6},
-     0,
-     "6/45"},
+    {"Zustand", zustandAus, 1, 229, 0, 0, {.wert = 45, .zahl = 6}, 0, "6/45"},
     {"Stoppen", ohneAus([] { return StoppeAufzeichnung(1); }), 1, 227, 0, 0, {}, 0, ""},
     {"SpeicherLoeschen", ohneAus([] { return LoescheSpeicher(1); }), 1, 227, 0, 7, {}, 0, ""},
     {"StartNachZeit", ohneAus([] { return StarteAufzeichnung(1, 6, 30); }), 1, 227, 30, 6, {}, 0, ""},
     {"StartExtern", ohneAus([] { return StarteAufzeichnung(1, 4, 0); }), 1, 227, 0, 4, {}, 0, ""},
-    {"StartVollerSpeicher",
-     ohneAus([] { return StarteAufzeichnung(4, 2, 0); }),
-     4,
-     227,
-     0,
-     2,
-     {.status = -38},
-     -38,
-     ""},
-    {"Intervall",
-     zahlAus([](int32_t& n) { return LeseIntervall(1, n); }),
-     1,
-     225,
-     0,
-     0,
-     {.zahl = 900},
-     0,
-     "900"},
-    {"IntervallSchreiben",
-     [](QString& a) {
-         int32_t n = 600;
-         auto s = SchreibeIntervall(1, n);
-         a = QString::number(n);
-         return s;
-     },
-     1,
-     226,
-     0,
-     600,
-     {},
-     0,
-     "600"},
-    {"Datensaetze",
-     zahlAus([](int32_t& n) { return LeseDatensaetze(1, n); }),
-     1,
-     228,
-     0,
-     0,
-     {.zahl = 70000},
-     0,
-     "70000"},
-    {"LetzteZeit",
-     wertAus([](double& w) { return LeseLetzteZeit(1, w); }),
-     1,
-     231,
-     0,
-     0,
-     {.wert = 46000.25},
-     0,
-     "46000.25"},
+    {"StartVollerSpeicher", ohneAus([] { return StarteAufzeichnung(4, 2, 0); }),
+     4, 227, 0, 2, {.status = -38}, -38, ""},
+    {"Intervall", zahlAus([](int32_t& n) { return LeseIntervall(1, n); }),
+     1, 225, 0, 0, {.zahl = 900}, 0, "900"},
+    {"IntervallSchreiben", zahlAus([](int32_t& n) { return SchreibeIntervall(1, n); }, 600),
+     1, 226, 0, 600, {}, 0, "600"},
+    {"Datensaetze", zahlAus([](int32_t& n) { return LeseDatensaetze(1, n); }),
+     1, 228, 0, 0, {.zahl = 70000}, 0, "70000"},
+    {"LetzteZeit", wertAus([](double& w) { return LeseLetzteZeit(1, w); }),
+     1, 231, 0, 0, {.wert = 46000.25}, 0, "46000.25"},
     {"Startzeit", ohneAus([] { return SetzeStartzeit(1, 46001.5, 90); }), 1, 232, 46001.5, 90, {}, 0, ""},
     {"Uhr", wertAus([](double& w) { return LeseUhr(1, w); }), 1, 233, 0, 0, {.wert = 46000.5}, 0, "46000.5"},
     {"UhrStellen", ohneAus([] { return StelleUhr(1, 46000.75); }), 1, 234, 46000.75, 0, {}, 0, ""},
-    {"BatterieOhneBit15",
-     zahlAus([](int32_t& n) { return LeseBatterie(1, n); }),
-     1,
-     203,
-     0,
-     0,
-     {.zahl = 0x8000 | 64},
-     0,
-     "64"},
+    {"BatterieOhneBit15", zahlAus([](int32_t& n) { return LeseBatterie(1, n); }),
+     1, 203, 0, 0, {.zahl = 0x8000 | 64}, 0, "64"},
     {"LesepositionRuecksetzen", ohneAus([] { return RuecksetzeLesePosition(1); }), 1, 230, 0, -1, {}, 0, ""},
     {"LesepositionZurueck", ohneAus([] { return SetzeLesePosition(1, -500); }), 1, 230, 0, -500, {}, 0, ""},
     {"AufzeichnungWaehlen", ohneAus([] { return WaehleAufzeichnung(4, 1); }), 4, 238, 0, 1, {}, 0, ""},
@@ -636,17 +245,10 @@ const Fall faelle[] = {
 
     // Search and system
     {"BusRuecksetzen", ohneAus([] { return SendeBusRuecksetzen(); }), 255, 240, 0, 0, {}, 0, ""},
-    {"SystemInitialisieren",
-     ohneAus([] { return StarteSysteminitialisierung(); }),
-     254,
-     240,
-     0,
-     0,
-     {},
-     0,
-     ""},
+    {"SystemInitialisieren", ohneAus([] { return StarteSysteminitialisierung(); }), 254, 240, 0, 0, {}, 0, ""},
     {"ZuordnungVerwerfen", ohneAus([] { return VerwerfeAdresszuordnung(); }), 251, 240, 0, 0, {}, 0, ""},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Register, Befehlstabelle, ::testing::ValuesIn(faelle),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -860,6 +462,36 @@ TEST(Name, SchreibenHoechstens16ZeichenUndRueckgabe) {
     EXPECT_EQ(bus.aufrufe[0].befehl, 2);
     EXPECT_EQ(bus.aufrufe[0].text, "Kuehlraum Nord 1");
     EXPECT_EQ(name, QStringLiteral("Kuehlraum Nord 1"));
+}
+
+TEST(Name, ZeichenAusserhalbDesZeichensatzesWerdenFragezeichen) {
+    ScriptBus bus;
+    bus.dann({});
+    QString name = QStringLiteral("Sklad \u010d.1");
+    EXPECT_EQ(SchreibeName(3, name), 0);
+    EXPECT_EQ(bus.aufrufe[0].text, "Sklad ?.1");
+}
+
+TEST(Uhrzeit, StellenSendetDieJetzigeStandardzeit) {
+    struct {
+        QDate datum;
+        QTime gesendet;
+    } const faelle[] = {
+        {QDate(2024, 7, 15), QTime(11, 0)}, // summer: one hour back
+        {QDate(2024, 1, 15), QTime(12, 0)}, // winter: unchanged
+    };
+    for (const auto& f : faelle) {
+        FakeUhr uhr(QDateTime(f.datum, QTime(12, 0)));
+        setzeZeitzone(QTimeZone("Europe/Berlin"));
+        ScriptBus bus;
+        bus.dann({});
+        EXPECT_EQ(StelleUhrJetzt(1), 0);
+        ASSERT_EQ(bus.aufrufe.size(), 1u);
+        EXPECT_EQ(bus.aufrufe[0].befehl, 234);
+        EXPECT_NEAR(bus.aufrufe[0].wert, ZuOleDatum(f.datum, f.gesendet), 1.0 / 86400)
+            << f.datum.toString().toStdString();
+    }
+    setzeZeitzone(QTimeZone());
 }
 
 // ---- Channel IDs and ID texts ----------------------------------------------
