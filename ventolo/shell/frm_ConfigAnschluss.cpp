@@ -94,7 +94,9 @@ void frm_ConfigAnschluss::laden() {
         // The list on the left, the buttons at its right: Cancel at the
         // bottom with OK 100 twips above it, or OK in Cancel's place.
         const int rand = TwipsZuPixel(120);
-        const QSize liste = connections_->sizeHint();
+        // Roomy enough for a connection name with its port to show whole.
+        const QSize liste =
+            connections_->sizeHint().expandedTo(QSize(TwipsZuPixel(5400), TwipsZuPixel(3000)));
         connections_->setGeometry(rand, rand, liste.width(), liste.height());
         const QSize knopf(TwipsZuPixel(1215), TwipsZuPixel(375));
         const int x = connections_->geometry().right() + 1 + rand;
