@@ -194,6 +194,37 @@ TEST_F(DemoBus, NameUndAlarmgrenzeSchreibenUndZuruecklesen) {
     EXPECT_DOUBLE_EQ(oben, 50);
 }
 
+TEST_F(DemoBus, AufzeichnungSteuernUndEinstellen) {
+    // Logger 3: stop, change interval and memory kind, clear, start timed.
+    LoggerZustand z;
+    ASSERT_EQ(StoppeAufzeichnung(3), 0);
+    ASSERT_EQ(LeseZustand(3, z), 0);
+    EXPECT_EQ(z.zustand, LoggerZustandCode::Gestoppt);
+
+    std::int32_t intervall = 600;
+    ASSERT_EQ(SchreibeIntervall(3, intervall), 0);
+    EXPECT_EQ(intervall, 600);
+    ASSERT_EQ(LeseIntervall(3, intervall), 0);
+    EXPECT_EQ(intervall, 600);
+
+    bool ring = true;
+    ASSERT_EQ(SchreibeKonfigFlag(3, KonfigFlag::Ringspeicher, ring), 0);
+    EXPECT_TRUE(ring);
+    ring = false;
+    ASSERT_EQ(LeseRingspeicher(3, ring), 0);
+    EXPECT_TRUE(ring);
+
+    ASSERT_EQ(LoescheSpeicher(3), 0);
+    std::int32_t datensaetze = -1;
+    ASSERT_EQ(LeseDatensaetze(3, datensaetze), 0);
+    EXPECT_EQ(datensaetze, 0);
+
+    ASSERT_EQ(StarteAufzeichnung(3, LoggerZustandCode::StartZeit, 30), 0);
+    ASSERT_EQ(LeseZustand(3, z), 0);
+    EXPECT_EQ(z.zustand, LoggerZustandCode::StartZeit);
+    EXPECT_DOUBLE_EQ(z.startInfo, 30) << "minutes until the start";
+}
+
 TEST_F(DemoBus, MehrereAufzeichnungen) {
     std::int32_t anzahl = 0;
     ASSERT_EQ(LeseAufzeichnungsanzahl(4, anzahl), 0);
