@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -14,22 +15,63 @@ namespace {
 
 constexpr int16_t kPort = 7;
 constexpr int kPerBlock = 100;
+constexpr int64_t kWindow = (65535 / kPerBlock) * kPerBlock;
 
 int64_t envInt(const char* name, int64_t fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atoll(v) : fallback;
 }
 
-// Bytes on the line for one channel: the preparation telegrams (requests and replies)
-// and every block request with its reply.
-int64_t wireBytesPerChannel(int64_t values, bool wide) {
-    int64_t bytes = (12 + 12) + (6 + 9) + 2 * (6 + 9) + (6 + 9) + 2 * (6 + 12) + (9 + 9);
+// Bytes on the line for the blocks of one channel, requests and replies.
+int64_t blockBytes(int64_t values, bool wide) {
+    int64_t bytes = 0;
     for (int64_t done = 0; done < values; done += kPerBlock) {
         const int64_t n = std::min<int64_t>(kPerBlock, values - done);
         bytes += 9 + 6 + 3 * (n + (wide ? 2 : 0));
     }
-    bytes += (values - 1) / 65500 * (12 + 12); // moving the pointer window on
     return bytes;
+}
+
+// One channel with DXReadLogger. Returns an error text, empty on success.
+std::string readOneChannel(int64_t values, std::vector<double>& buffer) {
+    int32_t count = static_cast<int32_t>(values);
+    double start = 0;
+    const int16_t r = DXReadLogger(1, &count, &start, buffer.data());
+    if (r != 0 || count != values)
+        return "DXReadLogger: " + std::to_string(r) + ", " + std::to_string(count) + " values";
+    return {};
+}
+
+// Several channels the way the program reads them: the read pointer is set at the
+// logger's first address, then each block is fetched channel by channel.
+std::string readChannels(int64_t values, int channels, std::vector<double>& buffer) {
+    int16_t flag = 0;
+    double d = 0;
+    int32_t v = -1;
+    if (const int16_t r = DXTransmit(1, 230, &flag, &d, &v); r != 0)
+        return "230 (reset): " + std::to_string(r);
+    v = static_cast<int32_t>(values - 1);
+    if (const int16_t r = DXTransmit(1, 230, &flag, &d, &v); r != 0)
+        return "230 (position): " + std::to_string(r);
+    int64_t shifted = 0;
+    for (int64_t done = 0; done < values; done += kPerBlock) {
+        if (done - shifted >= kWindow) {
+            v = -static_cast<int32_t>(kWindow);
+            if (const int16_t r = DXTransmit(1, 230, &flag, &d, &v); r != 0)
+                return "230 (window): " + std::to_string(r);
+            shifted += kWindow;
+        }
+        for (int c = 0; c < channels; ++c) {
+            const int32_t asked = static_cast<int32_t>(std::min<int64_t>(kPerBlock, values - done));
+            int32_t n = asked;
+            double* out = buffer.data() + done;
+            out[0] = static_cast<double>(done - shifted);
+            if (const int16_t r = DXTransmit(static_cast<int16_t>(1 + c), 224, &flag, out, &n);
+                r != 0 || n != asked)
+                return "224 on channel " + std::to_string(c + 1) + ": " + std::to_string(r);
+        }
+    }
+    return {};
 }
 
 void readWholeMemory(benchmark::State& state) {
@@ -69,25 +111,20 @@ void readWholeMemory(benchmark::State& state) {
         state.SkipWithError("DXOpenCom failed");
         return;
     }
-
     // DXBENCH_LOG=<file>: telegram log with millisecond stamps, to see where the time goes.
     if (const char* log = std::getenv("DXBENCH_LOG"); log && *log)
         ActivateSysInitProtocolLogging(1, 1, DXLINK32_LOGGING_ENABLE_CODE, log,
                                        static_cast<int32_t>(std::string(log).size()));
+
     std::vector<double> buffer(static_cast<size_t>(values));
     double wall = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        for (int c = 0; c < channels; ++c) {
-            int32_t count = static_cast<int32_t>(values);
-            double start = 0;
-            const int16_t r = DXReadLogger(static_cast<int16_t>(1 + c), &count, &start, buffer.data());
-            if (r != 0 || count != values) {
-                const std::string why =
-                    "DXReadLogger: " + std::to_string(r) + ", " + std::to_string(count) + " values";
-                state.SkipWithError(why.c_str());
-                break;
-            }
+        const std::string why =
+            channels == 1 ? readOneChannel(values, buffer) : readChannels(values, channels, buffer);
+        if (!why.empty()) {
+            state.SkipWithError(why.c_str());
+            break;
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         wall += seconds;
@@ -96,11 +133,18 @@ void readWholeMemory(benchmark::State& state) {
     DXCloseCom();
     sim.stop();
 
-    const double wire = static_cast<double>(wireBytesPerChannel(values, wide) * channels) * 10.0 / baud;
+    // DXReadLogger's preparation telegrams (one channel) or the two pointer telegrams
+    // (several), the window moves, and the blocks.
+    const int64_t preparation =
+        channels == 1 ? (12 + 12) + (6 + 9) + 2 * (6 + 9) + (6 + 9) + 2 * (6 + 12) + (9 + 9) : 2 * (12 + 12);
+    const int64_t windowMoves = (values - 1) / kWindow;
+    const int64_t bytes = preparation + windowMoves * (12 + 12) + blockBytes(values, wide) * channels;
+    const double wire = static_cast<double>(bytes) * 10.0 / baud;
+    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["values"] = static_cast<double>(values * channels);
     state.counters["wire_s"] = wire;
-    state.counters["wall_s"] = wall / static_cast<double>(state.iterations());
-    state.counters["ratio"] = wall / static_cast<double>(state.iterations()) / wire;
+    state.counters["wall_s"] = wall / iterations;
+    state.counters["ratio"] = wall / iterations / wire;
 }
 
 } // namespace

@@ -320,6 +320,8 @@ int16_t Exchange::once(const Request& rq, const Shape& shape, Reply& reply) {
         const int16_t r = completeBlockReply(b, kReplyBufferSize, length, shape.command, shape.blockCount,
                                              readMore, shape.blockValues, shape.blockCapacity, groups);
         s_.replyLength = length;
+        // The quiet time before the next request counts from the block's last byte.
+        s_.lastActivity = msClock();
         if (r != 0) {
             if (r == -25)
                 port.purge();
