@@ -94,7 +94,9 @@ std::vector<uint8_t> Reply::wire() const {
 }
 
 uint8_t statusByte(uint8_t frameType, int replyLength, bool attention) {
-    return uint8_t(frameType << 4 | lengthCode(replyLength) | 1 | (attention ? 8 : 0));
+    // The length code has two bits; a memory block announces the 9 bytes of its normal part.
+    const int code = replyLength > 12 ? lengthCode(9) : lengthCode(replyLength);
+    return uint8_t(frameType << 4 | code | 1 | (attention ? 8 : 0));
 }
 
 Reply positiveAck(uint8_t address) {

@@ -151,6 +151,7 @@ TEST_F(SimTest, BlockReadsAcrossThePointerWindow) {
     };
     auto block = [&](uint16_t startIndex, int count, int expectCount) {
         auto b = ask(pc::commandWord(1, 224, startIndex, uint8_t(count)), size_t(6 + 3 * expectCount));
+        EXPECT_EQ(b[2], 0xF5) << "frame type 15, length code of the 9-byte normal part, no attention";
         EXPECT_EQ(b[5], expectCount);
         return pc::blockValues(b, expectCount);
     };
@@ -194,6 +195,7 @@ TEST_F(SimTest, RecordedErrorValuesAndWideRangeBlocks) {
     ask(pc::commandWord(1, 230, 1000), 9);
 
     auto b = ask(pc::commandWord(1, 224, 0, 255), 6 + 3 * 255);
+    EXPECT_EQ(b[2], 0xF5);
     auto values = pc::blockValues(b, 255);
     int errors = 0;
     for (double v : values) {

@@ -40,6 +40,16 @@ TEST(Wire, ParseRequest) {
     EXPECT_EQ(parseRequest(damaged, r), ParseError::BadCheckByte);
 }
 
+TEST(Wire, StatusBytes) {
+    EXPECT_EQ(statusByte(0, 6, false), 0x03);
+    EXPECT_EQ(statusByte(0, 9, true), 0x0D);
+    EXPECT_EQ(statusByte(14, 9, false), 0xE5);
+    EXPECT_EQ(statusByte(15, 12, false), 0xF7);
+    // Memory blocks are longer than any length code: they carry that of their 9-byte normal part.
+    for (int values : {1, 5, 50, 99, 100, 255})
+        EXPECT_EQ(statusByte(15, 6 + 3 * values, false), 0xF5) << values;
+}
+
 TEST(Wire, ValueFormats) {
     struct Case {
         double v;
