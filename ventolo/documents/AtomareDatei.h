@@ -1,0 +1,32 @@
+#pragma once
+
+#include "documents/DateiFehler.h"
+
+#include <QString>
+#include <cstddef>
+
+// Writes a file so that a failure or a crash never leaves a half-written
+// target: the bytes go to a temporary file in the target's folder, which is
+// flushed to disk and then renamed over the target. Until abschliessen()
+// succeeds the old file stays as it was; an unfinished temporary file is
+// removed when the object goes away.
+class AtomareDatei {
+public:
+    explicit AtomareDatei(const QString& ziel);
+    ~AtomareDatei();
+    AtomareDatei(const AtomareDatei&) = delete;
+    AtomareDatei& operator=(const AtomareDatei&) = delete;
+
+    // The first error stops everything after it; fehler() keeps it.
+    bool schreibe(const void* daten, std::size_t laenge);
+    bool abschliessen();
+    const DateiFehler& fehler() const { return fehler_; }
+
+private:
+    void verwerfen();
+
+    QString ziel_;
+    QString temp_;
+    int fd_ = -1;
+    DateiFehler fehler_;
+};
