@@ -511,7 +511,7 @@ std::optional<Scenario> loadScenarioFile(const std::string& path, std::string* e
 }
 
 std::vector<std::string> builtInScenarioNames() {
-    return {"demo"};
+    return {"demo", "nodes", "varnok", "modem"};
 }
 
 std::optional<Scenario> builtInScenario(const std::string& name, std::string* error) {

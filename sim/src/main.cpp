@@ -15,7 +15,7 @@ namespace {
 
 void usage(std::FILE* to) {
     std::fputs("usage: dxsim [options] SCENARIO\n"
-               "  SCENARIO            a scenario file (JSON), or the name of a built-in one: demo\n"
+               "  SCENARIO            a scenario file (JSON), or a built-in one: demo, nodes, varnok, modem\n"
                "  --port N            write the entry \"N=<slave path>\" for DXLINK_PORTS\n"
                "  --ports-file FILE   write that entry to FILE instead of standard output\n"
                "  --pace              pace every byte at the line speed (10 bits per byte)\n"

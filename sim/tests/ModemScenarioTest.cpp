@@ -254,3 +254,21 @@ TEST(Program, ServesUntilTerminatedAndWritesThePortsEntry) {
     EXPECT_FALSE(std::ifstream(portsFile).good()) << "the entry is removed on exit";
 }
 #endif
+
+TEST_F(SimTest, EveryBuiltInScenarioLoadsAndServes) {
+    for (const auto& name : builtInScenarioNames()) {
+        SCOPED_TRACE(name);
+        std::string error;
+        auto s = builtInScenario(name, &error);
+        ASSERT_TRUE(s) << error;
+        start(*s);
+        if (s->modem) {
+            line->send("AT\r");
+            EXPECT_NE(line->readText("OK\r\n").find("OK"), std::string::npos);
+        } else {
+            // Every shipped bus has a logger at address 1 that answers a value read.
+            EXPECT_EQ(line->exchange({0xFE, 0x00, 0x3D}, 6).size(), 6u);
+        }
+        TearDown();
+    }
+}
