@@ -2,8 +2,17 @@
 
 namespace {
 
+DokumentTexte leer() {
+    DokumentTexte t;
+    t.einheit = [](int) { return QString(); };
+    t.messart = [](int) { return QString(); };
+    t.loggerTyp = [](std::uint32_t) { return QString(); };
+    t.fehler = [](double) { return QString(); };
+    return t;
+}
+
 DokumentTexte& texte() {
-    static DokumentTexte t;
+    static DokumentTexte t = leer();
     return t;
 }
 

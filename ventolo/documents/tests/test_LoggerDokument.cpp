@@ -255,3 +255,21 @@ TEST_F(LoggerDokumentTest, CodeTextsFollowTheLibraryLanguage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DokumentTexteTest, WithoutInstalledLookupsTextsAreEmpty) {
+    setzeDokumentTexte({});
+    LoggerDokument d;
+    DatenKopf k;
+    k.P_Daten_Serien = 1;
+    d.DatenRedimensionieren(k);
+    d.setzeEinheitCode(1, 5);
+    d.setzeMessartCode(1, 2);
+    EXPECT_TRUE(d.P_Daten_Einheit(1).isEmpty());
+    EXPECT_TRUE(d.P_Daten_Messart(1).isEmpty());
+    EXPECT_TRUE(d.P_LoggerTyp.isEmpty());
+    EXPECT_TRUE(LoggerDokument::FehlerText(16360).isEmpty());
+}
+
+} // namespace
