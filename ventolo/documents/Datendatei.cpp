@@ -468,7 +468,11 @@ DateiFehler SchreibeLoggerDaten(const LoggerDokument& d, const Ausgabe& ausgabe,
     FesterTeil f;
     f.setzeText(0, aufgefuellt(kLoggerKopf, kKopfLaenge));
     f.setze<qint32>(kVersion, DatenDateiVersion);
-    const QByteArray kommentar = ZuAnsi(d.Kommentar(), seite);
+    // The reader finds the end of the comment by its end byte, so the comment
+    // itself must not hold one: such a character would cut the comment and
+    // shift everything after it.
+    QByteArray kommentar = ZuAnsi(d.Kommentar(), seite);
+    kommentar.replace(kEnde, '?').replace('\0', '?');
     const qint64 kommentarPosition = kWerte + 8LL * s * n;
     if (kommentarPosition + 1 > std::numeric_limits<qint32>::max()) {
         return dateiFehler(FehlerUngueltigerAufruf);

@@ -508,6 +508,19 @@ TEST_F(DatendateiTest, EmptyCommentIsStoredAsOneBlank) {
     EXPECT_EQ(zurueck.Kommentar(), QStringLiteral(" "));
 }
 
+TEST_F(DatendateiTest, EndBytesInsideTheCommentCannotShiftTheRestOfTheFile) {
+    LoggerDokument d = grossesDokument(2, 4);
+    d.setzeKommentar(QStringLiteral("vor") + QChar(4) + QStringLiteral("nach") + QChar(0) +
+                     QStringLiteral("ende"));
+    LoggerDokument zurueck;
+    ASSERT_TRUE(
+        LeseLoggerDaten(LoggerDatenBytes(d, AnsiCodepage::Windows1252), zurueck, AnsiCodepage::Windows1252)
+            .ok());
+    EXPECT_EQ(zurueck.Kommentar(), QStringLiteral("vor?nach?ende"));
+    EXPECT_EQ(zurueck.MyName(), d.MyName());
+    EXPECT_EQ(zurueck.Erweitert(2).ZaehlerMaximum, d.Erweitert(2).ZaehlerMaximum);
+}
+
 TEST_F(DatendateiTest, TextsUseTheCodePageOfTheProgramLanguage) {
     struct Fall {
         std::int16_t sprache;
