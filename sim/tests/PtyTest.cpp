@@ -529,3 +529,44 @@ TEST_F(SimTest, SettingsAreLockedWhileRecordingOrHoldingData) {
     b = ask(displayMin, 9);
     EXPECT_DOUBLE_EQ(pc::value16(b[7], b[8]), -20.0);
 }
+
+TEST_F(SimTest, StartConditionsAndPulseCounter) {
+    struct Case {
+        const char* what;
+        LoggerState state;
+        double value; // constant measured value; the upper alarm limit is 40
+        int afterMinutes;
+        int expectedState;
+    };
+    const Case cases[] = {
+        {"timed start reached", LoggerState::Timed, 20, 11, 1},
+        {"timed start not reached", LoggerState::Timed, 20, 9, 6},
+        {"alarm clear after the delay", LoggerState::WaitAlarm, 20, 11, 1},
+        {"alarm still active", LoggerState::WaitAlarm, 50, 11, 2},
+        {"external start never comes by itself", LoggerState::WaitExternal, 20, 60, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto l = logger(0x05212345, 1, {constantChannel("T", c.value, 1)});
+        l.state = c.state;
+        l.startInMinutes = 10;
+        start(bus({l}));
+        auto b = ask(pc::command(1, 229), 9);
+        EXPECT_EQ(b[7] >> 5, int(c.state));
+        EXPECT_EQ((b[7] & 0x1F) << 8 | b[8], 10) << "minutes until the start";
+        sim->setDeviceTime(kDeviceTime + c.afterMinutes * 60);
+        b = ask(pc::command(1, 229), 9);
+        EXPECT_EQ(b[7] >> 5, c.expectedState);
+        TearDown();
+    }
+
+    // A pulse counter: pulses (218) and the counting span as value + 2048 seconds (216).
+    auto counter = logger(0x03200001, 1, {constantChannel("P", 0, 0)});
+    counter.channels[0].pulses = 70000;
+    counter.interval = 3600;
+    start(bus({counter}));
+    auto b = ask(pc::command(1, 218), 12);
+    EXPECT_EQ(uint32_t(b[7]) << 24 | uint32_t(b[8]) << 16 | uint32_t(b[10]) << 8 | b[11], 70000u);
+    b = ask(pc::command(1, 216), 9);
+    EXPECT_DOUBLE_EQ(pc::value16(b[7], b[8]) + 2048, 3600);
+}
