@@ -10,8 +10,13 @@
 #include <unistd.h>
 
 AtomareDatei::AtomareDatei(const QString& ziel) : ziel_(ziel) {
-    const QFileInfo info(ziel);
-    if (ziel.isEmpty() || info.isDir()) {
+    QFileInfo info(ziel);
+    // A link stays a link: the file it points to is the one replaced.
+    if (info.isSymLink() && !info.canonicalFilePath().isEmpty()) {
+        ziel_ = info.canonicalFilePath();
+        info = QFileInfo(ziel_);
+    }
+    if (ziel_.isEmpty() || info.isDir()) {
         fehler_ = dateiFehler(FehlerZugriff);
         return;
     }

@@ -323,7 +323,8 @@ KanalErweitert ausKanal(const KanalInfo& k) {
     return e;
 }
 
-// The whole file in memory: mapped when possible, read otherwise.
+// The whole file in memory. It is read rather than mapped: a mapped file that
+// another program shortens while we read it would end the program.
 class DateiInhalt {
 public:
     explicit DateiInhalt(const QString& pfad) : datei_(pfad) {}
@@ -335,30 +336,21 @@ public:
             return datei_.error() == QFileDevice::PermissionsError ? dateiFehler(FehlerZugriff)
                                                                    : dateiFehler(FehlerEaGeraet);
         }
-        const qint64 groesse = datei_.size();
-        if (groesse > 0) {
-            if (uchar* p = datei_.map(0, groesse)) {
-                ansicht_ = QByteArrayView(reinterpret_cast<const char*>(p), groesse);
-                return {};
-            }
-            try {
-                kopie_ = datei_.readAll();
-            } catch (const std::bad_alloc&) {
-                return dateiFehler(FehlerNichtGenugSpeicher);
-            }
-            if (kopie_.size() != groesse) {
-                return dateiFehler(FehlerEaGeraet);
-            }
-            ansicht_ = kopie_;
+        try {
+            inhalt_ = datei_.readAll();
+        } catch (const std::bad_alloc&) {
+            return dateiFehler(FehlerNichtGenugSpeicher);
+        }
+        if (datei_.error() != QFileDevice::NoError) {
+            return dateiFehler(FehlerEaGeraet);
         }
         return {};
     }
-    QByteArrayView ansicht() const { return ansicht_; }
+    QByteArrayView ansicht() const { return inhalt_; }
 
 private:
     QFile datei_;
-    QByteArray kopie_;
-    QByteArrayView ansicht_;
+    QByteArray inhalt_;
 };
 
 bool zeigeLeseErgebnis(const LeseErgebnis& e, bool altformat) {

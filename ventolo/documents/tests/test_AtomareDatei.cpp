@@ -78,6 +78,16 @@ TEST_F(AtomareDateiTest, ReplacesTheTargetOnlyWhenComplete) {
     EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
 }
 
+TEST_F(AtomareDateiTest, ALinkedTargetStaysALink) {
+    lege(QStringLiteral("echt.bin"), "alt");
+    ASSERT_TRUE(QFile::link(pfad("echt.bin"), pfad("link.bin")));
+    AtomareDatei d(pfad("link.bin"));
+    ASSERT_TRUE(d.schreibe("neu", 3));
+    ASSERT_TRUE(d.abschliessen());
+    EXPECT_TRUE(QFileInfo(pfad("link.bin")).isSymLink());
+    EXPECT_EQ(inhalt(QStringLiteral("echt.bin")), QByteArray("neu"));
+}
+
 TEST_F(AtomareDateiTest, AbandonedWriteLeavesNothingBehind) {
     lege(QStringLiteral("z.bin"), "alt");
     {
