@@ -148,6 +148,8 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A closed log pipe must not end the simulator.
+    std::signal(SIGPIPE, SIG_IGN);
 
     dxsim::Simulator sim(*scenario);
     if (pace)
