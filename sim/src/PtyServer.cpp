@@ -81,6 +81,10 @@ struct Simulator::Impl {
     std::vector<uint8_t> rx;
     int64_t rxLastMs = 0;
     bool lineOpen = false;
+    // Realism switches, read by the serving thread without taking the lock.
+    std::atomic<bool> pacing{false};
+    std::atomic<int> baud{9600};
+    std::atomic<int> latencyMs{2};
     std::chrono::steady_clock::time_point nextByte{};
 
     int64_t deviceNow() const { return fixedTime ? *fixedTime : localStandardDeviceTime(); }
@@ -95,9 +99,9 @@ struct Simulator::Impl {
     }
 
     void writeOut(const uint8_t* p, size_t n) {
-        const bool pace = scenario.pacing && scenario.baud > 0;
-        const auto byteTime =
-            std::chrono::nanoseconds(int64_t(10'000'000'000LL / std::max(scenario.baud, 1)));
+        const int rate = baud.load();
+        const bool pace = pacing.load() && rate > 0;
+        const auto byteTime = std::chrono::nanoseconds(int64_t(10'000'000'000LL / std::max(rate, 1)));
         size_t i = 0;
         while (i < n && running) {
             size_t chunk = n - i;
@@ -127,7 +131,7 @@ struct Simulator::Impl {
         int latency;
         {
             std::lock_guard lock(mu);
-            latency = scenario.latencyMs;
+            latency = latencyMs.load();
             const FaultConfig& f = scenario.faults;
             if (f.persistentBreak) {
                 out = {0x00};
@@ -155,18 +159,17 @@ struct Simulator::Impl {
                     addLog(fmt::format("fault: byte {} corrupted", at + 1));
                 }
             }
-            std::vector<uint8_t> reqWire;
             addLog(fmt::format("request to {} frame {} op {} ({} bytes) -> {}", int(req.address()),
                                int(req.frameType()), int(req.opcode()), req.length,
                                out.empty() ? std::string("no answer") : hex(out)));
         }
         if (out.empty())
             return;
-        if (scenario.pacing && scenario.baud > 0) {
+        if (const int rate = baud.load(); pacing.load() && rate > 0) {
             // The request itself spent its line time on the wire before the module could answer.
-            nextByte = std::max(
-                nextByte, std::chrono::steady_clock::now() +
-                              std::chrono::microseconds(int64_t(req.length) * 10'000'000 / scenario.baud));
+            nextByte =
+                std::max(nextByte, std::chrono::steady_clock::now() +
+                                       std::chrono::microseconds(int64_t(req.length) * 10'000'000 / rate));
         }
         if (latency > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(latency));
@@ -294,6 +297,9 @@ struct Simulator::Impl {
 Simulator::Simulator(Scenario scenario) : d_(std::make_unique<Impl>()) {
     d_->scenario = std::move(scenario);
     d_->rng.seed(d_->scenario.faults.seed);
+    d_->pacing = d_->scenario.pacing;
+    d_->baud = d_->scenario.baud;
+    d_->latencyMs = d_->scenario.latencyMs;
 }
 
 Simulator::~Simulator() {
@@ -391,11 +397,14 @@ void Simulator::setPacing(bool on, int baud) {
     d_->scenario.pacing = on;
     if (baud > 0)
         d_->scenario.baud = baud;
+    d_->pacing = on;
+    d_->baud = d_->scenario.baud;
 }
 
 void Simulator::setLatencyMs(int ms) {
     std::lock_guard lock(d_->mu);
     d_->scenario.latencyMs = std::max(ms, 0);
+    d_->latencyMs = d_->scenario.latencyMs;
 }
 
 void Simulator::setFaults(const FaultConfig& faults) {
