@@ -117,6 +117,7 @@ struct Beschriftung {
     qint32 punkt = 0;
     QString text;
     QCPItemText* item = nullptr;
+    QCPItemLine* pfeil = nullptr; // from the text down to the point
 };
 
 } // namespace
@@ -245,6 +246,10 @@ struct Diagram::Impl {
     }
 
     void merke() {
+        // A long session of zooming keeps the last hundred views, not every one.
+        if (verlauf.size() >= 100) {
+            verlauf.erase(verlauf.begin());
+        }
         verlauf.push_back(aktuell);
         letzteAktionRad = false;
     }
@@ -289,6 +294,7 @@ struct Diagram::Impl {
         stilAnwenden();
         for (auto& l : labels) {
             l.item = nullptr;
+            l.pfeil = nullptr;
         }
         labelsAufbauen();
         cursorAufbauen();
@@ -317,22 +323,34 @@ struct Diagram::Impl {
                 continue;
             }
             if (!l.item) {
+                // The arrow ends on the point; the text hangs off its other end, a little above
+                // and to the right, so it does not hide the line.
+                l.pfeil = new QCPItemLine(plot);
+                l.pfeil->end->setType(QCPItemPosition::ptPlotCoords);
+                l.pfeil->start->setParentAnchor(l.pfeil->end);
+                l.pfeil->start->setCoords(12, -18);
+                l.pfeil->setHead(QCPLineEnding(QCPLineEnding::esSpikeArrow, 6, 8));
+                l.pfeil->setClipToAxisRect(true);
                 l.item = new QCPItemText(plot);
-                l.item->position->setType(QCPItemPosition::ptPlotCoords);
+                l.item->position->setParentAnchor(l.pfeil->start);
+                l.item->position->setCoords(0, 0);
                 l.item->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
                 l.item->setPadding(QMargins(3, 1, 3, 1));
                 l.item->setBrush(QBrush(QColor(255, 255, 225)));
                 l.item->setClipToAxisRect(true);
             }
-            l.item->position->setAxes(plot->xAxis, gruppen[l.gruppe - 1].achse);
+            l.pfeil->end->setAxes(plot->xAxis, gruppen[l.gruppe - 1].achse);
+            l.pfeil->setPen(QPen(farbe(s->farbIndex)));
             l.item->setPen(QPen(farbe(s->farbIndex)));
             l.item->setText(l.text);
+            // A label on a gap or on a point the current data does not reach stays, hidden.
             const long i = static_cast<long>(l.punkt) - 1;
             const bool da =
                 i >= 0 && i < static_cast<long>(std::min(s->t.size(), s->y.size())) && !istLuecke(s->y[i]);
             l.item->setVisible(da);
+            l.pfeil->setVisible(da);
             if (da) {
-                l.item->position->setCoords(oleZuSekunden(s->t[i]), s->y[i]);
+                l.pfeil->end->setCoords(oleZuSekunden(s->t[i]), s->y[i]);
             }
         }
     }
@@ -1035,7 +1053,7 @@ bool Diagram::SetLabel(int gruppe, int serie, qint32 punkt, const QString& text)
     if (vorhanden != d->labels.end()) {
         vorhanden->text = text;
     } else {
-        d->labels.push_back(Beschriftung{gruppe, serie, punkt, text, nullptr});
+        d->labels.push_back(Beschriftung{gruppe, serie, punkt, text, nullptr, nullptr});
     }
     d->zustandAnzeigen();
     d->neuZeichnen();
@@ -1266,7 +1284,6 @@ QString Diagram::Text(int nummer) const {
 }
 
 void Diagram::Activated() {
-    d->schliessenAngefordert = false;
     d->zustandAnzeigen();
     d->neuZeichnen();
 }

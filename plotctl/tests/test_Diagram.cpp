@@ -469,3 +469,32 @@ TEST_F(DiagramTest, TitelSchliessenUndVersion) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DiagramTest, BeschriftungAufLueckeOderFehlendemPunktBleibtVerborgenErhalten) {
+    kurve(1, 1, "°C", "T", 10, [](int i) { return i == 2 ? LueckenWert : i; });
+    ASSERT_TRUE(d.SetLabel(1, 1, 3, "auf Luecke"));
+    ASSERT_TRUE(d.SetLabel(1, 1, 8, "spaet"));
+    auto sichtbar = [&](const QString& text) {
+        for (int i = 0; i < plot()->itemCount(); ++i) {
+            if (auto* t = qobject_cast<QCPItemText*>(plot()->item(i)); t && t->text() == text) {
+                return t->visible();
+            }
+        }
+        ADD_FAILURE() << "no label " << text.toStdString();
+        return false;
+    };
+    EXPECT_FALSE(sichtbar("auf Luecke"));
+    EXPECT_TRUE(sichtbar("spaet"));
+
+    // Shorter data hides the label of point 8; longer data brings it back.
+    d.UpdateSeries(0, 1, 1, 5, zeiten(5), werte(5, [](int i) { return i; }));
+    EXPECT_EQ(d.LabelCount(), 2);
+    EXPECT_FALSE(sichtbar("spaet"));
+    EXPECT_TRUE(sichtbar("auf Luecke"));
+    d.UpdateSeries(0, 1, 1, 10, zeiten(10), werte(10, [](int i) { return i; }));
+    EXPECT_TRUE(sichtbar("spaet"));
+}
+
+} // namespace
