@@ -7,9 +7,8 @@
 // The device library's text tables as the documents use them: unit and
 // measuring-kind texts by code, the device type name by module ID and the
 // text of a recorded error value. The codes passed already carry the
-// library language offset. ventolo_core does not link the library itself;
-// the program installs lookups that call it (InstalliereBibliotheksTexte),
-// tests install their own.
+// library language offset. They ask the device library unless a test has
+// installed lookups of its own.
 struct DokumentTexte {
     std::function<QString(int code)> einheit;
     std::function<QString(int code)> messart;
@@ -17,11 +16,10 @@ struct DokumentTexte {
     std::function<QString(double wert)> fehler;
 };
 
-// The lookups in force. Before anything is installed every lookup gives an
-// empty text.
+// The lookups in force: the device library's until others are installed. A
+// lookup left empty in an installed set gives empty texts.
 const DokumentTexte& dokumentTexte();
 void setzeDokumentTexte(DokumentTexte texte);
 
-// The lookups of the device library (defined with the program's windows,
-// which link it).
-void InstalliereBibliotheksTexte();
+// Back to the device library's lookups.
+void setzeBibliotheksTexte();

@@ -1,4 +1,5 @@
 #include "DokumentTestHilfen.h"
+#include "documents/DokumentTexte.h"
 #include "documents/LoggerDokument.h"
 
 #include <gtest/gtest.h>
@@ -258,7 +259,7 @@ TEST_F(LoggerDokumentTest, CodeTextsFollowTheLibraryLanguage) {
 
 namespace {
 
-TEST(DokumentTexteTest, WithoutInstalledLookupsTextsAreEmpty) {
+TEST(DokumentTexteTest, AnInstalledSetWithoutLookupsGivesEmptyTexts) {
     setzeDokumentTexte({});
     LoggerDokument d;
     DatenKopf k;
@@ -270,6 +271,22 @@ TEST(DokumentTexteTest, WithoutInstalledLookupsTextsAreEmpty) {
     EXPECT_TRUE(d.P_Daten_Messart(1).isEmpty());
     EXPECT_TRUE(d.P_LoggerTyp.isEmpty());
     EXPECT_TRUE(LoggerDokument::FehlerText(16360).isEmpty());
+}
+
+TEST(DokumentTexteTest, TheDeviceLibraryAnswersByDefaultInTheProgramLanguage) {
+    setzeBibliotheksTexte();
+    LoggerDokument d;
+    DatenKopf k;
+    k.P_Daten_Serien = 1;
+    d.DatenRedimensionieren(k);
+    // Relative humidity: "% RH" in English, "% r.F." in German.
+    setzeBibliothekssprache(BibliothekDeutsch);
+    d.setzeEinheitCode(1, 10);
+    EXPECT_EQ(d.P_Daten_Einheit(1), QStringLiteral("% r.F."));
+    setzeBibliothekssprache(BibliothekEnglisch);
+    d.setzeEinheitCode(1, 10);
+    EXPECT_EQ(d.P_Daten_Einheit(1), QStringLiteral("% RH"));
+    EXPECT_FALSE(LoggerDokument::FehlerText(16360).isEmpty());
 }
 
 } // namespace
