@@ -1,0 +1,114 @@
+#include "autoread/AutoreadBericht.h"
+
+#include "shell/Globales.h"
+#include "shell/Meldungen.h"
+#include "shell/OleDatum.h"
+#include "shell/TextHilfen.h"
+#include "shell/Texte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+struct Dateifehler {
+    int nummer;
+    QString beschreibung;
+};
+
+Dateifehler oeffnenFehler(const QString& pfad) {
+    if (!QFileInfo(pfad).absoluteDir().exists()) {
+        return {76, QStringLiteral("Path not found")};
+    }
+    return {75, QStringLiteral("Path/File access error")};
+}
+
+Dateifehler schreibFehler(const QFile& f) {
+    if (f.error() == QFileDevice::ResourceError) {
+        return {61, QStringLiteral("Disk full")};
+    }
+    return {57, QStringLiteral("Device I/O error")};
+}
+
+} // namespace
+
+QString AllgemeinesDatum(double datum) {
+    const QDateTime t = AusOleDatum(datum);
+    if (!t.isValid()) {
+        return {};
+    }
+    const bool ohneDatum = std::trunc(datum) == 0.0;
+    const bool ohneZeit = t.time().msecsSinceStartOfDay() == 0;
+    if (ohneDatum && !ohneZeit) {
+        return ZeitText(datum);
+    }
+    if (ohneZeit) {
+        return DatumText(datum);
+    }
+    return DatumText(datum) + QLatin1Char(' ') + ZeitText(datum);
+}
+
+int SchreibeBericht(const QString& zeile, bool fehlerZeigen) {
+    const QString pfad = autoread().protokoll;
+    if (pfad.isEmpty()) {
+        return 0;
+    }
+    QFile f(pfad);
+    std::optional<Dateifehler> fehler;
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Append)) {
+        fehler = oeffnenFehler(pfad);
+    } else {
+        QByteArray daten;
+        const qint64 groesse = f.size();
+        if (groesse > 0 && f.seek(groesse - 1)) {
+            char letztes = '\n';
+            if (f.getChar(&letztes) && letztes != '\n') {
+                daten += '\n';
+            }
+        }
+        daten += zeile.toUtf8();
+        daten += '\n';
+        if (f.write(daten) != daten.size() || !f.flush()) {
+            fehler = schreibFehler(f);
+        }
+        f.close();
+    }
+    if (!fehler) {
+        return 0;
+    }
+    if (fehlerZeigen) {
+        ZeigeMeldung(StandardFehlermeldung(fehler->nummer, fehler->beschreibung), Meldungen::Ok,
+                     Meldungen::Stop, LadeText(6));
+    }
+    return fehler->nummer;
+}
+
+QString BerichtZeile(const QString& teile) {
+    return AllgemeinesDatum(JetztOle()) + QLatin1Char(' ') + teile;
+}
+
+QString AuftragsPraefix(const AutoreadAuftrag& auftrag) {
+    return LadeText(880) + QLatin1Char(' ') + auftrag.name + QStringLiteral(": ");
+}
+
+QString LoggerPraefix(const AutoreadAuftrag& auftrag, std::uint32_t id) {
+    return AuftragsPraefix(auftrag) + auftrag.anschluss + QLatin1Char('\\') + LoggerKennungText(id) +
+           QStringLiteral(": ");
+}
+
+void AutoreadBerichtProgrammEnde() {
+    if (autoread().aktiv) {
+        SchreibeBericht(AllgemeinesDatum(JetztOle()) + QStringLiteral(" - ") + LadeText(845));
+    }
+}
+
+void AutoreadBerichtAktivierung(bool aktiviert) {
+    SchreibeBericht(AllgemeinesDatum(JetztOle()) + QStringLiteral(" - ") + LadeText(aktiviert ? 846 : 847));
+}
+
+QString AutoreadCountdown::anzeige() const {
+    return LadeText(818) + QStringLiteral(": ") + QString::number(rest_) + QLatin1Char(' ') + LadeText(870);
+}

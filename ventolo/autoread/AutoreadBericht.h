@@ -1,0 +1,59 @@
+#pragma once
+
+#include "autoread/Autoread.h"
+
+#include <QString>
+#include <cstdint>
+
+// The automatic-reading report: a text file chosen by the user (the
+// "Protokoll" setting) to which every run appends one line per event.
+
+// A date-time in the locale's general form: date and time, the date alone at
+// midnight, the time alone for a bare time of day.
+QString AllgemeinesDatum(double datum);
+
+// Appends the line and a line break to the report file; nothing happens when
+// no report file is set. Earlier lines are never rewritten: the file is only
+// ever appended to, and a last line left without its line break (an earlier
+// interrupted write) gets one first so the new line stands on its own.
+// Returns 0, or the error number after showing the standard error message
+// (stop icon, title text 6) when fehlerZeigen is set.
+int SchreibeBericht(const QString& zeile, bool fehlerZeigen = true);
+
+// A report line: the current date-time, a blank and the parts.
+QString BerichtZeile(const QString& teile);
+
+// "Auto read of <job>: "
+QString AuftragsPraefix(const AutoreadAuftrag& auftrag);
+// Job prefix + connection + "\" + identifier (8 hex digits) + ": "
+QString LoggerPraefix(const AutoreadAuftrag& auftrag, std::uint32_t id);
+
+// Lines written outside a run: the program is closed while automatic reading
+// is active; automatic reading is switched on or off.
+void AutoreadBerichtProgrammEnde();
+void AutoreadBerichtAktivierung(bool aktiviert);
+
+// The countdown of the question before a run: starts at 30, each tick of the
+// 1000 ms timer counts one down, and at 0 the question counts as confirmed.
+class AutoreadCountdown {
+public:
+    static constexpr int StartSekunden = 30;
+    static constexpr int TaktMs = 1000;
+
+    explicit AutoreadCountdown(int sekunden = StartSekunden) : rest_(sekunden) {}
+
+    // One timer tick; true when the count has reached 0 (confirm and close).
+    bool tick() {
+        if (rest_ > 0) {
+            --rest_;
+        }
+        return rest_ == 0;
+    }
+    int rest() const { return rest_; }
+    bool abgelaufen() const { return rest_ == 0; }
+    // Text 818 + ": " + count + " " + text 870.
+    QString anzeige() const;
+
+private:
+    int rest_;
+};

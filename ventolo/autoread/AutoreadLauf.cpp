@@ -1,0 +1,446 @@
+#include "autoread/AutoreadLauf.h"
+
+#include "autoread/AutoreadBericht.h"
+#include "shell/Globales.h"
+#include "shell/Meldungen.h"
+#include "shell/OleDatum.h"
+#include "shell/TextHilfen.h"
+#include "shell/Texte.h"
+#include "shell/Uhr.h"
+#include "shell/Zeitzone.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+std::int64_t alsMs(double datum) {
+    return std::llround(datum * OleTagesMillisekunden);
+}
+
+QString zweistellig(int n) {
+    return QString::number(n).rightJustified(2, QLatin1Char('0'));
+}
+
+// The date part of a file name in the regional date order.
+QString dateiDatum(double datum) {
+    const QDate d = OleDatumTag(datum);
+    const QString tag = zweistellig(d.day());
+    const QString monat = zweistellig(d.month());
+    const QString jahr = QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
+    const QChar u = QLatin1Char('_');
+    switch (regionalwerte().iDate) {
+    case 0:
+        return monat + u + tag + u + jahr;
+    case 2:
+        return jahr + u + monat + u + tag;
+    default:
+        return tag + u + monat + u + jahr;
+    }
+}
+
+// The start of the range to read: the last successful data time less the
+// job's overlap.
+double leseStart(int daten, double letzterErfolgreich, double zykluszeitSekunden) {
+    switch (daten) {
+    case UeberlappungIntervall:
+        return letzterErfolgreich - zykluszeitSekunden / 86400.0;
+    case UeberlappungStunde:
+        return letzterErfolgreich - 1.0 / 24.0;
+    case UeberlappungTag:
+        return letzterErfolgreich - 1.0;
+    case UeberlappungWoche:
+        return letzterErfolgreich - 7.0;
+    case UeberlappungMonat: {
+        // One calendar month back; a day the month before lacks (31 March)
+        // becomes that month's last day.
+        const QDateTime t = AusOleDatum(letzterErfolgreich);
+        return ZuOleDatum(t.date().addMonths(-1), t.time());
+    }
+    default:
+        return letzterErfolgreich;
+    }
+}
+
+class Lauf {
+public:
+    Lauf(AutoreadUmgebung& u, double jetzt) : u_(u), jetzt_(jetzt) {}
+
+    // Runs job i; false when the pass must end here.
+    bool auftrag(int i);
+    // Reopens the user's connection when the run closed it.
+    void stelleVerbindungWiederHer();
+    void beenden() {
+        z_.laeuft = false;
+        u_.zeigeWerkzeugleiste(true);
+        u_.zeigeStatus();
+    }
+
+private:
+    void bericht(const QString& teile) {
+        // An unwritable report is shown once per pass, not once per line.
+        if (SchreibeBericht(BerichtZeile(teile), !berichtFehlerGezeigt_) != 0) {
+            berichtFehlerGezeigt_ = true;
+        }
+    }
+    bool oeffneVerbindung(const AutoreadAuftrag& a);
+    void logger(int i, int j, double nominal, std::vector<std::unique_ptr<AutoreadFenster>>& fenster);
+
+    AutoreadUmgebung& u_;
+    AutoreadZustand& z_ = autoread();
+    const double jetzt_;
+    bool berichtFehlerGezeigt_ = false;
+    QString gemerkteVerbindung_;
+    bool wiederOeffnen_ = false;
+    bool modemBenutzt_ = false;
+};
+
+bool Lauf::auftrag(int i) {
+    const AutoreadAuftrag& a = z_.auftraege[i];
+    std::vector<double> nominal;
+    for (const AutoreadLoggerEintrag& l : a.logger) {
+        nominal.push_back(NaechsterPlanzeitpunkt(a, l.letzter));
+    }
+
+    u_.zeigeWerkzeugleiste(false);
+    z_.laeuft = true;
+    u_.zeigeStatus();
+
+    if (shell().StartCountdown > 0 || u_.verbindungOffen()) {
+        if (!u_.frage(LadeText(24), LadeText(816) + QLatin1Char('\n') + LadeText(817))) {
+            z_.verschoben = jetzt_;
+            stelleVerbindungWiederHer();
+            beenden();
+            return false;
+        }
+        shell().StartCountdown = 0;
+        z_.verschoben = 0.0;
+        if (u_.leseAktiv()) {
+            // The user's read ends first; a later pass does the run.
+            u_.brecheLesenAb();
+            return false;
+        }
+        if (u_.verbindungOffen()) {
+            const QString offen = u_.gewaehlteVerbindung();
+            if (offen != a.anschluss) {
+                u_.schliesseVerbindung();
+                Warte(5.0f);
+                gemerkteVerbindung_ = offen;
+                wiederOeffnen_ = true;
+            }
+        }
+    }
+    // A connection the run took from the user stays marked until the end of
+    // the pass, even when later jobs run without asking: the user gets it back.
+
+    u_.schliesseDialoge();
+
+    const bool warOffen = u_.verbindungOffen();
+    if (!warOffen && !oeffneVerbindung(a)) {
+        bericht(AuftragsPraefix(a) + LadeText(882));
+        for (int j = 0; j < a.logger.size(); ++j) {
+            SpeichereLaufzeiten(nominal[j], a.logger[j].letzterErfolgreich, i, j);
+        }
+        stelleVerbindungWiederHer();
+        beenden();
+        return false;
+    }
+
+    std::vector<std::unique_ptr<AutoreadFenster>> fenster;
+    if (u_.verbindungOffen()) {
+        for (int j = 0; j < a.logger.size(); ++j) {
+            logger(i, j, nominal[j], fenster);
+        }
+    }
+    for (auto& f : fenster) {
+        f->schliesse();
+    }
+    if (wiederOeffnen_ || !warOffen) {
+        u_.schliesseVerbindung();
+    }
+    return true;
+}
+
+bool Lauf::oeffneVerbindung(const AutoreadAuftrag& a) {
+    const QString praefix = AuftragsPraefix(a);
+    const std::optional<AutoreadVerbindung> v = u_.waehleVerbindung(a.anschluss);
+    if (!v) {
+        // The job names a connection the list no longer has: no attempt can work.
+        bericht(praefix + LadeText(303) + QLatin1Char(' ') + a.anschluss + QStringLiteral(" - ") +
+                LadeText(881) + QStringLiteral(" 1"));
+        return false;
+    }
+    u_.setzeZusatzVerzoegerung(v->zusatzVerzoegerung);
+    for (int versuch = 1; versuch <= 3; ++versuch) {
+        const QString nr = QString::number(versuch);
+        if (v->modem) {
+            modemBenutzt_ = true;
+            if (versuch > 1) {
+                u_.aktualisiereFortschritt();
+                Warte(20.0f);
+            }
+            if (u_.oeffneModem(*v)) {
+                return true;
+            }
+            u_.schliesseVerbindung();
+            bericht(praefix + u_.modemFehlerText() + QStringLiteral(" - ") + LadeText(881) +
+                    QLatin1Char(' ') + nr);
+        } else {
+            if (versuch > 1) {
+                u_.aktualisiereFortschritt();
+                Warte(10.0f);
+            }
+            const int code = u_.oeffneLokal(*v);
+            if (code >= 0) {
+                return true;
+            }
+            bericht(praefix + u_.fehlerText(code) + QStringLiteral(" - ") + LadeText(881) + QLatin1Char(' ') +
+                    nr);
+            u_.schliesseVerbindung();
+        }
+    }
+    return false;
+}
+
+void Lauf::logger(int i, int j, double nominal, std::vector<std::unique_ptr<AutoreadFenster>>& fenster) {
+    const AutoreadAuftrag& a = z_.auftraege[i];
+    const AutoreadLoggerEintrag l = a.logger[j];
+    const QString praefix = LoggerPraefix(a, l.id);
+    const double erfolgreich = l.letzterErfolgreich;
+
+    Warte(0.2f);
+    const int code = u_.leseKennung(l.adresse);
+    if (code < 0) {
+        bericht(praefix + u_.fehlerText(code));
+        SpeichereLaufzeiten(jetzt_, erfolgreich, i, j);
+        return;
+    }
+
+    std::unique_ptr<AutoreadFenster> neu = u_.oeffneLoggerFenster(
+        QStringLiteral("Autoread_") + a.name + QStringLiteral(": ") + LoggerKennungText(l.id), l.adresse);
+    if (!neu || neu->selbstGeschlossen()) {
+        bericht(praefix + QStringLiteral("Logger konnte nicht fehlerfrei verbunden werden!"));
+        SpeichereLaufzeiten(nominal, erfolgreich, i, j);
+        return;
+    }
+    AutoreadFenster& w = *neu;
+    fenster.push_back(std::move(neu));
+
+    if (w.datensaetze() < 1) {
+        bericht(praefix + LadeText(885));
+        SpeichereLaufzeiten(jetzt_, erfolgreich, i, j);
+        return;
+    }
+
+    AutoreadLesung lesung;
+    if (a.daten != DatenAlle && erfolgreich != 0.0) {
+        double start = leseStart(a.daten, erfolgreich, w.zykluszeit());
+        const std::optional<double> frueheste = w.fruehesteZeit();
+        if (!frueheste) {
+            bericht(praefix + QStringLiteral("Fehler Beim Datenstart berechnen"));
+        } else {
+            bool zuKurzGemeldet = false;
+            if (*frueheste > start) {
+                start = *frueheste;
+                bericht(praefix + QLatin1Char(' ') + LadeText(803));
+                zuKurzGemeldet = true;
+            }
+            if (alsMs(nominal) > alsMs(*frueheste)) {
+                lesung = w.lese(LokalZuLoggerzeit(start), LokalZuLoggerzeit(nominal));
+            } else if (!zuKurzGemeldet) {
+                bericht(praefix + QLatin1Char(' ') + LadeText(803));
+            }
+        }
+    } else {
+        lesung = w.lese(w.loggerStart(), w.loggerStopp());
+        // The file date and the next nominal time follow the time of the run.
+        nominal = jetzt_;
+    }
+
+    if (!w.geaendert()) {
+        bericht(praefix + LadeText(885));
+        SpeichereLaufzeiten(nominal, erfolgreich, i, j);
+        return;
+    }
+
+    const AutoreadDateinamen namen = AutoreadDateiname(a, l.id, nominal);
+    // Only files this run creates are removed after a failure: a single-file
+    // job's file of the last run is replaced whole by a successful write and
+    // stays as it was otherwise.
+    const bool dateiWarDa = QFileInfo::exists(namen.datei);
+    const int nummer = w.speichere(namen.datei);
+    if (nummer != 0) {
+        w.setzeGeaendert(false);
+        if (!dateiWarDa && QFileInfo::exists(namen.datei)) {
+            QFile::remove(namen.datei);
+        }
+        bericht(praefix + shell().FehlerPrefix + QString::number(nummer) + LadeText(883));
+        SpeichereLaufzeiten(jetzt_, erfolgreich, i, j);
+        return;
+    }
+
+    if (a.exportieren != 0) {
+        const bool csvWarDa = QFileInfo::exists(namen.csv);
+        QString fehler;
+        if (!w.exportiere(namen.csv, fehler)) {
+            w.setzeGeaendert(false);
+            if (!csvWarDa && QFileInfo::exists(namen.csv)) {
+                QFile::remove(namen.csv);
+            }
+            bericht(praefix + LadeText(317) + QLatin1Char(' ') + fehler);
+            SpeichereLaufzeiten(nominal, erfolgreich, i, j);
+            return;
+        }
+    }
+
+    if (a.diagrammDruck != 0) {
+        for (int serie = 1; serie <= w.datenSerien(); ++serie) {
+            QString fehler;
+            if (!w.druckeDiagramm(serie, praefix, fehler)) {
+                w.setzeGeaendert(false);
+                bericht(praefix + QStringLiteral(" automatischer Diagrammausdruck: ") + LadeText(725) +
+                        QLatin1Char(' ') + fehler);
+            }
+        }
+    }
+
+    if (lesung.abgebrochen && lesung.fehlercode != 0) {
+        bericht(praefix + LadeText(886) + QStringLiteral(" (") + u_.fehlerText(lesung.fehlercode) +
+                QStringLiteral("), ") + namen.datei);
+    } else if (lesung.abgebrochen) {
+        bericht(praefix + LadeText(886) + QStringLiteral(", ") + namen.datei);
+    } else {
+        bericht(praefix + LadeText(884) + QLatin1Char(' ') + AllgemeinesDatum(nominal) +
+                QStringLiteral(", ") + namen.datei);
+    }
+    SpeichereLaufzeiten(nominal, LoggerzeitZuLokal(w.letzteDatenZeit()), i, j);
+}
+
+void Lauf::stelleVerbindungWiederHer() {
+    if (!wiederOeffnen_) {
+        return;
+    }
+    wiederOeffnen_ = false;
+    const std::optional<AutoreadVerbindung> v = u_.waehleVerbindung(gemerkteVerbindung_);
+    if (!v) {
+        ZeigeMeldung(LadeText(303) + QLatin1Char(' ') + gemerkteVerbindung_ + QStringLiteral(" - ") +
+                         LadeText(881) + QStringLiteral(" 1"),
+                     Meldungen::Ok, Meldungen::Ausrufezeichen, LadeText(24));
+        return;
+    }
+    u_.setzeZusatzVerzoegerung(v->zusatzVerzoegerung);
+    int code = 0;
+    for (int versuch = 1; versuch <= 3; ++versuch) {
+        if (v->modem) {
+            if (modemBenutzt_) {
+                Warte(10.0f);
+            }
+            if (u_.oeffneModem(*v)) {
+                return;
+            }
+            u_.schliesseVerbindung();
+        } else {
+            code = u_.oeffneLokal(*v);
+            if (code >= 0) {
+                return;
+            }
+            u_.schliesseVerbindung();
+        }
+    }
+    ZeigeMeldung(v->modem ? u_.modemFehlerText() : u_.fehlerText(code), Meldungen::Ok,
+                 Meldungen::Ausrufezeichen, LadeText(24));
+}
+
+} // namespace
+
+bool AutoreadUmgebung::beschaeftigt() const {
+    const Beschaeftigt& b = ::beschaeftigt();
+    return b.LesenStoppenDialog || verbindung().LoggerOeffnenAktiv || b.Startup || b.AnsichtWaehlen;
+}
+
+bool AutoreadUmgebung::leseAktiv() const {
+    return ::beschaeftigt().LeseAktiv;
+}
+
+bool AutoreadUmgebung::frage(const QString& titel, const QString& text) {
+    const std::int64_t start = Uhr::aktuell().millisekunden();
+    const int antwort = ZeigeMeldung(text, Meldungen::OkAbbrechen, Meldungen::Frage, titel);
+    if (Uhr::aktuell().millisekunden() - start >= std::int64_t{AutoreadCountdown::StartSekunden} * 1000) {
+        return true;
+    }
+    return antwort == Meldungen::AntwortOk;
+}
+
+void AutoreadPruefen(AutoreadUmgebung& umgebung) {
+    if (umgebung.beschaeftigt()) {
+        return;
+    }
+    AutoreadZustand& z = autoread();
+    const double jetzt = JetztOle();
+    Lauf lauf(umgebung, jetzt);
+    try {
+        bool gelaufen = z.laeuft;
+        for (int i = 0; i < z.anzahl && i < MaxAutoreadAuftraege; ++i) {
+            const AutoreadAuftrag& a = z.auftraege[i];
+            bool faellig = false;
+            for (const AutoreadLoggerEintrag& l : a.logger) {
+                faellig = faellig || AutoreadFaellig(a, l, jetzt);
+            }
+            if (!faellig) {
+                continue;
+            }
+            gelaufen = true;
+            if (!lauf.auftrag(i)) {
+                return;
+            }
+        }
+        if (gelaufen) {
+            lauf.stelleVerbindungWiederHer();
+            lauf.beenden();
+        }
+    } catch (...) {
+        lauf.beenden();
+    }
+}
+
+void AutoreadTimerSchritt(AutoreadUmgebung& umgebung) {
+    const AutoreadZustand& z = autoread();
+    if (!z.aktiv) {
+        return;
+    }
+    if (z.verschoben > 0.0 && alsMs(JetztOle()) - alsMs(z.verschoben) < 5 * 60 * 1000) {
+        return;
+    }
+    AutoreadPruefen(umgebung);
+}
+
+QString AutoreadStatusText() {
+    const AutoreadZustand& z = autoread();
+    if (z.laeuft) {
+        return LadeText(976);
+    }
+    return LadeText(z.aktiv ? 974 : 975);
+}
+
+AutoreadDateinamen AutoreadDateiname(const AutoreadAuftrag& a, std::uint32_t id, double nominal) {
+    QString basis = a.datei;
+    if (!basis.endsWith(QLatin1Char('/'))) {
+        basis += QLatin1Char('_');
+    }
+    basis += LoggerKennungText(id);
+    if (a.singleFile != 0) {
+        return {basis + QStringLiteral(".pv1"), basis + QStringLiteral(".csv")};
+    }
+    basis += QStringLiteral("__") + dateiDatum(nominal);
+    QString datei = basis + QStringLiteral(".pv1");
+    int k = 1;
+    while (QFileInfo::exists(datei)) {
+        ++k;
+        datei = basis + QLatin1Char('_') + QString::number(k) + QStringLiteral(".pv1");
+    }
+    const QString csv = k <= 1 ? basis + QStringLiteral(".csv")
+                               : basis + QLatin1Char('_') + QString::number(k) + QStringLiteral(".csv");
+    return {datei, csv};
+}
