@@ -73,8 +73,12 @@ struct Serie {
 
     // Index (0-based) of the point nearest to `zeit` inside the series' time span, or -1.
     long naechsterPunkt(double zeit) const {
-        if (t.empty() || zeit < *std::min_element(t.begin(), t.end()) ||
-            zeit > *std::max_element(t.begin(), t.end())) {
+        if (t.empty()) {
+            return -1;
+        }
+        const double erste = sortiert ? t.front() : *std::min_element(t.begin(), t.end());
+        const double letzte = sortiert ? t.back() : *std::max_element(t.begin(), t.end());
+        if (zeit < erste || zeit > letzte) {
             return -1;
         }
         if (!sortiert) {
@@ -637,10 +641,20 @@ Diagram::Diagram(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>(th
         d->datenSynchronisieren();
     });
     connect(d->plot->selectionRect(), &QCPSelectionRect::accepted, this,
-            [this](const QRect& r, QInputEvent*) { d->rechteckZoom(r); });
+            [this](const QRect& r, QInputEvent* e) {
+                auto* maus = dynamic_cast<QMouseEvent*>(e);
+                if (!maus || maus->button() == Qt::LeftButton) {
+                    d->rechteckZoom(r);
+                }
+            });
     connect(d->plot, &QCustomPlot::mouseWheel, this, [this](QWheelEvent* e) { d->radZoom(e); });
     connect(d->plot, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) {
         d->letzteAktionRad = false;
+        // The right button steps back, the counterpart of dragging a rectangle with the left.
+        if (e->button() == Qt::RightButton) {
+            ZoomBack();
+            return;
+        }
         d->maus(e);
     });
     connect(d->plot, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) { d->maus(e); });

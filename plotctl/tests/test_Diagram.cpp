@@ -261,8 +261,17 @@ TEST_F(DiagramTest, MausrechteckUndRadZoomen) {
     }
     EXPECT_LT(d.Tmax() - d.Tmin(), breite * 0.7);
     EXPECT_EQ(d.ZoomDepth(), 2);
-    ASSERT_TRUE(d.ZoomBack());
+    // A right click steps back as ZoomBack does; a right drag does not zoom.
+    QTest::mouseClick(p, Qt::RightButton, Qt::NoModifier, mitte);
     EXPECT_NEAR(d.Tmax() - d.Tmin(), breite, 1e-9);
+    EXPECT_EQ(d.ZoomDepth(), 1);
+    QTest::mousePress(p, Qt::RightButton, Qt::NoModifier, a);
+    QMouseEvent rechts(QEvent::MouseMove, QPointF(b), p->mapToGlobal(QPointF(b)), Qt::NoButton,
+                       Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(p, &rechts);
+    QTest::mouseRelease(p, Qt::RightButton, Qt::NoModifier, b);
+    EXPECT_EQ(d.ZoomDepth(), 0);
+    EXPECT_FALSE(d.ZoomedX());
 }
 
 TEST_F(DiagramTest, BeschriftungenSetzenErsetzenUndFolgenDenKurven) {
