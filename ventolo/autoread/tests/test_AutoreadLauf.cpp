@@ -858,3 +858,45 @@ TEST_F(AutoreadLauf, UnerwarteterFehlerBeendetDenLauf) {
     EXPECT_TRUE(werfend.werkzeugleiste);
     EXPECT_EQ(werfend.status.last(), QStringLiteral("Autoread activated"));
 }
+
+TEST_F(AutoreadLauf, NutzerverbindungNichtWiederZuOeffnenWirdGemeldet) {
+    struct Fall {
+        bool modemNutzer; // the user's connection is a modem connection
+        bool modemJob;    // the job's connection too
+        const char* meldung;
+        std::int64_t wartezeit; // waits of the reopening
+    };
+    const Fall faelle[] = {
+        {false, false, "code -3", 0},
+        {true, false, "NO CARRIER", 0},
+        // A modem needs time to hang up after the run's own call.
+        {true, true, "NO CARRIER", 3 * 10'000},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.meldung);
+        autoread().anzahl = 0;
+        meldungen_.leeren();
+        u_.log.clear();
+        u_.verbindung(QStringLiteral("Nutzer"), f.modemNutzer);
+        u_.verbindung(QStringLiteral("Job"), f.modemJob);
+        u_.offen = true;
+        u_.gewaehlt = QStringLiteral("Nutzer");
+        u_.fehlschlaege[QStringLiteral("Nutzer")] = {true, true, true};
+        auftrag(QStringLiteral("J"), QStringLiteral("Job"), ZyklusTaeglich, uhrzeit(10), ole(2024, 1, 14, 10),
+                0, {1});
+        meldungen_.antworte(Meldungen::AntwortOk);
+        const std::int64_t vorher = uhr_.geschlafen();
+
+        AutoreadPruefen(u_);
+
+        EXPECT_EQ(u_.log.filter(QStringLiteral("oeffne Nutzer fehler")).size(), 3);
+        ASSERT_EQ(meldungen_.protokoll().size(), 2u);
+        const auto& m = meldungen_.protokoll().back();
+        EXPECT_EQ(m.text, QString::fromLatin1(f.meldung));
+        EXPECT_EQ(m.symbol, Meldungen::Ausrufezeichen);
+        EXPECT_FALSE(autoread().laeuft);
+        EXPECT_TRUE(u_.werkzeugleiste);
+        // 5 s after closing, 0.2 s before the logger, then the reopening's waits.
+        EXPECT_EQ(uhr_.geschlafen() - vorher, 5'000 + 200 + f.wartezeit);
+    }
+}
