@@ -1391,10 +1391,13 @@ bool Diagram::PrintToDestination(QPainter* painter, double left, double top, dou
     d->spaltenVorgabe = 0;
     d->datenGeaendert = true;
 
+    // Playing a picture scales it by device resolution / picture resolution by itself; only the
+    // rounding of its size in pixels is left to correct.
     painter->save();
     painter->resetTransform();
     painter->translate(ziel.topLeft());
-    painter->scale(ziel.width() / b, ziel.height() / h);
+    painter->scale(ziel.width() / b / (geraet->logicalDpiX() / static_cast<double>(bild.logicalDpiX())),
+                   ziel.height() / h / (geraet->logicalDpiY() / static_cast<double>(bild.logicalDpiY())));
     painter->setClipRect(QRectF(0, 0, b, h));
     painter->drawPicture(0, 0, bild);
     painter->restore();

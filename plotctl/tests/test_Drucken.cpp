@@ -1,6 +1,7 @@
 #include "DiagramFixture.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
@@ -24,24 +25,40 @@ protected:
     }
 };
 
-TEST_F(DruckTest, InEinBildGehtDasDiagrammInDenZielbereich) {
-    QPicture bild;
-    QPainter p(&bild);
-    const QTransform vorher = p.transform();
-    ASSERT_TRUE(d.PrintToDestination(&p, 10, 20, 150, 100));
-    EXPECT_EQ(p.transform(), vorher) << "the painter's state comes back unchanged";
-    p.end();
-    ASSERT_GT(bild.size(), 0u);
+// The chart lands in the given millimetres whatever the resolution of the page.
+TEST_F(DruckTest, DasDiagrammFuelltGenauDenZielbereich) {
+    for (const int dpi : {96, 150, 300}) {
+        SCOPED_TRACE(dpi);
+        // A5 landscape-sized page as an image of that resolution.
+        QImage seite(std::lround(210 / 25.4 * dpi), std::lround(148 / 25.4 * dpi), QImage::Format_RGB32);
+        seite.setDotsPerMeterX(std::lround(dpi / 0.0254));
+        seite.setDotsPerMeterY(std::lround(dpi / 0.0254));
+        seite.fill(Qt::white);
+        QPainter p(&seite);
+        p.translate(3, 7); // the caller's own transform must neither move the chart nor survive changed
+        const QTransform vorher = p.transform();
+        ASSERT_TRUE(d.PrintToDestination(&p, 10, 20, 150, 100));
+        EXPECT_EQ(p.transform(), vorher);
+        p.end();
 
-    const double pxProMm = bild.logicalDpiX() / 25.4;
-    const QRect ziel(std::lround(10 * pxProMm), std::lround(20 * pxProMm), std::lround(150 * pxProMm),
-                     std::lround(100 * pxProMm));
-    const QRect gezeichnet = bild.boundingRect();
-    EXPECT_TRUE(ziel.adjusted(-2, -2, 2, 2).contains(gezeichnet))
-        << "drawn " << gezeichnet.x() << "," << gezeichnet.y() << " " << gezeichnet.width() << "x"
-        << gezeichnet.height();
-    EXPECT_GT(gezeichnet.width(), ziel.width() / 2);
-    EXPECT_GT(gezeichnet.height(), ziel.height() / 2);
+        QRect gezeichnet;
+        for (int y = 0; y < seite.height(); ++y) {
+            for (int x = 0; x < seite.width(); ++x) {
+                if (seite.pixel(x, y) != qRgb(255, 255, 255)) {
+                    gezeichnet |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        const double pxProMm = dpi / 25.4;
+        const QRect ziel(std::lround(10 * pxProMm), std::lround(20 * pxProMm), std::lround(150 * pxProMm),
+                         std::lround(100 * pxProMm));
+        EXPECT_TRUE(ziel.adjusted(-2, -2, 2, 2).contains(gezeichnet))
+            << "drawn " << gezeichnet.x() << "," << gezeichnet.y() << " " << gezeichnet.width() << "x"
+            << gezeichnet.height() << " target " << ziel.x() << "," << ziel.y() << " " << ziel.width() << "x"
+            << ziel.height();
+        EXPECT_GT(gezeichnet.width(), ziel.width() * 9 / 10);
+        EXPECT_GT(gezeichnet.height(), ziel.height() * 9 / 10);
+    }
 }
 
 TEST_F(DruckTest, PdfSeiteEnthaeltVektorenStattEinesBildes) {
