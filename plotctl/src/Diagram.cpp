@@ -667,7 +667,11 @@ Diagram::Diagram(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>(th
     d->aufbauen();
 }
 
-Diagram::~Diagram() = default;
+Diagram::~Diagram() {
+    // The plot outlives this object's own members by a moment; it must not call back into them.
+    d->plot->selectionRect()->disconnect(this);
+    d->plot->disconnect(this);
+}
 
 // --- series ---
 
@@ -1258,9 +1262,6 @@ bool Diagram::ShowSettings() {
     auto* bereich = new QCheckBox(d->text(T_Messbereich), dlg.get());
     bereich->setObjectName(QStringLiteral("chk_Messbereich"));
     bereich->setChecked(d->messbereich);
-    auto* leiste = new QCheckBox(d->text(T_Werkzeugleiste), dlg.get());
-    leiste->setObjectName(QStringLiteral("chk_Werkzeugleiste"));
-    leiste->setChecked(ToolbarVisible());
     auto* breite = new QSpinBox(dlg.get());
     breite->setObjectName(QStringLiteral("spn_Linienbreite"));
     breite->setRange(1, 5);
@@ -1269,7 +1270,6 @@ bool Diagram::ShowSettings() {
     form->addRow(d->text(T_Linienbreite), breite);
     layout->addWidget(gitter);
     layout->addWidget(bereich);
-    layout->addWidget(leiste);
     layout->addLayout(form);
     layout->addWidget(knoepfe);
     if (dlg->exec() != QDialog::Accepted) {
@@ -1278,7 +1278,6 @@ bool Diagram::ShowSettings() {
     SetGrid(gitter->isChecked());
     SetLineWidth(breite->value());
     SetRangeScaling(bereich->isChecked());
-    setToolbarVisible(leiste->isChecked());
     return true;
 }
 

@@ -46,7 +46,6 @@ enum TextNr : int {
     T_Gitter = 61,
     T_Linienbreite = 62,
     T_Messbereich = 63,
-    T_Werkzeugleiste = 64,
     T_KeinWert = 80,
     T_KeineKurven = 81,
     T_KeineLabels = 82,

@@ -58,6 +58,14 @@ TEST_F(DiagramTest, AddSeriesPrueftAnzahlGegenDieFelder) {
     d.ZoomAll();
     EXPECT_DOUBLE_EQ(d.Tmax(), t[3]);
     EXPECT_LT(d.Ymax(1), 4);
+    // An empty series is a series: it has no value anywhere and leaves the view alone.
+    ASSERT_TRUE(d.AddSeries("leer", 0, 2, 1, 0, {}, {}, "V", "U", false, 0, 0));
+    EXPECT_EQ(d.NumSeries(1), 2);
+    d.ZoomAll();
+    EXPECT_DOUBLE_EQ(d.Tmax(), t[3]);
+    d.SetCursorTime(t[2]);
+    EXPECT_EQ(d.CursorValue(1, 2), LueckenWert);
+    EXPECT_FALSE(d.SetLabel(1, 2, 1, "nirgends"));
 }
 
 TEST_F(DiagramTest, UpdateSeriesErsetztNurDieDatenDerQuelle) {

@@ -150,13 +150,12 @@ TEST_F(DialogTest, EinstellungenWirkenErstMitOk) {
         dlg->findChild<QCheckBox*>("chk_Messbereich")->setChecked(true);
         dlg->findChild<QSpinBox*>("spn_Linienbreite")->setValue(3);
         dlg->findChild<QCheckBox*>("chk_Gitter")->setChecked(false);
-        dlg->findChild<QCheckBox*>("chk_Werkzeugleiste")->setChecked(false);
         klick(dlg, "btn_Ok");
     });
     EXPECT_TRUE(d.ShowSettings());
     EXPECT_EQ(d.LineWidth(), 3);
     EXPECT_FALSE(d.GridOn());
-    EXPECT_FALSE(d.ToolbarVisible());
+    EXPECT_TRUE(d.ToolbarVisible()) << "the host's menu owns the toolbar switch";
     EXPECT_TRUE(d.RangeScaling());
     // The value axis now shows the measuring range of the series.
     EXPECT_DOUBLE_EQ(d.Ymin(1), -40);
