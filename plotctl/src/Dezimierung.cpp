@@ -75,8 +75,13 @@ void minMaxDezimieren(std::span<const double> t, std::span<const double> y, doub
         tAus.reserve(bis - von);
         yAus.reserve(bis - von);
         for (size_t i = von; i < bis; ++i) {
-            tAus.push_back(t[i]);
-            yAus.push_back(istLuecke(y[i]) ? NaN : y[i]);
+            if (std::isfinite(t[i])) {
+                tAus.push_back(t[i]);
+                yAus.push_back(istLuecke(y[i]) ? NaN : y[i]);
+            } else if (!yAus.empty() && !std::isnan(yAus.back())) {
+                tAus.push_back(tAus.back());
+                yAus.push_back(NaN);
+            }
         }
         return;
     }
@@ -88,10 +93,11 @@ void minMaxDezimieren(std::span<const double> t, std::span<const double> y, doub
     long spalte = std::numeric_limits<long>::min();
     bool inLuecke = false;
     for (size_t i = von; i < bis; ++i) {
-        if (istLuecke(y[i])) {
+        if (istLuecke(y[i]) || !std::isfinite(t[i])) {
             lauf.schreibe(t, y, tAus, yAus);
             if (!inLuecke) {
-                tAus.push_back(t[i]);
+                // A break without a time of its own sits at the last point drawn.
+                tAus.push_back(std::isfinite(t[i]) ? t[i] : (tAus.empty() ? xmin : tAus.back()));
                 yAus.push_back(NaN);
                 inLuecke = true;
             }

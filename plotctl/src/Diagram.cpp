@@ -65,26 +65,37 @@ struct Serie {
     int farbIndex = 0;
     QCPGraph* graph = nullptr;
 
+    double tErste = 0, tLetzte = -1; // span of the valid times; empty when tLetzte < tErste
+
     void setzeDaten(std::span<const double> zeiten, std::span<const double> werte) {
         t.assign(zeiten.begin(), zeiten.end());
         y.assign(werte.begin(), werte.end());
-        sortiert = std::is_sorted(t.begin(), t.end());
+        // Times that are no number cannot be searched; such a series is drawn without reduction.
+        const bool alleGueltig = std::all_of(t.begin(), t.end(), [](double z) { return std::isfinite(z); });
+        sortiert = alleGueltig && std::is_sorted(t.begin(), t.end());
+        tErste = std::numeric_limits<double>::infinity();
+        tLetzte = -tErste;
+        for (double z : t) {
+            if (std::isfinite(z)) {
+                tErste = std::min(tErste, z);
+                tLetzte = std::max(tLetzte, z);
+            }
+        }
+        if (!(tErste <= tLetzte)) {
+            tErste = 0;
+            tLetzte = -1;
+        }
     }
 
     // Index (0-based) of the point nearest to `zeit` inside the series' time span, or -1.
     long naechsterPunkt(double zeit) const {
-        if (t.empty()) {
-            return -1;
-        }
-        const double erste = sortiert ? t.front() : *std::min_element(t.begin(), t.end());
-        const double letzte = sortiert ? t.back() : *std::max_element(t.begin(), t.end());
-        if (zeit < erste || zeit > letzte) {
+        if (tLetzte < tErste || zeit < tErste || zeit > tLetzte) {
             return -1;
         }
         if (!sortiert) {
-            long best = 0;
-            for (size_t i = 1; i < t.size(); ++i) {
-                if (std::abs(t[i] - zeit) < std::abs(t[best] - zeit)) {
+            long best = -1;
+            for (size_t i = 0; i < t.size(); ++i) {
+                if (std::isfinite(t[i]) && (best < 0 || std::abs(t[i] - zeit) < std::abs(t[best] - zeit))) {
                     best = static_cast<long>(i);
                 }
             }
@@ -179,12 +190,10 @@ struct Diagram::Impl {
         bis = -von;
         for (const auto& g : gruppen) {
             for (const auto& s : g.serien) {
-                if (s.t.empty()) {
-                    continue;
+                if (s.tErste <= s.tLetzte) {
+                    von = std::min(von, s.tErste);
+                    bis = std::max(bis, s.tLetzte);
                 }
-                const auto [lo, hi] = std::minmax_element(s.t.begin(), s.t.end());
-                von = std::min(von, *lo);
-                bis = std::max(bis, *hi);
             }
         }
         return von <= bis;
@@ -424,10 +433,14 @@ struct Diagram::Impl {
                     minMaxDezimieren(std::span(s.t).first(n), std::span(s.y).first(n), sekundenZuOle(x.lower),
                                      sekundenZuOle(x.upper), spalten, t, y);
                 } else {
-                    t.assign(s.t.begin(), s.t.begin() + static_cast<long>(n));
-                    y.resize(n);
+                    t.clear();
+                    y.clear();
                     for (size_t i = 0; i < n; ++i) {
-                        y[i] = istLuecke(s.y[i]) ? std::numeric_limits<double>::quiet_NaN() : s.y[i];
+                        if (std::isfinite(s.t[i])) {
+                            t.push_back(s.t[i]);
+                            y.push_back(istLuecke(s.y[i]) ? std::numeric_limits<double>::quiet_NaN()
+                                                          : s.y[i]);
+                        }
                     }
                 }
                 QVector<QCPGraphData> daten(static_cast<qsizetype>(t.size()));

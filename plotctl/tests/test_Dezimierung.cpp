@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -152,6 +153,40 @@ TEST(Dezimierung, KurzeReiheBleibtVollstaendigMitLueckenAlsNaN) {
     EXPECT_TRUE(std::isnan(ya[1]));
     EXPECT_EQ(ya[2], 3);
     EXPECT_TRUE(std::isnan(ya[3]));
+}
+
+// Values beyond the gap value either way and times that are no number break the line instead
+// of reaching the plot.
+TEST(Dezimierung, UngueltigeWerteUndZeitenWerdenZuLuecken) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> t{1, 2, nan, 4, 5, 6};
+    const std::vector<double> y{1, -inf, 3, -LueckenWert, 5, nan};
+    std::vector<double> ta, ya;
+    minMaxDezimieren(t, y, 1, 6, 100, ta, ya);
+    ASSERT_EQ(ta.size(), ya.size());
+    for (size_t i = 0; i < ta.size(); ++i) {
+        EXPECT_TRUE(std::isfinite(ta[i])) << i;
+    }
+    EXPECT_EQ(std::count_if(ya.begin(), ya.end(), [](double v) { return !std::isnan(v); }), 2);
+    EXPECT_EQ(ya.front(), 1);
+    EXPECT_TRUE(std::isnan(ya.back()));
+
+    // The same in the reducing branch: a long series with a stretch of times that are no number.
+    std::vector<double> lt(10000), ly(10000);
+    for (size_t i = 0; i < lt.size(); ++i) {
+        lt[i] = i >= 5000 && i < 5010 ? nan : static_cast<double>(i);
+        ly[i] = static_cast<double>(i % 17);
+    }
+    minMaxDezimieren(lt, ly, 0, 9999, 50, ta, ya);
+    EXPECT_LE(ta.size(), 4u * 52 + 5);
+    for (size_t i = 0; i < ta.size(); ++i) {
+        ASSERT_TRUE(std::isfinite(ta[i])) << i;
+        if (i > 0) {
+            EXPECT_LE(ta[i - 1], ta[i]);
+        }
+    }
+    EXPECT_EQ(std::count_if(ya.begin(), ya.end(), [](double v) { return std::isnan(v); }), 1);
 }
 
 TEST(Dezimierung, RandfaelleGebenNurDieNachbarnOderNichts) {

@@ -152,6 +152,20 @@ TEST_F(DiagramTest, LueckeUnterbrichtDieLinieUndZaehltNichtZumWertebereich) {
     EXPECT_FALSE(hatLinie(45));
 }
 
+TEST_F(DiagramTest, ZeitenOhneZahlVerderbenDieAnsichtNicht) {
+    auto t = zeiten(10);
+    t[0] = std::nan("");
+    t[5] = INFINITY;
+    ASSERT_TRUE(d.AddSeries("x", 0, 1, 1, 10, t, werte(10, [](int i) { return i; }), "V", "U", false, 0, 0));
+    d.ZoomAll();
+    EXPECT_DOUBLE_EQ(d.Tmin(), t[1]);
+    EXPECT_DOUBLE_EQ(d.Tmax(), t[9]);
+    d.SetCursorTime(t[3]);
+    EXPECT_EQ(d.CursorValue(1, 1), 3);
+    d.Redraw();
+    EXPECT_EQ(d.DrawnPoints(1, 1), 8);
+}
+
 TEST_F(DiagramTest, ZoomZoomBackUndZoomAll) {
     kurve(1, 1, "°C", "T", 100, [](int i) { return i; });
     kurve(1, 2, "%", "F", 100, [](int i) { return 2 * i; });
