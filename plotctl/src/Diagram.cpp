@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPicture>
 #include <QPrinter>
@@ -40,11 +41,25 @@ double sekundenZuOle(double s) {
     return s / 86400.0 + OleEpoche1970;
 }
 
+// The user's date order with a four-digit year; times always on the 24-hour clock.
+QString datumsFormat() {
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy"))) {
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    }
+    return format;
+}
+
 QString oleText(double ole) {
     // The times stand for the clock the loggers keep, so they are shown as given, not shifted
     // by any time zone.
     const QDateTime basis(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
-    return basis.addMSecs(std::llround(ole * 86400000.0)).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    return QLocale().toString(basis.addMSecs(std::llround(ole * 86400000.0)),
+                              datumsFormat() + QStringLiteral(" HH:mm:ss"));
+}
+
+QString zahlText(double v) {
+    return QLocale().toString(v, 'g', 7);
 }
 
 const QColor& farbe(int i) {
@@ -406,9 +421,8 @@ struct Diagram::Impl {
         for (const auto& g : gruppen) {
             for (const auto& s : g.serien) {
                 const double v = cursorWert(s);
-                zeilen << (istLuecke(v)
-                               ? QStringLiteral("%1: %2").arg(s.name, text(T_KeinWert))
-                               : QStringLiteral("%1: %2 %3").arg(s.name).arg(v, 0, 'g', 7).arg(g.einheit));
+                zeilen << (istLuecke(v) ? QStringLiteral("%1: %2").arg(s.name, text(T_KeinWert))
+                                        : QStringLiteral("%1: %2 %3").arg(s.name, zahlText(v), g.einheit));
             }
         }
         return zeilen.join(u'\n');
@@ -462,9 +476,9 @@ struct Diagram::Impl {
             return;
         }
         const double breite = plot->xAxis->range().size();
-        ticker->setDateTimeFormat(breite < 600         ? QStringLiteral("hh:mm:ss")
-                                  : breite < 3 * 86400 ? QStringLiteral("dd.MM.yyyy\nhh:mm")
-                                                       : QStringLiteral("dd.MM.yyyy"));
+        ticker->setDateTimeFormat(breite < 600         ? QStringLiteral("HH:mm:ss")
+                                  : breite < 3 * 86400 ? datumsFormat() + QStringLiteral("\nHH:mm")
+                                                       : datumsFormat());
     }
 
     void neuZeichnen() {
@@ -1140,7 +1154,7 @@ bool Diagram::AddLabel() {
         }
         wert->setText(QStringLiteral("%1: %2   %3: %4")
                           .arg(d->text(T_Zeit), oleText(s->t[i]), d->text(T_Wert),
-                               istLuecke(s->y[i]) ? d->text(T_KeinWert) : QString::number(s->y[i], 'g', 7)));
+                               istLuecke(s->y[i]) ? d->text(T_KeinWert) : zahlText(s->y[i])));
     };
     auto waehleKurve = [&] {
         const Serie* s = gewaehlt();

@@ -375,7 +375,14 @@ TEST_F(DiagramTest, SchalterMeldenIhrenNeuenZustand) {
 }
 
 TEST_F(DiagramTest, CursorZeigtDieWerteAllerKurvenZuSeinerZeit) {
-    kurve(1, 1, "°C", "Temperatur", 10, [](int i) { return 20 + i; });
+    // Dates and numbers follow the user's regional format.
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    struct Zurueck {
+        QLocale l;
+        ~Zurueck() { QLocale::setDefault(l); }
+    } zurueck{vorher};
+    kurve(1, 1, "°C", "Temperatur", 10, [](int i) { return 20 + i + 0.5; });
     kurve(1, 2, "%rF", "Feuchte", 10, [](int i) { return i == 4 ? LueckenWert : 40 + i; });
     d.ZoomAll();
     d.ToggleCursor();
@@ -384,11 +391,11 @@ TEST_F(DiagramTest, CursorZeigtDieWerteAllerKurvenZuSeinerZeit) {
     EXPECT_LE(d.CursorTime(), d.Tmax());
 
     d.SetCursorTime(Start + 4.2 * Minute); // nearest point is 4
-    EXPECT_EQ(d.CursorValue(1, 1), 24);
+    EXPECT_EQ(d.CursorValue(1, 1), 24.5);
     EXPECT_EQ(d.CursorValue(2, 1), LueckenWert);
     const QString text = d.CursorText();
     EXPECT_TRUE(text.contains("01.01.2024 00:04:12")) << text.toStdString();
-    EXPECT_TRUE(text.contains("L1-1: 24 °C")) << text.toStdString();
+    EXPECT_TRUE(text.contains("L1-1: 24,5 °C")) << text.toStdString();
     EXPECT_TRUE(text.contains("L1-2: no value")) << text.toStdString();
 
     d.SetCursorTime(Start - 1);
@@ -400,7 +407,7 @@ TEST_F(DiagramTest, CursorZeigtDieWerteAllerKurvenZuSeinerZeit) {
     p->replot();
     const int x = static_cast<int>(p->xAxis->coordToPixel((Start + 7 * Minute - 25569.0) * 86400.0));
     QTest::mouseClick(p, Qt::LeftButton, Qt::NoModifier, QPoint(x, p->axisRect()->center().y()));
-    EXPECT_EQ(d.CursorValue(1, 1), 27);
+    EXPECT_EQ(d.CursorValue(1, 1), 27.5);
     EXPECT_FALSE(d.ZoomedX()) << "with the cursor on, the mouse moves the cursor instead of zooming";
 }
 
