@@ -868,9 +868,13 @@ QString Diagram::Titel() const {
 }
 
 void Diagram::setTitel(const QString& titel) {
+    if (titel == d->titel) {
+        return;
+    }
     d->titel = titel;
     d->titelAnwenden();
     d->neuZeichnen();
+    emit TitleChanged(titel);
 }
 
 bool Diagram::Updating() const {

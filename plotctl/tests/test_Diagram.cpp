@@ -482,8 +482,12 @@ TEST_F(DiagramTest, SprachenWechselnDieTexteDerWerkzeugleiste) {
 }
 
 TEST_F(DiagramTest, TitelSchliessenUndVersion) {
+    QSignalSpy titel(&d, &plotctl::Diagram::TitleChanged);
+    d.setTitel("Halle 3");
     d.setTitel("Halle 3");
     EXPECT_EQ(d.Titel(), "Halle 3");
+    ASSERT_EQ(titel.count(), 1);
+    EXPECT_EQ(titel[0][0].toString(), "Halle 3");
     EXPECT_EQ(d.property("Titel").toString(), "Halle 3");
     d.setTitel(QString());
     EXPECT_EQ(d.Titel(), "");

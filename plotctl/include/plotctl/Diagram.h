@@ -170,6 +170,8 @@ signals:
     void SymbolsToggled(bool an);
     void LegendToggled(bool an);
     void CloseRequestedChanged();
+    // The title changed (Rename or the Titel property), e.g. for the host's caption.
+    void TitleChanged(const QString& titel);
 
 private:
     struct Impl;
