@@ -17,6 +17,9 @@
 #include <cmath>
 #include <exception>
 
+#include "autoread/Autoread.h"
+#include "autoread/AutoreadBericht.h"
+#include "autoread/AutoreadLauf.h"
 #include "dxlink32.h"
 #include "shell/Befehlszeile.h"
 #include "shell/Einstellungen.h"
@@ -850,6 +853,29 @@ void MDI::SpeichereEinstellungen() {
     SpeichereFensterEinstellungen(f);
     SpeichereVerzeichnisse();
     SpeichereOptionen();
+}
+
+// ---------------------------------------------------------------- automatic reading
+
+void MDI::AutoreadJobsLaden() {
+    LeseAutoreadAuftraege();
+}
+
+void MDI::AutoreadAnzeigeAktualisieren() {
+    QAction* menue = findChild<QAction*>(QStringLiteral("mnu_KAutoread"));
+    if (menue != nullptr) {
+        menue->setVisible(true);
+    }
+    const QString text = AutoreadStatusText();
+    // Written only on a change, so the status bar does not flicker every tick.
+    if (panels_[4] != nullptr && panels_[4]->text() != text) {
+        panels_[4]->setText(text);
+        statusBar()->repaint();
+    }
+}
+
+void MDI::AutoreadBerichtProgrammEnde() {
+    ::AutoreadBerichtProgrammEnde();
 }
 
 void MDI::ZeigeVerbindungsDialog(bool loggerOeffnen) {

@@ -116,10 +116,12 @@ private:
     // Steps that belong to subsystems still to come; each is where that
     // subsystem's call goes.
     void OeffneDatendatei(const QString& pfad);
-    void AutoreadJobsLaden() {}
+    void AutoreadJobsLaden();
+    // The unattended pass needs logger windows, data files and export
+    // behind its runner interface; until those exist the tick runs no pass.
     void AutoreadSchritt() {}
-    void AutoreadAnzeigeAktualisieren() {}
-    void AutoreadBerichtProgrammEnde() {}
+    void AutoreadAnzeigeAktualisieren();
+    void AutoreadBerichtProgrammEnde();
     void VerbindungBeenden() {}
     void VerbindungSchliessen();
     void PruefeModemLeitung() {}

@@ -27,6 +27,7 @@
 
 #include "FakeUhr.h"
 #include "ScriptedMeldungen.h"
+#include "autoread/Autoread.h"
 #include "portlist/Connections.h"
 #include "shell/Einstellungen.h"
 #include "shell/EinzelInstanz.h"
@@ -176,6 +177,18 @@ TEST_F(Hauptfenster, StatusBarHasFivePanelsWithTooltips) {
     mdi->Timer1_Timer();
     EXPECT_FALSE(panel("time")->text().isEmpty());
     EXPECT_FALSE(panel("date")->text().isEmpty());
+}
+
+TEST_F(Hauptfenster, AutoreadPanelFollowsTheActiveFlag) {
+    // A fresh profile holds no active automatic reading.
+    EXPECT_EQ(panel("autoread")->text(), LadeText(975));
+    EXPECT_TRUE(menue("mnu_KAutoread")->isVisible());
+    autoread().aktiv = true;
+    mdi->CheckMDIMenues();
+    EXPECT_EQ(panel("autoread")->text(), LadeText(974));
+    autoread().aktiv = false;
+    mdi->CheckMDIMenues();
+    EXPECT_EQ(panel("autoread")->text(), LadeText(975));
 }
 
 TEST_F(Hauptfenster, ChildWindowsGetTheirSlotsCaptionsAndReuseFreedSlots) {
