@@ -201,7 +201,21 @@ public:
     }
     void sep() { puffer_ += sep_; }
     void eol() { puffer_ += eol_; }
-    void zitat(const QString& t) { puffer_ += kQ + t + kQ; }
+    // A quote inside a text is doubled, or it would end the column early.
+    void zitat(const QString& t) {
+        puffer_ += kQ;
+        puffer_ += t.contains(kQ) ? QString(t).replace(kQ, kQ + kQ) : t;
+        puffer_ += kQ;
+    }
+    // A number whose decimal comma is also the column separator is quoted,
+    // or it would fall apart into two columns.
+    void zahl(const QString& t) {
+        if (sep_ != QLatin1String(" ") && t.contains(sep_)) {
+            zitat(t);
+        } else {
+            puffer_ += t;
+        }
+    }
 
     bool ggfLeeren() { return puffer_.size() < 64 * 1024 || leeren(); }
     bool leeren() {
@@ -329,7 +343,7 @@ void schreibeZeit(Schreiber& w, double loggerzeit, Datumsform form, QChar dez) {
         w.zitat(unixText(lokal));
         break;
     case Datumsform::Zahl:
-        w << ExportZahl(lokal, dez);
+        w.zahl(ExportZahl(lokal, dez));
         break;
     }
 }
@@ -437,7 +451,7 @@ ExportErgebnis SchreibeLoggerExport(const LoggerDokument& d, const LoggerExportF
             if (LoggerDokument::IstFehlerwert(y)) {
                 w.zitat(LoggerDokument::FehlerText(y));
             } else {
-                w << ExportZahl(y, dez);
+                w.zahl(ExportZahl(y, dez));
             }
         }
         w.eol();
@@ -517,7 +531,7 @@ ExportErgebnis SchreibeFunktionsExport(const ExportReihen& r, const ExportOption
         schreibeZeit(w, r.zeit(j), form, dez);
         for (const std::int32_t s : a.serien) {
             w.sep();
-            w << ExportZahl(r.wert(s, j), dez);
+            w.zahl(ExportZahl(r.wert(s, j), dez));
         }
         w.eol();
         if (!w.ggfLeeren()) {

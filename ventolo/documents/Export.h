@@ -16,7 +16,9 @@ class LoggerDokument;
 // Export of a logger window or a function window as delimited text for
 // spreadsheets. Everything written is single-byte text in the program's ANSI
 // code page, because the importing programs expect that, and goes through a
-// temporary file that replaces the target only when it is complete.
+// temporary file that replaces the target only when it is complete. Quotes
+// inside texts are doubled, and a number whose decimal comma is also the
+// column separator is quoted, so that no column falls apart.
 
 // How date-times are written: two quoted columns (short date, long time),
 // one quoted "YYYY-MM-DD HH:MM:SS" column, or the OLE date as a number.

@@ -238,6 +238,12 @@ TEST_F(ExportTest, SeparatorsDateFormsAndLineEnds) {
          ";;\"[\xB0"
          "C]\";\"[hours]\"\r\n",
          "1; 46086,604167; 12,5;- 0,25\r\n"},
+        // A decimal comma that is also the separator would split the
+        // number: such numbers are quoted.
+        {"comma with decimal comma", optionen(0, 1, 3, 2),
+         ",,\"[\xB0"
+         "C]\",\"[hours]\"\r\n",
+         "1,\" 46086,604167\",\" 12,5\",\"- 0,25\"\r\n"},
         {"unix dates, CR only", optionen(2, 2, 1, 0),
          ";;\"[\xB0"
          "C]\";\"[hours]\"\r",
@@ -289,6 +295,21 @@ TEST_F(ExportTest, LoggerWithoutNamesHasNoNameColumnsButAllUnits) {
                     .ok);
     EXPECT_TRUE(lies(datei).contains("\n\"No\";\"Date\";\"Time\"\n;;;\"[\xB0"
                                      "C]\";\"[hours]\"\n"));
+}
+
+// A quote inside a name or caption is doubled, so the column does not end
+// early; the comment is written as it is.
+TEST_F(ExportTest, QuotesInTextsAreDoubled) {
+    LoggerDokument d = kleinesDokument(maerz());
+    d.LoggerBezeichner = true;
+    d.setzeBezeichner(1, QStringLiteral("Tank \"A\""));
+    d.setzeKommentar(QStringLiteral("say \"hi\""));
+    const QString datei = pfad("zitat.csv");
+    ASSERT_TRUE(
+        SchreibeLoggerExport(d, {QStringLiteral("Hall \"B\""), {}, {}}, optionen(2, 2, 2, 1), datei).ok);
+    const QByteArray inhalt = lies(datei);
+    EXPECT_TRUE(inhalt.contains("\n\"data from Hall \"\"B\"\"\"\n\nsay \"hi\"\n")) << zeigen(inhalt);
+    EXPECT_TRUE(inhalt.contains("\n\"No\";\"Date\";\"Time\";\"Tank \"\"A\"\"\";\"\"\n")) << zeigen(inhalt);
 }
 
 // A range of records and a choice of series: counts, first and last time
