@@ -174,6 +174,11 @@ int FunktionsDaten::SeriesAdd(const FunktionsDefinition& definition, const Quell
     if (P_Daten_Serien() >= MaxSerien) {
         return 802;
     }
+    // The series share one time column: all of them come from one logger.
+    if (!serien_.empty() && !definition.quellen.empty() &&
+        definition.quellen.front().fenster != zeitQuelle_) {
+        return 412;
+    }
     std::vector<double> werte;
     const FunktionsQuelle* zeitQuelle = nullptr;
     try {
@@ -192,6 +197,10 @@ int FunktionsDaten::SeriesAdd(const FunktionsDefinition& definition, const Quell
 int FunktionsDaten::SeriesEdit(std::int32_t s, const FunktionsDefinition& definition,
                                const QuellenSuche& suche) {
     serie(s); // range check
+    if (P_Daten_Serien() > 1 && !definition.quellen.empty() &&
+        definition.quellen.front().fenster != zeitQuelle_) {
+        return 412;
+    }
     std::vector<double> werte;
     const FunktionsQuelle* zeitQuelle = nullptr;
     try {

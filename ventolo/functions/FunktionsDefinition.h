@@ -90,10 +90,12 @@ public:
     std::int32_t ZeitQuelle() const { return zeitQuelle_; }
 
     // Adds a series computed from its sources. 0, or the text to show:
-    // 802 with ten series already, 800 when a source is gone. Nothing
-    // changes unless it returns 0.
+    // 802 with ten series already, 412 when it names another logger than
+    // the window's series, 800 when a source is gone. Nothing changes unless
+    // it returns 0.
     int SeriesAdd(const FunktionsDefinition& definition, const QuellenSuche& suche);
-    // Replaces series s (1..S) in place; 0 or 800.
+    // Replaces series s (1..S) in place; 0, 412 (another logger while other
+    // series remain) or 800.
     int SeriesEdit(std::int32_t s, const FunktionsDefinition& definition, const QuellenSuche& suche);
     // Removes the listed series (1-based, any order, repeats ignored); later
     // series move up with their definitions.

@@ -72,7 +72,27 @@ double summe(Rechenauftrag& auftrag, const FunktionsQuelle& q, std::int32_t r, s
     return auftrag.vorherigesErgebnis + auftrag.konstante(1) + auftrag.konstante(2) * y;
 }
 
-double mittelwert(const Rechenauftrag& auftrag, const FunktionsQuelle& q, std::int32_t r, bool& ok) {
+// Neumaier's compensated addition: the window sum stays as exact as a fresh
+// sum however many values have entered and left it.
+void addiere(Rechenauftrag::MittelFenster& f, double x) {
+    const double t = f.summe + x;
+    if (std::fabs(f.summe) >= std::fabs(x)) {
+        f.korrektur += (f.summe - t) + x;
+    } else {
+        f.korrektur += (x - t) + f.summe;
+    }
+    f.summe = t;
+}
+
+void nimmAuf(Rechenauftrag::MittelFenster& f, double y, int richtung) {
+    if (!(y < QuellFehlerGrenze)) {
+        f.fehler += richtung;
+    } else {
+        addiere(f, richtung * y);
+    }
+}
+
+double mittelwert(Rechenauftrag& auftrag, const FunktionsQuelle& q, std::int32_t r, bool& ok) {
     const double n = auftrag.konstante(1);
     if (!(n > 1.0)) {
         ok = false;
@@ -81,15 +101,24 @@ double mittelwert(const Rechenauftrag& auftrag, const FunktionsQuelle& q, std::i
     // Near the start the window holds only the records there are. A window
     // of a fractional size averages the rounded count of values it holds.
     const std::int32_t anzahl = static_cast<double>(r) >= n ? static_cast<std::int32_t>(std::lround(n)) : r;
-    double s = 0.0;
-    for (std::int32_t k = 0; k < anzahl; ++k) {
-        const double y = q.wert(r - k);
-        if (!(y < QuellFehlerGrenze)) {
-            return KeinWert;
-        }
-        s += y;
+    const std::int32_t von = r - anzahl + 1;
+    Rechenauftrag::MittelFenster& f = auftrag.mittelFenster;
+    if (von < f.von || r < f.bis || von > f.bis + 1) {
+        // Records asked out of order or far ahead: start the window afresh.
+        f = {von, von - 1, 0.0, 0.0, 0};
     }
-    return s / anzahl;
+    for (std::int32_t j = f.bis + 1; j <= r; ++j) {
+        nimmAuf(f, q.wert(j), +1);
+    }
+    for (std::int32_t j = f.von; j < von; ++j) {
+        nimmAuf(f, q.wert(j), -1);
+    }
+    f.von = von;
+    f.bis = r;
+    if (f.fehler > 0) {
+        return KeinWert;
+    }
+    return (f.summe + f.korrektur) / anzahl;
 }
 
 } // namespace
@@ -182,6 +211,7 @@ std::vector<double> BerechneSerie(Rechenauftrag& auftrag, const QuellenListe& qu
     }
     auftrag.fehlerPolitik = PolitikOffen;
     auftrag.vorherigesErgebnis = 0.0;
+    auftrag.mittelFenster = {};
     const std::int32_t n = quellen.front()->anzahl();
     std::vector<double> werte;
     werte.reserve(static_cast<std::size_t>(std::max<std::int32_t>(n, 0)));

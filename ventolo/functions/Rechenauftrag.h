@@ -26,6 +26,18 @@ struct Rechenauftrag {
     int fehlerPolitik = PolitikOffen;
     double vorherigesErgebnis = 0.0;
 
+    // The moving mean's window, carried from record to record so that a long
+    // window costs no more than a short one: records von..bis, the sum of
+    // their usable values (with its rounding compensation) and how many of
+    // them are error values.
+    struct MittelFenster {
+        std::int32_t von = 1;
+        std::int32_t bis = 0;
+        double summe = 0.0;
+        double korrektur = 0.0;
+        std::int32_t fehler = 0;
+    } mittelFenster;
+
     // Constant i counted from 1; 0 when the definition has none there.
     double konstante(int i) const;
 };

@@ -201,6 +201,12 @@ TEST_F(Definitionen, AtMostTenSeriesAndAMissingSourceChangesNothing) {
     }
     EXPECT_EQ(f.SeriesAdd(definition(0, {{1, 3}}, {0, 1}, "s"), quellen.suche()), 802);
     EXPECT_EQ(f.P_Daten_Serien(), 10);
+    f.SeriesDelete({10});
+    // Another logger's series would not fit the window's time column.
+    EXPECT_EQ(f.SeriesAdd(definition(0, {{2, 1}}, {0, 1}, "s", "Cellar"), quellen.suche()), 412);
+    EXPECT_EQ(f.SeriesEdit(3, definition(0, {{2, 1}}, {0, 1}, "s", "Cellar"), quellen.suche()), 412);
+    EXPECT_EQ(f.P_Daten_Serien(), 9);
+    EXPECT_EQ(f.serie(3).definition.quellen.front().fenster, 1);
 
     FunktionsDaten g;
     EXPECT_EQ(g.SeriesAdd(definition(0, {{5, 1}}, {0, 1}, "s"), quellen.suche()), 800);
@@ -219,7 +225,7 @@ TEST_F(Definitionen, EditKeepsThePositionAndDeleteMovesLaterSeriesUp) {
     ASSERT_EQ(f.SeriesEdit(2, definition(1, {{1, 3}}, {0, 1}, "sum"), quellen.suche()), 0);
     EXPECT_EQ(f.serie(2).definition.name, "sum");
     EXPECT_EQ(f.serie(2).werte, (std::vector<double>{1, 3, 6}));
-    EXPECT_EQ(f.SeriesEdit(2, definition(0, {{7, 1}}, {0, 1}, "gone"), quellen.suche()), 800);
+    EXPECT_EQ(f.SeriesEdit(2, definition(0, {{1, 9}}, {0, 1}, "gone"), quellen.suche()), 800);
     EXPECT_EQ(f.serie(2).definition.name, "sum");
 
     f.SeriesDelete({2, 2});

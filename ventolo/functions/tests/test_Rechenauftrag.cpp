@@ -5,6 +5,8 @@
 #include "functions/FunktionsQuelle.h"
 #include "functions/Rechenauftrag.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -162,6 +164,42 @@ TEST_F(Arithmetik, MeanNeverAsksAndMarksWindowsHoldingAnError) {
     EXPECT_EQ(berechne(auftrag(3, {2}), q),
               (std::vector<double>{1, 1.5, FehlerErgebnis(E1), KeinWert, 4.5, 5.5}));
     EXPECT_EQ(fragen(), 0u);
+}
+
+// The window slides with a running sum; it must give what a fresh average
+// of the same records gives, also around error values and for any order in
+// which records are asked.
+TEST_F(Arithmetik, MovingMeanMatchesAFreshAverage) {
+    std::vector<double> werte;
+    for (int i = 0; i < 20000; ++i) {
+        werte.push_back(i % 997 == 500 ? E1 : 1000.0 * std::sin(i * 0.37) + 0.001 * i);
+    }
+    const auto q = quelle(werte);
+    const int n = 60;
+    const auto frisch = [&](std::int32_t r) {
+        const std::int32_t anzahl = std::min(r, n);
+        double s = 0;
+        for (std::int32_t j = r - anzahl + 1; j <= r; ++j) {
+            if (werte[j - 1] >= QuellFehlerGrenze) {
+                return KeinWert;
+            }
+            s += werte[j - 1];
+        }
+        return RundeWert(s / anzahl, 6);
+    };
+    Rechenauftrag a = auftrag(3, {double(n)}, 6);
+    const auto gleitend = BerechneSerie(a, {&q});
+    for (std::int32_t r = 1; r <= static_cast<std::int32_t>(werte.size()); ++r) {
+        if (werte[r - 1] >= QuellFehlerGrenze) {
+            ASSERT_EQ(gleitend[r - 1], FehlerErgebnis(E1)) << r;
+        } else {
+            ASSERT_NEAR(gleitend[r - 1], frisch(r), 1.01e-6) << r;
+        }
+    }
+    bool ok = true;
+    for (std::int32_t r : {19000, 70, 69, 1, 2, 5000, 5030}) {
+        EXPECT_NEAR(FunktionsWert(a, {&q}, r, ok), frisch(r), 1.01e-6) << r;
+    }
 }
 
 TEST_F(Arithmetik, SubstitutionSkipsRecordsWhereTheOtherSourceFails) {
