@@ -129,53 +129,16 @@ QString DatumsBeispiel(int option, const ExportOptionen& optionen, double jetzt)
         return kQ + DatumText(t) + kQ + trenner + kQ + ZeitText(t) + kQ;
     }
     default:
-        return ExportZahl(jetzt, optionen.dezimalzeichen());
+        return ZahlText(jetzt, optionen.dezimalzeichen());
     }
 }
 
 // ---- Number texts ------------------------------------------------------------------------
 
-namespace {
-
-// "1E+307", "-1.5E+15": 15 significant digits, no trailing zeros, an
-// exponent of at least two digits.
-QString exponentText(double wert, QChar dezimalzeichen) {
-    std::string t = fmt::format("{:.14e}", std::fabs(wert));
-    const auto e = t.find('e');
-    std::string mantisse = t.substr(0, e);
-    std::string exponent = t.substr(e + 1);
-    if (mantisse.find('.') != std::string::npos) {
-        while (mantisse.back() == '0') {
-            mantisse.pop_back();
-        }
-        if (mantisse.back() == '.') {
-            mantisse.pop_back();
-        }
-    }
-    const char vorzeichen = exponent[0] == '-' ? '-' : '+';
-    exponent = exponent.substr(exponent[0] == '-' || exponent[0] == '+' ? 1 : 0);
-    while (exponent.size() > 2 && exponent[0] == '0') {
-        exponent.erase(0, 1);
-    }
-    QString r = QString::fromStdString(mantisse + "E" + vorzeichen + exponent);
-    r.replace(QLatin1Char('.'), dezimalzeichen);
-    r.prepend(wert < 0 ? QLatin1Char('-') : QLatin1Char(' '));
-    return r;
-}
-
-} // namespace
-
-QString ExportZahl(double wert, QChar dezimalzeichen) {
-    if (std::isfinite(wert) && std::fabs(wert) >= 1e15) {
-        return exponentText(wert, dezimalzeichen);
-    }
-    return ZahlText(wert, dezimalzeichen);
-}
-
 QString GedruckteZahl(double wert) {
     QString zahl;
     if (std::isfinite(wert) && std::fabs(wert) >= 1e15) {
-        zahl = exponentText(wert, QLatin1Char('.')).mid(1);
+        zahl = ExponentText(wert, QLatin1Char('.')).mid(1);
     } else {
         zahl = QString::fromStdString(fmt::format("{:.15g}", std::fabs(wert)));
     }
@@ -343,7 +306,7 @@ void schreibeZeit(Schreiber& w, double loggerzeit, Datumsform form, QChar dez) {
         w.zitat(unixText(lokal));
         break;
     case Datumsform::Zahl:
-        w.zahl(ExportZahl(lokal, dez));
+        w.zahl(ZahlText(lokal, dez));
         break;
     }
 }
@@ -451,7 +414,7 @@ ExportErgebnis SchreibeLoggerExport(const LoggerDokument& d, const LoggerExportF
             if (LoggerDokument::IstFehlerwert(y)) {
                 w.zitat(LoggerDokument::FehlerText(y));
             } else {
-                w.zahl(ExportZahl(y, dez));
+                w.zahl(ZahlText(y, dez));
             }
         }
         w.eol();
@@ -531,7 +494,7 @@ ExportErgebnis SchreibeFunktionsExport(const ExportReihen& r, const ExportOption
         schreibeZeit(w, r.zeit(j), form, dez);
         for (const std::int32_t s : a.serien) {
             w.sep();
-            w.zahl(ExportZahl(r.wert(s, j), dez));
+            w.zahl(ZahlText(r.wert(s, j), dez));
         }
         w.eol();
         if (!w.ggfLeeren()) {

@@ -67,9 +67,6 @@ QString DatumsBeispiel(int option, const ExportOptionen& optionen, double jetzt)
 
 // ---- Number texts -------------------------------------------------------------------
 
-// The export number text; integer parts of 1e15 and more in magnitude in
-// exponent form (" 1E+307").
-QString ExportZahl(double wert, QChar dezimalzeichen);
 // A number as printed to a text file: " 42 ", "-3,5 ", with the regional
 // decimal sign.
 QString GedruckteZahl(double wert);

@@ -3,7 +3,9 @@
 #include <cmath>
 
 namespace {
-const QDate oleNull(1899, 12, 30);
+// A constant expression, so that static initialisers in other files can
+// convert dates before this file's own initialisers have run.
+constexpr QDate oleNull = QDate::fromJulianDay(2415019); // 1899-12-30
 // 0001-01-01 .. 9999-12-31 in OLE days, with room for the time of day.
 constexpr double kleinsteOle = -657434.0;
 constexpr double groessteOle = 2958466.0;

@@ -347,11 +347,39 @@ QString KurzDezimalText(double wert, int dezimalstellen) {
     return r;
 }
 
+QString ExponentText(double wert, QChar dezimalzeichen) {
+    std::string t = fmt::format("{:.14e}", std::fabs(wert));
+    const auto e = t.find('e');
+    std::string mantisse = t.substr(0, e);
+    std::string exponent = t.substr(e + 1);
+    if (mantisse.find('.') != std::string::npos) {
+        while (mantisse.back() == '0') {
+            mantisse.pop_back();
+        }
+        if (mantisse.back() == '.') {
+            mantisse.pop_back();
+        }
+    }
+    const char vorzeichen = exponent[0] == '-' ? '-' : '+';
+    exponent = exponent.substr(exponent[0] == '-' || exponent[0] == '+' ? 1 : 0);
+    while (exponent.size() > 2 && exponent[0] == '0') {
+        exponent.erase(0, 1);
+    }
+    QString r = QString::fromStdString(mantisse + "E" + vorzeichen + exponent);
+    r.replace(QLatin1Char('.'), dezimalzeichen);
+    r.prepend(wert < 0 ? QLatin1Char('-') : QLatin1Char(' '));
+    return r;
+}
+
 QString ZahlText(double wert, QChar dezimalzeichen) {
     if (!std::isfinite(wert)) {
         return QString::number(wert);
     }
     const double betrag = std::fabs(wert);
+    // Beyond the digits a double holds exactly, the exponent form is the honest one.
+    if (betrag >= 1e15) {
+        return ExponentText(wert, dezimalzeichen);
+    }
     double ganz = std::trunc(betrag);
     double bruch = std::round(std::stod(fmt::format("{:.15g}", (betrag - ganz) * 1e6)));
     // 0.9999999 rounds to a whole: carry it, or 1.9999999 would read "1,1".

@@ -53,8 +53,12 @@ QString KurzDezimalText(double wert, int dezimalstellen);
 
 // Number text of the export files: " 12", "-3", "- 0" for a negative value
 // above -1, then, when the fraction rounded to 6 places is not 0, the
-// decimal character and the fraction's digits (" 12,5").
+// decimal character and the fraction's digits (" 12,5"). Integer parts of
+// 1e15 and more in magnitude are written in exponent form (" 1E+307").
 QString ZahlText(double wert, QChar dezimalzeichen);
+// Exponent form: at most 15 significant digits, no trailing zeros, "E", the
+// exponent's sign and at least two digits, led by a blank or "-" ("-1,5E+15").
+QString ExponentText(double wert, QChar dezimalzeichen);
 
 // Path pieces; the folder separator is "/".
 QString PfadOrdner(const QString& pfad); // before the last "/", empty without one

@@ -510,9 +510,9 @@ TEST(ExportZahlen, NumberTexts) {
         {1.23456789012345678e20, " 1,23456789012346E+20"},
     };
     for (const Fall& f : faelle) {
-        EXPECT_EQ(ExportZahl(f.wert, QLatin1Char(',')), QString::fromLatin1(f.komma)) << f.wert;
+        EXPECT_EQ(ZahlText(f.wert, QLatin1Char(',')), QString::fromLatin1(f.komma)) << f.wert;
     }
-    EXPECT_EQ(ExportZahl(-3.25, QLatin1Char('.')), QStringLiteral("-3.25"));
+    EXPECT_EQ(ZahlText(-3.25, QLatin1Char('.')), QStringLiteral("-3.25"));
 }
 
 TEST(ExportZahlen, PrintedNumbersUseTheRegionalDecimalSign) {

@@ -173,7 +173,11 @@ TEST(ZahlText, ExportZahlen) {
         {1.9999999, ',', " 2"},
         {-1.9999999, ',', "-2"},
         {-0.9999999, ',', "-1"},
-        {1e15 + 0.5, ',', " 1000000000000000,5"},
+        // from 1e15 on, the exponent form without a fraction
+        {999999999999999.0, ',', " 999999999999999"},
+        {1e15 + 0.5, ',', " 1E+15"},
+        {-1.5e15, ',', "-1,5E+15"},
+        {1e307, '.', " 1E+307"},
     };
     for (const auto& f : faelle) {
         EXPECT_EQ(ZahlText(f.wert, QLatin1Char(f.dezimal)), f.soll) << f.wert;

@@ -44,6 +44,13 @@ private:
 
 } // namespace
 
+// Converted during static initialisation, before main() runs.
+const double oleBeimStart = ZuOleDatum(QDate(2026, 3, 1));
+
+TEST(OleDatum, WorksDuringStaticInitialisation) {
+    EXPECT_EQ(oleBeimStart, 46082.0);
+}
+
 TEST(OleDatum, HinUndZurueck) {
     EXPECT_EQ(ZuOleDatum(QDate(1899, 12, 30)), 0.0);
     EXPECT_EQ(ZuOleDatum(QDate(1900, 1, 1), QTime(12, 0)), 2.5);
