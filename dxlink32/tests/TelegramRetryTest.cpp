@@ -132,3 +132,37 @@ TEST_F(TelegramFixture, BlockCommandRequestReachesTheWire) {
     DXTransmit(6, 224, &flag, &value, &value32);
     finish();
 }
+
+// Modem text still on its way when a telegram goes out lands in front of the reply: that try must
+// fail, never yield a value; the repeated try reads the module's value.
+TEST_F(TelegramFixture, ModemTextInFrontOfAReplyIsNeverTakenForTheValue) {
+    const Bytes reply = T({1, 0x03, 0x49, 0xBC}); // 44.4 with one decimal place
+    const std::string texts[] = {"\r\nOK\r\n", "\r\nCONNECT 9600\r\n", "*", "\n"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        PtyPeer local;
+        setenv("DXLINK_PORTS", ("11=" + local.slavePath()).c_str(), 1);
+        ASSERT_GT(DXOpenCom(kPort, 9600, 4), 0);
+        Bytes first(text.begin(), text.end());
+        first.insert(first.end(), reply.begin(), reply.end());
+        local.expectAndAnswer(T({1, 0x00}), first);
+        local.expectAndAnswer(T({1, 0x00}), reply);
+        // Text and reply arrive together every time: every try fails.
+        for (int i = 0; i < 3; ++i)
+            local.expectAndAnswer(T({1, 0x00}), first);
+        local.start();
+        value = 0;
+        value32 = 0;
+        EXPECT_EQ(DXTransmit(1, 0, &flag, &value, &value32), 0);
+        EXPECT_DOUBLE_EQ(value, 44.4);
+        EXPECT_EQ(value32, 1);
+        value = -7;
+        EXPECT_LT(DXTransmit(1, 0, &flag, &value, &value32), 0);
+        EXPECT_DOUBLE_EQ(value, -7) << "a failed read keeps the caller's value";
+        EXPECT_TRUE(local.waitDone(2000));
+        for (const auto& f : local.failures())
+            ADD_FAILURE() << f;
+        DXCloseCom();
+        local.stop();
+    }
+}

@@ -1,0 +1,81 @@
+// Telegrams over a modem line that the simulator's modem connected after a password prompt.
+#include "dxlink32.h"
+#include "dxsim/Simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int16_t kPort = 8;
+
+dxsim::Scenario siteWithConstantLogger(dxsim::PasswordPrompt prompt, const std::string& password) {
+    dxsim::Scenario s;
+    dxsim::LoggerSpec l;
+    l.id = 0x05200001;
+    l.address = 1;
+    dxsim::ChannelSpec c;
+    c.curve = dxsim::Curve::Constant;
+    c.base = 44.4;
+    c.dp = 1;
+    l.channels = {c};
+    s.loggers = {l};
+    dxsim::ModemSpec m;
+    m.numbers["5555"] = dxsim::DialTarget{true, prompt, password};
+    s.modem = m;
+    return s;
+}
+
+class ModemSimTest : public ::testing::Test {
+protected:
+    void start(dxsim::Scenario s) {
+        sim = std::make_unique<dxsim::Simulator>(std::move(s));
+        std::string error;
+        ASSERT_TRUE(sim->start(&error)) << error;
+        const std::string map = std::to_string(kPort) + "=" + sim->slavePath();
+        setenv("DXLINK_PORTS", map.c_str(), 1);
+    }
+    void TearDown() override {
+        DXCloseCom();
+        if (sim)
+            sim->stop();
+    }
+    std::unique_ptr<dxsim::Simulator> sim;
+};
+
+// Whatever the modem said around the password must not be taken for the logger's reply.
+TEST_F(ModemSimTest, FirstReadAfterThePasswordCarriesTheLoggersValue) {
+    const struct {
+        const char* what;
+        dxsim::PasswordPrompt prompt;
+        const char* password;
+    } cases[] = {
+        {"long prompt", dxsim::PasswordPrompt::Long, "geheim"},
+        {"short prompt", dxsim::PasswordPrompt::Short, "1234"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(siteWithConstantLogger(c.prompt, c.password));
+        char dial[256] = "ATD5555";
+        ASSERT_EQ(DXModemOpenCom(kPort, 2, dial), -57) << dial;
+        char password[256] = {};
+        std::snprintf(password, sizeof password, "%s", c.password);
+        ASSERT_EQ(DXModemEnterPassword(password), 0) << password;
+        for (int read = 1; read <= 2; ++read) {
+            int16_t flag = 0;
+            double value = 0;
+            int32_t decimals = -1;
+            EXPECT_EQ(DXTransmit(1, 0, &flag, &value, &decimals), 0) << "read " << read;
+            EXPECT_DOUBLE_EQ(value, 44.4) << "read " << read;
+            EXPECT_EQ(decimals, 1) << "read " << read;
+        }
+        EXPECT_EQ(DXCloseCom(), 0);
+        sim->stop();
+        sim.reset();
+    }
+}
+
+} // namespace
