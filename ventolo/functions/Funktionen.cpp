@@ -95,7 +95,8 @@ double RundeWert(double wert, int dp) {
     if (std::fabs(skaliert) >= 4503599627370496.0) {
         return wert;
     }
-    return std::round(skaliert) / faktor;
+    // Adding zero turns a rounded -0 into 0, so no table shows "-0.0".
+    return std::round(skaliert) / faktor + 0.0;
 }
 
 int FunktionsAnzahl() {

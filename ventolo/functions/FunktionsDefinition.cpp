@@ -280,3 +280,64 @@ FunktionsDatei FunktionsDaten::alsDatei(const QString& fensterName) const {
     }
     return d;
 }
+
+double FunktionsDaten::M_KonstantenFeld(int l, std::int32_t j) const {
+    const auto& k = serie(j).definition.konstanten;
+    return l >= 1 && static_cast<std::size_t>(l) <= k.size() ? k[static_cast<std::size_t>(l - 1)] : 0.0;
+}
+
+std::int32_t FunktionsDaten::M_VariablenQuelle(int l, std::int32_t j) const {
+    const auto& q = serie(j).definition.quellen;
+    return l >= 1 && static_cast<std::size_t>(l) <= q.size() ? q[static_cast<std::size_t>(l - 1)].fenster : 0;
+}
+
+std::int32_t FunktionsDaten::M_VariablenIndex(int l, std::int32_t j) const {
+    const auto& q = serie(j).definition.quellen;
+    return l >= 1 && static_cast<std::size_t>(l) <= q.size() ? q[static_cast<std::size_t>(l - 1)].serie : 0;
+}
+
+QString FunktionsDaten::WertText(std::int32_t j, std::int32_t r) const {
+    return FunktionsWertText(P_Daten_Y(j, r), M_DP(j));
+}
+
+bool FunktionsDaten::ausDatei(const FunktionsDatei& datei) {
+    const std::int32_t s = datei.kopf.P_Daten_Serien;
+    const std::int32_t n = datei.kopf.P_Daten_Datensaetze;
+    if (s < 0 || s > MaxSerien || n < 0 || static_cast<std::size_t>(s) != datei.serien.size() ||
+        datei.werte.size() != static_cast<std::size_t>(s) * static_cast<std::size_t>(n)) {
+        return false;
+    }
+    std::vector<Serie> serien(static_cast<std::size_t>(s));
+    for (std::int32_t k = 0; k < s; ++k) {
+        FunktionsDefinition& d = serien[static_cast<std::size_t>(k)].definition;
+        d.name = datei.serien[static_cast<std::size_t>(k)].name;
+        d.einheit = datei.serien[static_cast<std::size_t>(k)].einheit;
+        d.dp = datei.serien[static_cast<std::size_t>(k)].dp;
+        serien[static_cast<std::size_t>(k)].werte.reserve(static_cast<std::size_t>(n));
+    }
+    for (std::size_t i = 0; i < datei.werte.size(); ++i) {
+        serien[i % static_cast<std::size_t>(s)].werte.push_back(datei.werte[i]);
+    }
+    kopf_ = datei.kopf;
+    zeiten_.resize(static_cast<std::size_t>(n));
+    for (std::int32_t j = 0; j < n; ++j) {
+        zeiten_[static_cast<std::size_t>(j)] =
+            kopf_.DatenStart + j * static_cast<double>(kopf_.P_Daten_Zyklus) / 86400.0;
+    }
+    serien_ = std::move(serien);
+    zeitQuelle_ = -1;
+    bearbeitbar_ = false;
+    return true;
+}
+
+QString FunktionsWertText(double wert, int dp) {
+    if (IstSonderwert(wert)) {
+        return SonderwertText(wert);
+    }
+    QString t = QString::number(wert, 'f', std::clamp(dp, 0, 8));
+    const QString dezimal = regionalwerte().sDecimal;
+    if (!dezimal.isEmpty()) {
+        t.replace(QLatin1Char('.'), dezimal);
+    }
+    return t;
+}

@@ -107,8 +107,29 @@ public:
     std::vector<std::int32_t> SeriesUpdate(std::int32_t fenster, const QString& titel,
                                            const QuellenSuche& suche);
 
+    // Definition fields by series j (1..S), constant or source l (from 1),
+    // as view files and diagrams read them; 0 where the definition has none.
+    int M_Funktion(std::int32_t j) const { return serie(j).definition.typ; }
+    int M_DP(std::int32_t j) const { return serie(j).definition.dp; }
+    double M_KonstantenFeld(int l, std::int32_t j) const;
+    std::int32_t M_VariablenQuelle(int l, std::int32_t j) const;
+    std::int32_t M_VariablenIndex(int l, std::int32_t j) const;
+    QString P_Daten_Messart(std::int32_t j) const { return serie(j).definition.name; }
+    QString P_Daten_Einheit(std::int32_t j) const { return serie(j).definition.einheit; }
+    QString P_DezimalFormat(std::int32_t j) const { return LoggerDokument::DezimalFormat(M_DP(j)); }
+    // What the table shows for record r of series j.
+    QString WertText(std::int32_t j, std::int32_t r) const;
+
+    // False for a window loaded from a function file: its series carry
+    // values only and can be removed but not edited or computed again.
+    bool Bearbeitbar() const { return bearbeitbar_; }
+
     // The function file's content (name, header, series texts, values).
     FunktionsDatei alsDatei(const QString& fensterName) const;
+    // A window's data from a read function file (times rebuilt from start
+    // and interval); false, nothing changed, when the values do not fill
+    // S x N.
+    bool ausDatei(const FunktionsDatei& datei);
 
 private:
     void zeitenVon(const FunktionsQuelle& quelle);
@@ -117,4 +138,9 @@ private:
     std::vector<double> zeiten_;
     std::vector<Serie> serien_;
     std::int32_t zeitQuelle_ = -1;
+    bool bearbeitbar_ = true;
 };
+
+// A derived value as a table shows it: the number with dp places (0..8) and
+// the regional decimal sign, or the error text of a special value.
+QString FunktionsWertText(double wert, int dp);

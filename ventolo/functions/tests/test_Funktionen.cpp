@@ -3,6 +3,7 @@
 #include "documents/LoggerDokument.h"
 #include "functions/Funktionen.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,11 +149,13 @@ TEST(RundeWert, HalfAwayFromZeroAndSpecialValuesUntouched) {
         {7.5, 0, 8.0},           {1.26, 12, 1.26},
         {KeinWert, 2, KeinWert}, {FehlerErgebnis(16355), 3, FehlerErgebnis(16355)},
         {9e306, 8, 9e306}, // no overflow when scaled
+        {-0.04, 1, 0.0},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(testing::Message() << f.wert << " dp " << f.dp);
         EXPECT_DOUBLE_EQ(RundeWert(f.wert, f.dp), f.erwartet);
     }
+    EXPECT_FALSE(std::signbit(RundeWert(-0.04, 1)));
 }
 
 } // namespace

@@ -323,6 +323,48 @@ TEST_F(Definitionen, FunctionFileKeepsValuesAndSpecialValues) {
     EXPECT_EQ(zurueck.kopf.P_Daten_Datensaetze, 3);
     EXPECT_EQ(zurueck.werte,
               (std::vector<double>{1, 1, FehlerErgebnis(16355), FehlerErgebnis(16355), 3, KeinWert}));
+
+    // Loaded again it shows the same values but cannot be computed anew.
+    FunktionsDaten geladen;
+    ASSERT_TRUE(geladen.ausDatei(zurueck));
+    EXPECT_FALSE(geladen.Bearbeitbar());
+    EXPECT_EQ(geladen.P_Daten_Serien(), 2);
+    EXPECT_EQ(geladen.P_Daten_Messart(2), "mean");
+    EXPECT_EQ(geladen.serie(2).werte, f.serie(2).werte);
+    for (std::int32_t j = 1; j <= 3; ++j) {
+        EXPECT_NEAR(geladen.P_Daten_T(j), f.P_Daten_T(j), 1e-9) << j;
+    }
+    EXPECT_TRUE(geladen.SeriesUpdate(1, QStringLiteral("Greenhouse"), quellen.suche()).empty());
+
+    zurueck.werte.pop_back();
+    EXPECT_FALSE(geladen.ausDatei(zurueck));
+    EXPECT_EQ(geladen.P_Daten_Serien(), 2);
+}
+
+TEST_F(Definitionen, TableTextsAndStoredDefinitionFields) {
+    Regionalwerte r = regionalwerte();
+    r.sDecimal = QStringLiteral(",");
+    setzeRegionalwerte(r);
+    FunktionsDaten f;
+    FunktionsDefinition d = definition(2, {{1, 1}, {1, 2}}, {}, "dew");
+    d.dp = 2;
+    ASSERT_EQ(f.SeriesAdd(d, quellen.suche()), 0);
+    ASSERT_EQ(f.SeriesAdd(definition(0, {{1, 3}}, {-1.5, 2}, "lin"), quellen.suche()), 0);
+    EXPECT_EQ(f.WertText(1, 1), "9,25");
+    EXPECT_EQ(f.WertText(2, 3), "4,5");
+    EXPECT_EQ(f.P_DezimalFormat(1), "0.00");
+    EXPECT_EQ(FunktionsWertText(KeinWert, 2),
+              QStringLiteral("E%1").arg(qint64(16362 + BibliotheksFehlerOffset + BibliothekEnglisch)));
+    EXPECT_EQ(FunktionsWertText(FehlerErgebnis(16355), 2),
+              QStringLiteral("E%1").arg(qint64(16355 + BibliotheksFehlerOffset + BibliothekEnglisch)));
+
+    EXPECT_EQ(f.M_Funktion(1), 2);
+    EXPECT_EQ(f.M_VariablenQuelle(2, 1), 1);
+    EXPECT_EQ(f.M_VariablenIndex(2, 1), 2);
+    EXPECT_EQ(f.M_VariablenIndex(3, 1), 0);
+    EXPECT_DOUBLE_EQ(f.M_KonstantenFeld(1, 2), -1.5);
+    EXPECT_DOUBLE_EQ(f.M_KonstantenFeld(2, 2), 2);
+    EXPECT_DOUBLE_EQ(f.M_KonstantenFeld(3, 2), 0);
 }
 
 } // namespace
