@@ -45,8 +45,12 @@ bool ZahlAusEingabe(const QString& text, double& wert) {
     if (!dezimal.isEmpty() && dezimal != QStringLiteral(".")) {
         t.replace(dezimal, QStringLiteral("."));
     }
+    // Grouping is refused: under a point as decimal sign "1,5" must not
+    // become fifteen.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double w = QLocale::c().toDouble(t, &ok);
+    const double w = c.toDouble(t, &ok);
     if (!ok || !std::isfinite(w)) {
         return false;
     }

@@ -164,6 +164,16 @@ TEST_F(Definitionen, ConstantTextsUseTheRegionalDecimalSign) {
     ASSERT_TRUE(ZahlAusEingabe(KonstantenText(0.1), w));
     EXPECT_DOUBLE_EQ(w, 0.1);
     EXPECT_FALSE(ZahlAusEingabe(QStringLiteral("inf"), w));
+
+    // Under a point as decimal sign a comma is no digit grouping: "1,5" is
+    // not fifteen.
+    r.sDecimal = QStringLiteral(".");
+    setzeRegionalwerte(r);
+    EXPECT_EQ(KonstantenText(2.5), "2.5");
+    EXPECT_FALSE(ZahlAusEingabe(QStringLiteral("1,5"), w));
+    EXPECT_FALSE(ZahlAusEingabe(QStringLiteral("1,000"), w));
+    ASSERT_TRUE(ZahlAusEingabe(QStringLiteral(" -2.5 "), w));
+    EXPECT_DOUBLE_EQ(w, -2.5);
 }
 
 FunktionsDefinition definition(int typ, std::vector<QuellenVerweis> q, std::vector<double> k, QString name,
