@@ -92,7 +92,8 @@ public:
     // Adds a series computed from its sources. 0, or the text to show:
     // 802 with ten series already, 412 when it names another logger than
     // the window's series, 800 when a source is gone. Nothing changes unless
-    // it returns 0.
+    // it returns 0. A definition that does not fit its type throws
+    // std::invalid_argument, for the caller's error message.
     int SeriesAdd(const FunktionsDefinition& definition, const QuellenSuche& suche);
     // Replaces series s (1..S) in place; 0, 412 (another logger while other
     // series remain) or 800.
