@@ -90,6 +90,18 @@ public:
     int16_t onceRawBlock(const Request& rq, const Shape& shape, std::vector<uint8_t>& data);
 
 private:
+    // Clears the buffers, purges, sets the timeouts, waits until more than quietMs have passed since
+    // the last reply and writes the request.
+    int16_t send(const Request& rq, const Shape& shape, uint32_t quietMs);
+    // Reads the converter's echo of the request and compares its first echoGroups groups with it;
+    // a short echo is an error when shortIsError.
+    int16_t checkEcho(const Request& rq, int echoGroups, bool shortIsError);
+    // After the first read of a reply (n bytes at the start of the reply buffer): line errors,
+    // silence, the time of the reply and the attention flag.
+    int16_t replyArrived(int n);
+    int readTimeout(int count) const {
+        return int(s_.timeouts.readConstant + s_.timeouts.readMultiplier * uint32_t(count));
+    }
     int16_t readLineErrors(int received);
     int16_t breakOnCommand14();
     int16_t verify(int expected, int extendedLen, int n, bool& announced);
@@ -199,18 +211,14 @@ int16_t Exchange::verify(int expected, int extendedLen, int n, bool& announced) 
     return result;
 }
 
-int16_t Exchange::once(const Request& rq, const Shape& shape, Reply& reply) {
+int16_t Exchange::send(const Request& rq, const Shape& shape, uint32_t quietMs) {
     SerialPort& port = *s_.port;
-    uint8_t* b = s_.replyBuffer.data();
     s_.replyBuffer.fill(0);
     s_.echoBuffer.fill(0);
     s_.replyLength = 0;
     port.purge();
     s_.timeouts = timeoutsFor(timingInputsOf(s_), shape.command);
-    const uint32_t quiet = shape.quietMs >= 0 ? uint32_t(shape.quietMs)
-                                              : quietTimeFor(timingInputsOf(s_), shape.command,
-                                                             s_.lastCommand, shape.writesValue);
-    while (msClock() - s_.lastActivity <= quiet)
+    while (msClock() - s_.lastActivity <= quietMs)
         sleepMs(1);
     s_.lastCommand = shape.command;
     std::copy(rq.bytes.begin(), rq.bytes.end(), s_.requestBuffer.begin());
@@ -222,25 +230,53 @@ int16_t Exchange::once(const Request& rq, const Shape& shape, Reply& reply) {
         return -22;
     if (written < rq.len)
         return -37;
+    return 0;
+}
 
-    const auto readTimeout = [&](int count) {
-        return int(s_.timeouts.readConstant + s_.timeouts.readMultiplier * uint32_t(count));
-    };
+int16_t Exchange::checkEcho(const Request& rq, int echoGroups, bool shortIsError) {
+    const int got = s_.port->read(s_.echoBuffer.data(), rq.len, readTimeout(rq.len));
+    if (got > 0)
+        logTelegram(s_, false, s_.echoBuffer.data(), got);
+    if (got == 0)
+        return -34;
+    if (got < 0 || (shortIsError && got < rq.len))
+        return -35;
+    for (int g = 0; g < echoGroups; ++g)
+        if (!groupOk(s_.echoBuffer.data() + g * 3))
+            return -42;
+    if (std::memcmp(s_.echoBuffer.data(), rq.bytes.data(), size_t(echoGroups * 3)) != 0)
+        return -29;
+    return 0;
+}
 
+int16_t Exchange::replyArrived(int n) {
+    const uint8_t* b = s_.replyBuffer.data();
+    if (n > 0)
+        logTelegram(s_, false, b, n);
+    if (const int16_t lineStatus = readLineErrors(n > 0 ? n : 0); lineStatus != 0)
+        return lineStatus;
+    if (n <= 0)
+        return -23;
+    s_.lastActivity = msClock();
+    s_.replyLength = n;
+    if (n >= 2)
+        setFlag(b[1]);
+    return 0;
+}
+
+int16_t Exchange::once(const Request& rq, const Shape& shape, Reply& reply) {
+    SerialPort& port = *s_.port;
+    uint8_t* b = s_.replyBuffer.data();
+    const uint32_t quiet = shape.quietMs >= 0 ? uint32_t(shape.quietMs)
+                                              : quietTimeFor(timingInputsOf(s_), shape.command,
+                                                             s_.lastCommand, shape.writesValue);
+    if (const int16_t st = send(rq, shape, quiet); st != 0)
+        return st;
     if (s_.echo) {
-        const int got = port.read(s_.echoBuffer.data(), rq.len, readTimeout(rq.len));
-        if (got > 0)
-            logTelegram(s_, false, s_.echoBuffer.data(), got);
-        if (got == 0)
-            return -34;
-        if (got < 0 || (shape.writesValue && got < rq.len))
-            return -35;
+        // Only the groups of 3-, 6- and 9-byte requests are compared; of a 12-byte one the first.
         const int groups = rq.len == 3 ? 1 : rq.len == 6 ? 2 : rq.len == 9 ? 3 : 1;
-        for (int g = 0; g < groups; ++g)
-            if (!groupOk(s_.echoBuffer.data() + g * 3))
-                return -42;
-        if (std::memcmp(s_.echoBuffer.data(), rq.bytes.data(), size_t(groups * 3)) != 0)
-            return -29;
+        if (const int16_t st = checkEcho(rq, groups, shape.writesValue); st != 0)
+            return st;
     }
 
     int expected = shape.replyLen;
@@ -255,16 +291,8 @@ int16_t Exchange::once(const Request& rq, const Shape& shape, Reply& reply) {
         const int more = port.read(b + 3, toRead - 3, std::max(left, 0));
         n = more < 0 ? -1 : n + more;
     }
-    if (n > 0)
-        logTelegram(s_, false, b, n);
-    if (const int16_t lineStatus = readLineErrors(n > 0 ? n : 0); lineStatus != 0)
-        return lineStatus;
-    if (n <= 0)
-        return -23;
-    s_.lastActivity = msClock();
-    s_.replyLength = n;
-    if (n >= 2)
-        setFlag(b[1]);
+    if (const int16_t st = replyArrived(n); st != 0)
+        return st;
 
     if (n >= 2 && (b[1] & ~0x08) == 0x51)
         expected = 3;
@@ -356,50 +384,15 @@ int16_t Exchange::once(const Request& rq, const Shape& shape, Reply& reply) {
 int16_t Exchange::onceRawBlock(const Request& rq, const Shape& shape, std::vector<uint8_t>& data) {
     SerialPort& port = *s_.port;
     uint8_t* b = s_.replyBuffer.data();
-    s_.replyBuffer.fill(0);
-    s_.echoBuffer.fill(0);
-    s_.replyLength = 0;
-    port.purge();
-    s_.timeouts = timeoutsFor(timingInputsOf(s_), shape.command);
-    while (msClock() - s_.lastActivity <= uint32_t(std::max(shape.quietMs, 0)))
-        sleepMs(1);
-    s_.lastCommand = shape.command;
-    std::copy(rq.bytes.begin(), rq.bytes.end(), s_.requestBuffer.begin());
-    logTelegram(s_, true, rq.bytes.data(), rq.len);
-    const int written = port.write(rq.bytes.data(), rq.len,
-                                   int(s_.timeouts.writeConstant + s_.timeouts.writeMultiplier * rq.len));
-    if (written < 0)
-        return -22;
-    if (written < rq.len)
-        return -37;
-    const auto readTimeout = [&](int count) {
-        return int(s_.timeouts.readConstant + s_.timeouts.readMultiplier * uint32_t(count));
-    };
+    if (const int16_t st = send(rq, shape, uint32_t(std::max(shape.quietMs, 0))); st != 0)
+        return st;
     if (s_.echo) {
-        const int got = port.read(s_.echoBuffer.data(), rq.len, readTimeout(rq.len));
-        if (got > 0)
-            logTelegram(s_, false, s_.echoBuffer.data(), got);
-        if (got == 0)
-            return -34;
-        if (got < 0)
-            return -35;
-        for (int g = 0; g < 3; ++g)
-            if (!groupOk(s_.echoBuffer.data() + g * 3))
-                return -42;
-        if (std::memcmp(s_.echoBuffer.data(), rq.bytes.data(), 9) != 0)
-            return -29;
+        if (const int16_t st = checkEcho(rq, 3, false); st != 0)
+            return st;
     }
-    int n = port.read(b, 9, readTimeout(9));
-    if (n > 0)
-        logTelegram(s_, false, b, n);
-    if (const int16_t lineStatus = readLineErrors(n > 0 ? n : 0); lineStatus != 0)
-        return lineStatus;
-    if (n <= 0)
-        return -23;
-    s_.lastActivity = msClock();
-    s_.replyLength = n;
-    if (n >= 2)
-        setFlag(b[1]);
+    const int n = port.read(b, 9, readTimeout(9));
+    if (const int16_t st = replyArrived(n); st != 0)
+        return st;
     if (shape.address != 255 && b[0] != static_cast<uint8_t>(~shape.address))
         return -26;
     if (n >= 3 && (b[1] & ~0x08) == 0x51 && groupOk(b))
