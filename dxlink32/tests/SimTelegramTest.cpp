@@ -95,3 +95,28 @@ TEST_F(SimTelegramTest, RefusedCommandIsANegativeAcknowledge) {
     // Logger 3 does not support operation 236.
     EXPECT_EQ(DXTransmit(3, 236, &flag, &value, &value32), -38);
 }
+
+TEST_F(SimTelegramTest, RecordingInformationAsRawWordsAndWithNumberAndTime) {
+    // Logger 4 keeps finished recordings; the second holds 336 values at 600 s and ended 24 h
+    // before the device time.
+    value32 = 1;
+    ASSERT_EQ(DXTransmit(4, 238, &flag, &value, &value32), 0);
+
+    // 239: every word after the header as it is, the end time as its low and high word.
+    double raw[4] = {0, 0, 0, 0};
+    int32_t count = 4;
+    ASSERT_EQ(DXTransmit(4, 239, &flag, raw, &count), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(raw[0], 336);
+    const uint32_t endSeconds = (static_cast<uint32_t>(raw[2]) << 16) | static_cast<uint32_t>(raw[1]);
+    EXPECT_EQ(endSeconds, 946080000u - 86400u);
+
+    // 263: one group more is asked for; the number, the end time as one date, then the interval.
+    double info[4] = {0, 0, 0, 0};
+    count = 4;
+    ASSERT_EQ(DXTransmit(4, 263, &flag, info, &count), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(info[0], 336);
+    EXPECT_NEAR(info[1], 35431.0 + endSeconds / 86400.0, 1e-9);
+    EXPECT_EQ(info[2], 600);
+}
