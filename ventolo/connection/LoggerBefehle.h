@@ -75,7 +75,9 @@ enum : std::int16_t {
     Speichergroesse = 236,
     Aufzeichnungen = 237,
     AufzeichnungWaehlen = 238,
-    AufzeichnungsInfo = 239,
+    // The selected recording's data sets, end time and interval come decoded
+    // only from the headed form of the memory block (239 alone gives raw words).
+    AufzeichnungsInfo = 263,
     BusRuecksetzen = 240,
     Programmkennung = 254,
     FreieAufzeichnungen = 262,

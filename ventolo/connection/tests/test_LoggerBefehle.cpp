@@ -399,7 +399,7 @@ TEST_F(RemoteVerbindung, AufzeichnungsInfoFuelltDasFeld) {
     bus.dann({.feld = {336, 46000.5, 600, 0}});
     AufzeichnungsInfo info;
     EXPECT_EQ(LeseAufzeichnungsInfo(4, info), 0);
-    EXPECT_EQ(bus.aufrufe[0].befehl, 239);
+    EXPECT_EQ(bus.aufrufe[0].befehl, 263);
     EXPECT_EQ(bus.aufrufe[0].zahl, 4);
     EXPECT_DOUBLE_EQ(info.datensaetze, 336);
     EXPECT_DOUBLE_EQ(info.endzeit, 46000.5);

@@ -239,6 +239,15 @@ TEST_F(DemoBus, MehrereAufzeichnungen) {
 
     ASSERT_EQ(WaehleAufzeichnung(4, 1), 0);
     EXPECT_EQ(WaehleAufzeichnung(4, 3), -38) << "there is no fourth recording";
+
+    // The selected recording's information arrives decoded: a count, an end
+    // time as a date in this century and the interval in seconds.
+    AufzeichnungsInfo info;
+    ASSERT_EQ(LeseAufzeichnungsInfo(4, info), 0);
+    EXPECT_GT(info.datensaetze, 0);
+    EXPECT_GT(info.endzeit, 36526.0) << "after 2000-01-01";
+    EXPECT_LT(info.endzeit, 73051.0) << "before 2100-01-01";
+    EXPECT_EQ(info.intervall, 600);
 }
 
 TEST_F(DemoBus, BlockVomAeltestenWert) {
