@@ -1,36 +1,11 @@
 #include "Texte.h"
 
 #include <QFile>
+#include <texttabelle/TextTabelle.h>
 
 namespace choicectl {
 
 namespace {
-
-QString entschluessele(QStringView roh) {
-    QString text;
-    text.reserve(roh.size());
-    for (qsizetype i = 0; i < roh.size(); ++i) {
-        const QChar c = roh[i];
-        if (c != u'\\' || i + 1 == roh.size()) {
-            text.append(c);
-            continue;
-        }
-        const QChar naechstes = roh[i + 1];
-        if (naechstes == u'n') {
-            text.append(u'\n');
-        } else if (naechstes == u't') {
-            text.append(u'\t');
-        } else if (naechstes == u'\\') {
-            text.append(u'\\');
-        } else {
-            // Not an escape we know: keep the backslash so the text is not silently changed.
-            text.append(c);
-            text.append(naechstes);
-        }
-        ++i;
-    }
-    return text;
-}
 
 QHash<int, QString> ladeAlleTabellen() {
     QHash<int, QString> alle;
@@ -52,28 +27,7 @@ QHash<int, QString> ladeAlleTabellen() {
 } // namespace
 
 QHash<int, QString> leseTextDatei(QStringView inhalt, QList<int>* fehler) {
-    QHash<int, QString> texte;
-    int zeilennummer = 0;
-    for (QStringView zeile : inhalt.split(u'\n')) {
-        ++zeilennummer;
-        if (zeile.endsWith(u'\r')) {
-            zeile.chop(1);
-        }
-        if (zeile.trimmed().isEmpty() || zeile.trimmed().startsWith(u'#')) {
-            continue;
-        }
-        const qsizetype tab = zeile.indexOf(u'\t');
-        bool ok = false;
-        const int nummer = tab > 0 ? zeile.left(tab).trimmed().toInt(&ok) : 0;
-        if (!ok) {
-            if (fehler) {
-                fehler->append(zeilennummer);
-            }
-            continue;
-        }
-        texte.insert(nummer, entschluessele(zeile.mid(tab + 1)));
-    }
-    return texte;
+    return texttabelle::leseAlsHash(inhalt, fehler);
 }
 
 int sprachBasis(int lanCode) {

@@ -1,6 +1,7 @@
 #include "Texte.h"
 
 #include <QFile>
+#include <texttabelle/TextTabelle.h>
 
 static void initRessourcen() {
     Q_INIT_RESOURCE(plotctl_texts);
@@ -9,31 +10,6 @@ static void initRessourcen() {
 namespace plotctl {
 
 namespace {
-
-QString entschluessele(QStringView roh) {
-    QString text;
-    text.reserve(roh.size());
-    for (qsizetype i = 0; i < roh.size(); ++i) {
-        const QChar c = roh[i];
-        if (c != u'\\' || i + 1 == roh.size()) {
-            text.append(c);
-            continue;
-        }
-        const QChar n = roh[++i];
-        if (n == u'n') {
-            text.append(u'\n');
-        } else if (n == u't') {
-            text.append(u'\t');
-        } else if (n == u'\\') {
-            text.append(u'\\');
-        } else {
-            // Unknown escape: keep it as written rather than change the text silently.
-            text.append(c);
-            text.append(n);
-        }
-    }
-    return text;
-}
 
 QHash<int, QString> ladeTabellen() {
     initRessourcen();
@@ -56,29 +32,7 @@ QHash<int, QString> ladeTabellen() {
 } // namespace
 
 QHash<int, QString> leseTextDatei(QStringView inhalt, QList<int>* fehler) {
-    QHash<int, QString> texte;
-    int zeilenNr = 0;
-    for (QStringView zeile : inhalt.split(u'\n')) {
-        ++zeilenNr;
-        if (zeile.endsWith(u'\r')) {
-            zeile.chop(1);
-        }
-        const QStringView bereinigt = zeile.trimmed();
-        if (bereinigt.isEmpty() || bereinigt.startsWith(u'#')) {
-            continue;
-        }
-        const qsizetype tab = zeile.indexOf(u'\t');
-        bool ok = false;
-        const int nummer = tab > 0 ? zeile.left(tab).trimmed().toInt(&ok) : 0;
-        if (!ok) {
-            if (fehler) {
-                fehler->append(zeilenNr);
-            }
-            continue;
-        }
-        texte.insert(nummer, entschluessele(zeile.mid(tab + 1)));
-    }
-    return texte;
+    return texttabelle::leseAlsHash(inhalt, fehler);
 }
 
 int sprachBasis(int code) {

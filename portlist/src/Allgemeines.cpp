@@ -1,34 +1,11 @@
 #include "Allgemeines.h"
 
 #include <QFile>
+#include <texttabelle/TextTabelle.h>
 
 namespace portlist {
 
 namespace {
-
-QString entschluessele(QStringView roh) {
-    QString text;
-    text.reserve(roh.size());
-    for (qsizetype i = 0; i < roh.size(); ++i) {
-        const QChar c = roh[i];
-        if (c != u'\\' || i + 1 == roh.size()) {
-            text.append(c);
-            continue;
-        }
-        const QChar naechstes = roh[++i];
-        if (naechstes == u'n') {
-            text.append(u'\n');
-        } else if (naechstes == u't') {
-            text.append(u'\t');
-        } else if (naechstes == u'\\') {
-            text.append(u'\\');
-        } else {
-            text.append(c);
-            text.append(naechstes);
-        }
-    }
-    return text;
-}
 
 const QHash<int, QString>& tabelle() {
     static const QHash<int, QString> alle = [] {
@@ -58,22 +35,10 @@ QString nameAusEintrag(const QString& eintrag) {
 }
 
 QHash<int, QString> leseTextDatei(QStringView inhalt) {
-    QHash<int, QString> texte;
-    for (QStringView zeile : inhalt.split(u'\n')) {
-        if (zeile.endsWith(u'\r')) {
-            zeile.chop(1);
-        }
-        if (zeile.trimmed().isEmpty() || zeile.trimmed().startsWith(u'#')) {
-            continue;
-        }
-        const qsizetype tab = zeile.indexOf(u'\t');
-        bool ok = false;
-        const int nummer = tab > 0 ? zeile.left(tab).trimmed().toInt(&ok) : 0;
-        if (ok) {
-            texte.insert(nummer, entschluessele(zeile.mid(tab + 1)));
-        } else {
-            qWarning("portlist: text line without number and tab: %s", qPrintable(zeile.toString()));
-        }
+    QList<int> fehler;
+    const QHash<int, QString> texte = texttabelle::leseAlsHash(inhalt, &fehler);
+    for (int zeile : fehler) {
+        qWarning("portlist: text table line %d is not 'number<TAB>text'", zeile);
     }
     return texte;
 }

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QtGlobal>
 #include <atomic>
+#include <texttabelle/TextTabelle.h>
 
 // The resources live in this static library; referencing their initialiser
 // here keeps the linker from dropping them.
@@ -70,87 +71,16 @@ QString TabellenDatei(std::int16_t basis) {
 }
 
 QString EntschluesseleText(QStringView roh) {
-    QString text;
-    text.reserve(roh.size());
-    for (qsizetype i = 0; i < roh.size(); ++i) {
-        const QChar c = roh[i];
-        if (c == u'\\' && i + 1 < roh.size()) {
-            const QChar n = roh[i + 1];
-            if (n == u'n') {
-                text += u'\n';
-                ++i;
-                continue;
-            }
-            if (n == u'r') {
-                text += u'\r';
-                ++i;
-                continue;
-            }
-            if (n == u't') {
-                text += u'\t';
-                ++i;
-                continue;
-            }
-            if (n == u'\\') {
-                text += u'\\';
-                ++i;
-                continue;
-            }
-        }
-        text += c;
-    }
-    return text;
+    return texttabelle::entschluessele(roh);
 }
 
 QMap<int, QString> LeseTextTabelle(const QByteArray& inhalt, int minNummer, int maxNummer,
                                    QStringList* fehler) {
-    QMap<int, QString> ergebnis;
-    QString alles = QString::fromUtf8(inhalt);
-    if (alles.startsWith(QChar(0xFEFF))) {
-        alles.remove(0, 1);
-    }
-    const auto melde = [fehler](int zeile, const QString& was) {
-        if (fehler) {
-            fehler->append(QStringLiteral("line %1: %2").arg(zeile).arg(was));
-        }
-    };
-    const QStringList zeilen = alles.split(u'\n');
-    for (qsizetype z = 0; z < zeilen.size(); ++z) {
-        QStringView zeile = zeilen[z];
-        const int zeilenNr = int(z) + 1;
-        // A real carriage return inside a text is written as \r, so a trailing
-        // one can only come from a CRLF file.
-        if (zeile.endsWith(u'\r')) {
-            zeile.chop(1);
-        }
-        if (zeile.trimmed().isEmpty() || zeile.startsWith(u'#')) {
-            continue;
-        }
-        const qsizetype tab = zeile.indexOf(u'\t');
-        if (tab <= 0) {
-            melde(zeilenNr, QStringLiteral("no number and TAB"));
-            continue;
-        }
-        const QStringView ziffern = zeile.left(tab);
-        bool ok = true;
-        for (QChar c : ziffern) {
-            ok = ok && c >= u'0' && c <= u'9';
-        }
-        const int nummer = ok && ziffern.size() <= 6 ? ziffern.toInt(&ok) : -1;
-        if (!ok || nummer < 0) {
-            melde(zeilenNr, QStringLiteral("bad number \"%1\"").arg(ziffern.toString()));
-            continue;
-        }
-        if (nummer < minNummer || nummer > maxNummer) {
-            melde(zeilenNr,
-                  QStringLiteral("number %1 outside %2..%3").arg(nummer).arg(minNummer).arg(maxNummer));
-            continue;
-        }
-        if (ergebnis.contains(nummer)) {
-            melde(zeilenNr, QStringLiteral("number %1 appears twice").arg(nummer));
-            continue;
-        }
-        ergebnis.insert(nummer, EntschluesseleText(zeile.mid(tab + 1)));
+    QList<texttabelle::Zeilenfehler> zeilenfehler;
+    const QMap<int, QString> ergebnis =
+        texttabelle::lese(QString::fromUtf8(inhalt), minNummer, maxNummer, fehler ? &zeilenfehler : nullptr);
+    for (const auto& f : zeilenfehler) {
+        fehler->append(QStringLiteral("line %1: %2").arg(f.zeile).arg(f.was));
     }
     return ergebnis;
 }
