@@ -1,0 +1,565 @@
+#include "Cli.h"
+
+#include "CliMeldungen.h"
+#include "PortMap.h"
+#include "connection/BusZugang.h"
+#include "connection/DravixTexte.h"
+#include "connection/LoggerBefehle.h"
+#include "documents/AtomareDatei.h"
+#include "documents/Codepage.h"
+#include "documents/Datendatei.h"
+#include "documents/Export.h"
+#include "documents/LoggerDokument.h"
+#include "dxlink32.h"
+#include "shell/Einstellungen.h"
+#include "shell/Globales.h"
+#include "shell/TextHilfen.h"
+#include "shell/Texte.h"
+#include "shell/Zeitzone.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace {
+
+std::string s(const QString& text) {
+    return text.toStdString();
+}
+
+const char* const kHilfe = R"(Usage: ventolo-cli [--yes] [--language DEU|ENG|CZ|FRA] COMMAND [ARGUMENTS]
+
+Commands:
+  ports                          serial port numbers that exist, with their device paths
+  search --port N [--baud B] [--converter C] [--full] [--all-addresses]
+                                 search the bus for loggers: address scan (stops at the first
+                                 silent address unless --all-addresses), or --full: search
+                                 over all module IDs after a bus reset
+  info --port N --address A [--baud B] [--converter C]
+                                 identity, state, interval, battery and channels of a logger
+  convert IN OUT.pv1             read a data file (.pvf or .pv1) and save it as .pv1
+  export IN OUT [--separator comma|tab|semicolon|blank] [--decimal point|comma]
+         [--dates text|unix|number] [--no-line-end]
+                                 export a logger data file (.pv1 or .pvf) as delimited text;
+                                 options not given come from the program's export settings
+  help                           this text
+
+Reading a logger's memory into a data file and running due automatic-reading jobs are not
+available in ventolo-cli yet.
+
+Defaults: --baud 9600, --converter 2 (plain level converter without echo).
+Port numbers map to device paths as the device library maps them (DXLINK_PORTS,
+~/.config/Ventolo/ports.conf, then /dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*).
+--yes answers questions of the program with yes instead of no.
+Exit status: 0 success, 1 the operation failed, 2 wrong command line.
+)";
+
+struct Ausgaben {
+    std::ostream& aus;
+    std::ostream& fehler;
+};
+
+// A number option that must be present (or has a default) and lie in a range.
+std::optional<int> ganzeZahl(const QCommandLineParser& p, const QString& name, std::optional<int> vorgabe,
+                             int min, int max, std::ostream& fehler) {
+    if (!p.isSet(name)) {
+        if (!vorgabe) {
+            fehler << "missing --" << s(name) << '\n';
+        }
+        return vorgabe;
+    }
+    bool ok = false;
+    const int wert = p.value(name).trimmed().toInt(&ok);
+    if (!ok || wert < min || wert > max) {
+        fehler << "--" << s(name) << " must be a whole number from " << min << " to " << max << ", not \""
+               << s(p.value(name)) << "\"\n";
+        return std::nullopt;
+    }
+    return wert;
+}
+
+// Parses a subcommand's options; nullopt after a message when they are wrong.
+bool parse(QCommandLineParser& p, const QStringList& argumente, std::ostream& fehler, qsizetype positionale) {
+    if (!p.parse(argumente)) {
+        fehler << s(p.errorText()) << '\n';
+        return false;
+    }
+    // The first positional argument is the command itself.
+    if (p.positionalArguments().size() != positionale + 1) {
+        fehler << "wrong number of arguments for " << s(argumente.value(1)) << "; see ventolo-cli help\n";
+        return false;
+    }
+    return true;
+}
+
+QString statusText(std::int16_t status) {
+    return FehlerText(status);
+}
+
+// ---- ports -------------------------------------------------------------------------------------
+
+int ports(const QStringList& argumente, Ausgaben& a) {
+    QCommandLineParser p;
+    if (!parse(p, argumente, a.fehler, 0)) {
+        return CliAufruffehler;
+    }
+    std::vector<std::int16_t> nummern(DXLINK32_MAX_PORT + 1, 0);
+    std::int16_t anzahl = 0;
+    const std::int16_t st = SearchForComPorts(nummern.data(), &anzahl);
+    if (st < 0) {
+        a.fehler << s(statusText(st)) << '\n';
+        return CliFehlschlag;
+    }
+    const dx::PortMap karte = dx::PortMap::fromEnvironment();
+    for (int i = 0; i < anzahl; ++i) {
+        a.aus << nummern[static_cast<std::size_t>(i)] << '\t'
+              << karte.path(nummern[static_cast<std::size_t>(i)]) << '\n';
+    }
+    if (anzahl == 0) {
+        a.fehler << "no serial port found\n";
+    }
+    return CliErfolg;
+}
+
+// ---- the bus -------------------------------------------------------------------------------------
+
+// The port stays open for the life of the object.
+class OffenerPort {
+public:
+    ~OffenerPort() {
+        if (offen_) {
+            DXCloseCom();
+        }
+    }
+    std::int16_t oeffne(int port, int baud, int wandler) {
+        // The library takes 38400 as the code 3840, the other rates as they are.
+        const auto code = static_cast<std::int16_t>(baud == 38400 ? 3840 : baud);
+        const std::int16_t st =
+            DXOpenCom(static_cast<std::int16_t>(port), code, static_cast<std::int16_t>(wandler));
+        offen_ = st >= 0;
+        return st;
+    }
+
+private:
+    bool offen_ = false;
+};
+
+void busOptionen(QCommandLineParser& p) {
+    p.addOption({QStringLiteral("port"), {}, QStringLiteral("n")});
+    p.addOption({QStringLiteral("baud"), {}, QStringLiteral("rate")});
+    p.addOption({QStringLiteral("converter"), {}, QStringLiteral("type")});
+}
+
+// Opens the port the options name; a message and false when that fails.
+bool oeffnePort(const QCommandLineParser& p, OffenerPort& port, Ausgaben& a, int& status) {
+    const auto nummer = ganzeZahl(p, QStringLiteral("port"), std::nullopt, 1, DXLINK32_MAX_PORT, a.fehler);
+    const auto baud = ganzeZahl(p, QStringLiteral("baud"), 9600, 0, 38400, a.fehler);
+    const auto wandler = ganzeZahl(p, QStringLiteral("converter"), 2, 0, 10, a.fehler);
+    if (!nummer || !baud || !wandler) {
+        status = CliAufruffehler;
+        return false;
+    }
+    if (*baud != 4800 && *baud != 9600 && *baud != 19200 && *baud != 38400) {
+        a.fehler << "--baud must be 4800, 9600, 19200 or 38400\n";
+        status = CliAufruffehler;
+        return false;
+    }
+    const std::int16_t st = port.oeffne(*nummer, *baud, *wandler);
+    if (st < 0) {
+        a.fehler << "port " << *nummer << ": " << s(statusText(st)) << '\n';
+        status = CliFehlschlag;
+        return false;
+    }
+    return true;
+}
+
+int search(const QStringList& argumente, Ausgaben& a) {
+    QCommandLineParser p;
+    busOptionen(p);
+    p.addOption(QCommandLineOption(QStringLiteral("full")));
+    p.addOption(QCommandLineOption(QStringLiteral("all-addresses")));
+    if (!parse(p, argumente, a.fehler, 0)) {
+        return CliAufruffehler;
+    }
+    OffenerPort port;
+    int status = CliErfolg;
+    if (!oeffnePort(p, port, a, status)) {
+        return status;
+    }
+    const std::int16_t gefunden = p.isSet(QStringLiteral("full"))
+                                      ? DXSysinit(255)
+                                      : DXSearchAddresses(p.isSet(QStringLiteral("all-addresses")) ? 0 : 1);
+    if (gefunden < 0) {
+        a.fehler << "search: " << s(statusText(gefunden)) << '\n';
+        return CliFehlschlag;
+    }
+    a.aus << "Address\tID\tType\tChannels\tName\n";
+    int logger = 0;
+    for (std::int16_t i = 0; i < gefunden; ++i) {
+        const std::int32_t id = DXReadID(i);
+        const std::int16_t adresse = DXReadAddress(i);
+        std::int32_t kanaele = 1;
+        const std::int16_t stKanaele = LeseKanalzahl(adresse, kanaele);
+        // The further channels of a multi-channel logger are modules of their
+        // own on the bus; they belong to the logger listed with its first.
+        if (stKanaele >= 0 && kanaele == SekundaerKanal) {
+            continue;
+        }
+        QString name;
+        const std::int16_t stName = LeseName(adresse, name);
+        a.aus << adresse << '\t' << s(IDText(id)) << '\t' << s(TypText(id)) << '\t';
+        if (stKanaele < 0) {
+            a.aus << '?';
+        } else {
+            a.aus << kanaele;
+        }
+        a.aus << '\t'
+              << (stName >= 0 ? s(name.trimmed()) : std::string(IstNichtUnterstuetzt(stName) ? "" : "?"))
+              << '\n';
+        if (stKanaele < 0) {
+            a.fehler << "address " << adresse << ": channel count: " << s(statusText(stKanaele)) << '\n';
+        }
+        if (stName < 0 && !IstNichtUnterstuetzt(stName)) {
+            a.fehler << "address " << adresse << ": name: " << s(statusText(stName)) << '\n';
+        }
+        ++logger;
+    }
+    a.fehler << logger << (logger == 1 ? " logger found\n" : " loggers found\n");
+    return CliErfolg;
+}
+
+QString zustandsText(const LoggerZustand& z) {
+    switch (z.zustand) {
+    case LoggerZustandCode::Gestoppt:
+        return LadeText(670);
+    case LoggerZustandCode::Aufzeichnung:
+        return LadeText(671);
+    case LoggerZustandCode::StartNachAlarm:
+        return LadeText(673);
+    case LoggerZustandCode::StartExtern:
+        return LadeText(674);
+    case LoggerZustandCode::StartZeit:
+        return LadeText(678).trimmed();
+    case LoggerZustandCode::Angehalten:
+        return LadeText(679);
+    default:
+        return QStringLiteral("state %1").arg(z.zustand);
+    }
+}
+
+QString zeitText(double loggerzeit) {
+    const double lokal = LoggerzeitZuLokal(loggerzeit);
+    return DatumText(lokal) + QLatin1Char(' ') + ZeitText(lokal);
+}
+
+int info(const QStringList& argumente, Ausgaben& a) {
+    QCommandLineParser p;
+    busOptionen(p);
+    p.addOption({QStringLiteral("address"), {}, QStringLiteral("a")});
+    if (!parse(p, argumente, a.fehler, 0)) {
+        return CliAufruffehler;
+    }
+    const auto adresseOpt = ganzeZahl(p, QStringLiteral("address"), std::nullopt, 0, 239, a.fehler);
+    if (!adresseOpt) {
+        return CliAufruffehler;
+    }
+    OffenerPort port;
+    int status = CliErfolg;
+    if (!oeffnePort(p, port, a, status)) {
+        return status;
+    }
+    const auto adresse = static_cast<std::int16_t>(*adresseOpt);
+    auto fehlschlag = [&](const char* was, std::int16_t st) {
+        a.fehler << "address " << adresse << ": " << was << ": " << s(statusText(st)) << '\n';
+        return CliFehlschlag;
+    };
+
+    std::int32_t id = 0;
+    if (const auto st = LeseID(adresse, id); st < 0) {
+        return fehlschlag("ID", st);
+    }
+    std::int32_t kanaele = 1;
+    if (const auto st = LeseKanalzahl(adresse, kanaele); st < 0) {
+        return fehlschlag("channel count", st);
+    }
+    if (kanaele == SekundaerKanal) {
+        a.fehler << "address " << adresse
+                 << " is a further channel of a multi-channel logger; ask for the logger's first channel\n";
+        return CliFehlschlag;
+    }
+    a.aus << "ID\t" << s(IDText(id)) << '\n';
+    a.aus << "Type\t" << s(TypText(id)) << '\n';
+    Programmkennung prog;
+    if (const auto st = LeseProgrammkennung(adresse, prog); st >= 0) {
+        a.aus << "Version\t" << s(LoggerDokument::VersionText(prog.version)) << '\n';
+    }
+    QString name;
+    const std::int16_t stName = LeseName(adresse, name);
+    if (stName >= 0) {
+        a.aus << "Name\t" << s(name.trimmed()) << '\n';
+    } else if (!IstNichtUnterstuetzt(stName)) {
+        return fehlschlag("name", stName);
+    }
+    LoggerZustand zustand;
+    if (const auto st = LeseZustand(adresse, zustand); st < 0) {
+        return fehlschlag("state", st);
+    }
+    a.aus << "State\t" << s(zustandsText(zustand)) << '\n';
+    std::int32_t intervall = 0;
+    if (const auto st = LeseIntervall(adresse, intervall); st < 0) {
+        return fehlschlag("interval", st);
+    }
+    a.aus << "Interval\t" << s(DauerText(intervall)) << '\n';
+    std::int32_t datensaetze = 0;
+    if (const auto st = LeseDatensaetze(adresse, datensaetze); st < 0) {
+        return fehlschlag("data sets", st);
+    }
+    a.aus << "Data sets\t" << datensaetze << '\n';
+    bool ring = false;
+    if (LeseRingspeicher(adresse, ring) >= 0) {
+        a.aus << "Memory\t" << s(LadeText(ring ? 958 : 959)) << '\n';
+    }
+    std::int32_t batterie = 0;
+    if (const auto st = LeseBatterie(adresse, batterie); st < 0) {
+        return fehlschlag("battery", st);
+    }
+    a.aus << "Battery\t" << batterie << " %\n";
+    double uhr = 0;
+    if (LeseUhr(adresse, uhr) >= 0) {
+        a.aus << "Clock\t" << s(zeitText(uhr)) << '\n';
+    }
+    a.aus << "Channels\t" << kanaele << '\n';
+
+    for (int k = 1; k <= kanaele; ++k) {
+        std::int16_t kanalAdresse = adresse;
+        const std::int32_t kanalId = KanalID(id, k);
+        if (k > 1) {
+            if (const auto st = LeseAdresseZuID(kanalId, kanalAdresse); st < 0) {
+                a.fehler << "channel " << k << " (ID " << s(IDText(kanalId)) << "): " << s(statusText(st))
+                         << '\n';
+                return CliFehlschlag;
+            }
+        }
+        QString kanalName;
+        const std::int16_t stKanalName = LeseName(kanalAdresse, kanalName);
+        std::int32_t einheit = 0;
+        const std::int16_t stEinheit = LeseEinheit(kanalAdresse, einheit);
+        std::int32_t dp = 0;
+        const std::int16_t stDp = LeseDezimalpunkt(kanalAdresse, dp);
+        if (stEinheit < 0 && !IstNichtUnterstuetzt(stEinheit)) {
+            return fehlschlag("unit", stEinheit);
+        }
+        if (stDp < 0) {
+            return fehlschlag("decimal places", stDp);
+        }
+        a.aus << "Channel " << k << '\t' << kanalAdresse << '\t' << s(IDText(kanalId)) << '\t'
+              << (stKanalName >= 0 ? s(kanalName.trimmed()) : std::string()) << '\t'
+              << (stEinheit >= 0 ? s(EinheitText(einheit)) : std::string("---")) << '\t' << dp << '\n';
+    }
+    return CliErfolg;
+}
+
+// ---- files -----------------------------------------------------------------------------------------
+
+// Reads a logger data file the way the logger window opens one; what went
+// wrong has been printed by the messages when it returns false.
+bool leseLoggerDatei(const QString& pfad, LoggerDokument& dokument, Ausgaben& a) {
+    if (!QFileInfo(pfad).isFile()) {
+        a.fehler << s(pfad) << ": no such file\n";
+        return false;
+    }
+    QFile f(pfad);
+    if (f.open(QIODevice::ReadOnly) && DateiArtAusKopf(f.read(50), pfad) == DateiFunktion) {
+        a.fehler << s(pfad)
+                 << ": this is a file of derived series, not of a logger; ventolo-cli does not handle "
+                 << "those yet\n";
+        return false;
+    }
+    f.close();
+    dokument.Filename = pfad;
+    return DateiLesen(dokument);
+}
+
+int convert(const QStringList& argumente, Ausgaben& a) {
+    QCommandLineParser p;
+    if (!parse(p, argumente, a.fehler, 2)) {
+        return CliAufruffehler;
+    }
+    const QString ein = p.positionalArguments().at(1);
+    const QString ziel = p.positionalArguments().at(2);
+    LoggerDokument dokument;
+    if (!leseLoggerDatei(ein, dokument, a)) {
+        a.fehler << "convert: " << s(ein) << " was not converted\n";
+        return CliFehlschlag;
+    }
+    DateiFehler fehler;
+    const QByteArray bytes = LoggerDatenBytes(dokument, DateiCodepage(), &fehler);
+    if (!fehler) {
+        AtomareDatei datei(ziel);
+        if (datei.schreibe(bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
+            datei.abschliessen();
+        }
+        fehler = datei.fehler();
+    }
+    if (fehler) {
+        a.fehler << "convert: " << s(ziel) << ": " << s(fehler.text()) << '\n';
+        return CliFehlschlag;
+    }
+    a.fehler << s(ziel) << ": " << dokument.P_Daten_Datensaetze() << " records of "
+             << dokument.P_Daten_Serien() << " series written\n";
+    return CliErfolg;
+}
+
+// A name of the table, or the single character itself.
+std::optional<int> auswahl(const QString& wert, const std::vector<std::pair<QStringList, int>>& tabelle) {
+    for (const auto& [namen, code] : tabelle) {
+        if (namen.contains(wert, Qt::CaseInsensitive)) {
+            return code;
+        }
+    }
+    return std::nullopt;
+}
+
+int exportiere(const QStringList& argumente, Ausgaben& a) {
+    QCommandLineParser p;
+    p.addOption({QStringLiteral("separator"), {}, QStringLiteral("kind")});
+    p.addOption({QStringLiteral("decimal"), {}, QStringLiteral("sign")});
+    p.addOption({QStringLiteral("dates"), {}, QStringLiteral("form")});
+    p.addOption(QCommandLineOption(QStringLiteral("no-line-end")));
+    if (!parse(p, argumente, a.fehler, 2)) {
+        return CliAufruffehler;
+    }
+    ExportOptionen optionen = LeseExportOptionen();
+    if (p.isSet(QStringLiteral("separator"))) {
+        const auto code =
+            auswahl(p.value(QStringLiteral("separator")),
+                    {{{QStringLiteral("comma"), QStringLiteral(",")}, 0},
+                     {{QStringLiteral("tab"), QStringLiteral("\t")}, 1},
+                     {{QStringLiteral("semicolon"), QStringLiteral(";")}, 2},
+                     {{QStringLiteral("blank"), QStringLiteral("space"), QStringLiteral(" ")}, 3}});
+        if (!code) {
+            a.fehler << "--separator must be comma, tab, semicolon or blank\n";
+            return CliAufruffehler;
+        }
+        optionen.spaltentrenner = *code;
+    }
+    if (p.isSet(QStringLiteral("decimal"))) {
+        const auto code = auswahl(p.value(QStringLiteral("decimal")),
+                                  {{{QStringLiteral("comma"), QStringLiteral(",")}, 1},
+                                   {{QStringLiteral("point"), QStringLiteral(".")}, 2}});
+        if (!code) {
+            a.fehler << "--decimal must be point or comma\n";
+            return CliAufruffehler;
+        }
+        optionen.dezimalpunkt = *code;
+    }
+    if (p.isSet(QStringLiteral("dates"))) {
+        // The options dialog's numbering: 0 unix, 1 text, 2 number.
+        const auto code = auswahl(
+            p.value(QStringLiteral("dates")),
+            {{{QStringLiteral("unix")}, 0}, {{QStringLiteral("text")}, 1}, {{QStringLiteral("number")}, 2}});
+        if (!code) {
+            a.fehler << "--dates must be text, unix or number\n";
+            return CliAufruffehler;
+        }
+        SetzeDatumsOption(optionen, *code);
+    }
+    if (p.isSet(QStringLiteral("no-line-end"))) {
+        optionen.zeilenende = 0;
+    }
+    const QString ein = p.positionalArguments().at(1);
+    const QString ziel = p.positionalArguments().at(2);
+    LoggerDokument dokument;
+    if (!leseLoggerDatei(ein, dokument, a)) {
+        a.fehler << "export: " << s(ein) << " was not exported\n";
+        return CliFehlschlag;
+    }
+    LoggerExportFenster fenster;
+    // A logger window showing a file carries the file's path as its caption.
+    fenster.titel = ein;
+    const ExportErgebnis e = SchreibeLoggerExport(dokument, fenster, optionen, ziel);
+    if (!e.ok) {
+        a.fehler << "export: " << s(ziel) << ": " << s(ExportFehlertext(e)) << '\n';
+        return CliFehlschlag;
+    }
+    a.fehler << s(ziel) << ": " << dokument.P_Daten_Datensaetze() << " records exported\n";
+    return CliErfolg;
+}
+
+} // namespace
+
+int FuehreCliAus(const QStringList& argumenteIn, std::ostream& aus, std::ostream& fehler) {
+    Ausgaben a{aus, fehler};
+    QStringList argumente = argumenteIn;
+    bool ja = false;
+    std::optional<QString> sprache;
+    // Global options stand before the command.
+    while (!argumente.isEmpty() && argumente.front().startsWith(QLatin1String("--"))) {
+        const QString o = argumente.takeFirst();
+        if (o == QLatin1String("--yes")) {
+            ja = true;
+        } else if (o == QLatin1String("--help")) {
+            aus << kHilfe;
+            return CliErfolg;
+        } else if (o == QLatin1String("--language") && !argumente.isEmpty()) {
+            sprache = argumente.takeFirst().toUpper();
+        } else {
+            fehler << "unknown option " << s(o) << "\n\n" << kHilfe;
+            return CliAufruffehler;
+        }
+    }
+    if (argumente.isEmpty()) {
+        fehler << kHilfe;
+        return CliAufruffehler;
+    }
+    const QString befehl = argumente.front();
+    if (befehl == QLatin1String("help") || argumente.contains(QLatin1String("--help")) ||
+        argumente.contains(QLatin1String("-h"))) {
+        aus << kHilfe;
+        return CliErfolg;
+    }
+
+    CliMeldungen meldungen(fehler, ja);
+    // The program's stored language and regional values, as the windows use them;
+    // nothing is asked when no language is stored yet (English then).
+    LeseRegionalwerte();
+    LeseSprache({});
+    if (sprache) {
+        static const std::array<QString, 4> codes{QStringLiteral("DEU"), QStringLiteral("ENG"),
+                                                  QStringLiteral("CZ"), QStringLiteral("FRA")};
+        if (std::find(codes.begin(), codes.end(), *sprache) == codes.end()) {
+            fehler << "--language must be DEU, ENG, CZ or FRA\n";
+            return CliAufruffehler;
+        }
+        setzeSprachbasis(SprachbasisAusCode(*sprache));
+    }
+    setzeBibliothekssprache(BibliotheksspracheAusBasis(Sprachbasis()));
+    ZeitzoneLesen();
+    // Export files name the program version that wrote them, as the windows do.
+    shell().VersionText = VersionsText(ProgrammVersion());
+    shell().FehlerPrefix = LadeText(702) + QLatin1Char(' ');
+
+    // QCommandLineParser expects a program name in front.
+    argumente.prepend(QStringLiteral("ventolo-cli"));
+    using Befehlsfunktion = int (*)(const QStringList&, Ausgaben&);
+    const std::vector<std::pair<QString, Befehlsfunktion>> befehle{{QStringLiteral("ports"), ports},
+                                                                   {QStringLiteral("search"), search},
+                                                                   {QStringLiteral("info"), info},
+                                                                   {QStringLiteral("convert"), convert},
+                                                                   {QStringLiteral("export"), exportiere}};
+    for (const auto& [name, funktion] : befehle) {
+        if (befehl == name) {
+            const int status = funktion(argumente, a);
+            aus.flush();
+            fehler.flush();
+            return status;
+        }
+    }
+    fehler << "unknown command " << s(befehl) << "\n\n" << kHilfe;
+    return CliAufruffehler;
+}

@@ -1,0 +1,334 @@
+// The ventolo-cli executable run as a separate process: exit status, standard
+// output and messages, against data files written here and against the
+// simulated demo bus on a pseudo-terminal.
+#include "documents/Codepage.h"
+#include "documents/Datendatei.h"
+#include "documents/LoggerDokument.h"
+#include "dxsim/Simulator.h"
+#include "shell/OleDatum.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Lauf {
+    int status = -1;
+    std::string aus;
+    std::string fehler;
+};
+
+std::ostream& operator<<(std::ostream& os, const Lauf& l) {
+    return os << "status " << l.status << "\nstdout:\n" << l.aus << "\nstderr:\n" << l.fehler;
+}
+
+QByteArray lies(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool schreibe(const QString& pfad, const QByteArray& inhalt) {
+    QFile f(pfad);
+    return f.open(QIODevice::WriteOnly) && f.write(inhalt) == inhalt.size();
+}
+
+// Runs the program with a home of its own (no settings of the user are read
+// or written), UTC and the C locale, plus the given port mapping.
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    Lauf starte(const QStringList& argumente, const QString& ports = {}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir_.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), dir_.filePath(QStringLiteral("state")));
+        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+        // Only the simulator's port, or none, may exist for the program.
+        env.insert(QStringLiteral("DXLINK_PORTS"), ports);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(VENTOLO_CLI_PFAD), argumente);
+        Lauf l;
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            l.fehler = "did not finish";
+            return l;
+        }
+        l.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        l.aus = p.readAllStandardOutput().toStdString();
+        l.fehler = p.readAllStandardError().toStdString();
+        return l;
+    }
+    QString pfad(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir_;
+};
+
+// A two-channel logger file: ID 05212345, 15 minutes, three records from
+// 2026-03-05 14:30 with an error marker in the middle one.
+LoggerDokument dokument() {
+    LoggerDokument d;
+    d.ID = 0x05212345;
+    d.ProgVersion = 63;
+    d.LoggerBezeichner = true;
+    DatenKopf k;
+    k.P_Daten_Serien = 2;
+    k.P_Daten_Datensaetze = 3;
+    k.P_Daten_Zyklus = 900;
+    k.DatenStart = ZuOleDatum(QDate(2026, 3, 5), QTime(14, 30, 0));
+    d.DatenRedimensionieren(k);
+    d.setzeEinheitCode(1, 10);
+    d.setzeEinheitCode(2, 1);
+    d.setzeDP(1, 1);
+    d.setzeDP(2, 1);
+    d.setzeBezeichner(1, QStringLiteral("Lager rF"));
+    d.setzeBezeichner(2, QStringLiteral("Lager Temp"));
+    EXPECT_TRUE(d.uebernimmWerte({52.5, 18.25, 16352 + 3, -1.5, 60, 19}));
+    return d;
+}
+
+// ---- command line --------------------------------------------------------------------------------
+
+TEST_F(CliTest, HelpListsTheCommandsAndSaysWhatIsNotThereYet) {
+    for (const QStringList& a : {QStringList{QStringLiteral("--help")}, QStringList{QStringLiteral("help")},
+                                 QStringList{QStringLiteral("search"), QStringLiteral("--help")}}) {
+        const Lauf l = starte(a);
+        ASSERT_EQ(l.status, 0) << l;
+        for (const char* befehl : {"ports", "search", "info", "convert", "export"}) {
+            EXPECT_NE(l.aus.find(std::string("  ") + befehl), std::string::npos) << befehl;
+        }
+        EXPECT_NE(l.aus.find("not\navailable"), std::string::npos) << l;
+    }
+}
+
+TEST_F(CliTest, WrongCommandLinesEndWithStatusTwoAndSayWhy) {
+    struct Fall {
+        QStringList argumente;
+        const char* meldung;
+    };
+    const std::vector<Fall> faelle{
+        {{}, "Usage"},
+        {{QStringLiteral("frobnicate")}, "unknown command frobnicate"},
+        {{QStringLiteral("--verbose"), QStringLiteral("ports")}, "unknown option --verbose"},
+        {{QStringLiteral("search")}, "missing --port"},
+        {{QStringLiteral("search"), QStringLiteral("--port"), QStringLiteral("x")},
+         "--port must be a whole number"},
+        {{QStringLiteral("search"), QStringLiteral("--port"), QStringLiteral("0")},
+         "--port must be a whole number"},
+        {{QStringLiteral("search"), QStringLiteral("--port"), QStringLiteral("3"), QStringLiteral("--baud"),
+          QStringLiteral("1200")},
+         "--baud must be 4800"},
+        {{QStringLiteral("search"), QStringLiteral("--port"), QStringLiteral("3"),
+          QStringLiteral("--converter"), QStringLiteral("11")},
+         "--converter must be a whole number from 0 to 10"},
+        {{QStringLiteral("info"), QStringLiteral("--port"), QStringLiteral("3")}, "missing --address"},
+        {{QStringLiteral("info"), QStringLiteral("--port"), QStringLiteral("3"), QStringLiteral("--address"),
+          QStringLiteral("240")},
+         "--address must be a whole number from 0 to 239"},
+        {{QStringLiteral("search"), QStringLiteral("--port"), QStringLiteral("3"), QStringLiteral("--fast")},
+         "Unknown option 'fast'"},
+        {{QStringLiteral("convert"), QStringLiteral("a.pvf")}, "wrong number of arguments for convert"},
+        {{QStringLiteral("export"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("--separator"),
+          QStringLiteral("pipe")},
+         "--separator must be"},
+        {{QStringLiteral("export"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("--decimal"),
+          QStringLiteral("x")},
+         "--decimal must be"},
+        {{QStringLiteral("--language"), QStringLiteral("XX"), QStringLiteral("ports")}, "--language must be"},
+    };
+    for (const Fall& f : faelle) {
+        const Lauf l = starte(f.argumente);
+        EXPECT_EQ(l.status, 2) << f.argumente.join(' ').toStdString() << '\n' << l;
+        EXPECT_NE(l.fehler.find(f.meldung), std::string::npos) << f.argumente.join(' ').toStdString() << '\n'
+                                                               << l;
+    }
+}
+
+// ---- files ----------------------------------------------------------------------------------------
+
+TEST_F(CliTest, ExportOfALoggerFileGivesTheDelimitedText) {
+    const QString pv1 = pfad("lager.pv1");
+    DateiFehler fehler;
+    ASSERT_TRUE(schreibe(pv1, LoggerDatenBytes(dokument(), AnsiCodepage::Windows1252, &fehler)));
+    ASSERT_FALSE(fehler);
+    const QString csv = pfad("lager.csv");
+
+    const Lauf l = starte({QStringLiteral("export"), pv1, csv, QStringLiteral("--separator"),
+                           QStringLiteral("semicolon"), QStringLiteral("--decimal"), QStringLiteral("comma"),
+                           QStringLiteral("--dates"), QStringLiteral("unix")});
+
+    ASSERT_EQ(l.status, 0) << l;
+    EXPECT_NE(l.fehler.find("3 records exported"), std::string::npos) << l;
+    const QByteArray text = lies(csv);
+    const QByteArray kopf = "\"File generated by Ventolo V";
+    ASSERT_TRUE(text.startsWith(kopf)) << text.toStdString();
+    // The version number is the build's own; everything after it is fixed.
+    const qsizetype kopfEnde = text.indexOf("\"\r\n");
+    ASSERT_GT(kopfEnde, kopf.size());
+    const QString version = QString::fromLatin1(text.mid(kopf.size(), kopfEnde - kopf.size()));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+$")).match(version).hasMatch())
+        << text.toStdString();
+    const QByteArray erwartet = "\"\r\n\"data from " + pv1.toLocal8Bit() +
+                                "\"\r\n"
+                                "\r\n"
+                                " \r\n"
+                                "\r\n"
+                                "\"Serial no.\";\"05212345\"\r\n"
+                                "\"Type\";\"PL 80-TH\"\r\n"
+                                "\"Version\";\"6.3\"\r\n"
+                                "\r\n"
+                                "\"Data Sets\";3\r\n"
+                                "\"First\";\"2026-03-05 14:30:00\"\r\n"
+                                "\"Last\";\"2026-03-05 15:00:00\"\r\n"
+                                "\r\n"
+                                "\r\n"
+                                "\"No\";\"Date\";\"Lager rF\";\"Lager Temp\"\r\n"
+                                ";;\"[% RH]\";\"[\xB0"
+                                "C]\"\r\n"
+                                "1;\"2026-03-05 14:30:00\"; 52,5; 18,25\r\n"
+                                "2;\"2026-03-05 14:45:00\";\"unknown Dravix error code\";-1,5\r\n"
+                                "3;\"2026-03-05 15:00:00\"; 60; 19\r\n";
+    EXPECT_EQ(text.mid(kopfEnde).toStdString(), erwartet.toStdString());
+}
+
+TEST_F(CliTest, ConvertOfAnUnreadableFileFailsAndWritesNothing) {
+    struct Fall {
+        const char* name;
+        QByteArray inhalt; // empty: no file at all
+        const char* meldung;
+    };
+    const std::vector<Fall> faelle{
+        {"fehlt.pvf", {}, "no such file"},
+        {"kaputt.pvf", QByteArray(300, '\x5A'), "was not converted"},
+        {"kurz.pvf", QByteArray("PV"), "was not converted"},
+        {"kaputt.pv1", QByteArray("not a data file at all, just some text\n"), "was not converted"},
+    };
+    for (const Fall& f : faelle) {
+        const QString ein = pfad(f.name);
+        if (!f.inhalt.isEmpty()) {
+            ASSERT_TRUE(schreibe(ein, f.inhalt));
+        }
+        const QString ziel = pfad("ziel.pv1");
+        const Lauf l = starte({QStringLiteral("convert"), ein, ziel});
+        EXPECT_EQ(l.status, 1) << f.name << '\n' << l;
+        EXPECT_NE(l.fehler.find(f.meldung), std::string::npos) << f.name << '\n' << l;
+        EXPECT_FALSE(QFile::exists(ziel)) << f.name;
+    }
+}
+
+TEST_F(CliTest, ConvertOfALoggerFileWritesTheSameDocument) {
+    const QString ein = pfad("ein.pv1");
+    ASSERT_TRUE(schreibe(ein, LoggerDatenBytes(dokument(), AnsiCodepage::Windows1252)));
+    const QString ziel = pfad("aus.pv1");
+    const Lauf l = starte({QStringLiteral("convert"), ein, ziel});
+    ASSERT_EQ(l.status, 0) << l;
+    LoggerDokument zurueck;
+    ASSERT_TRUE(LeseLoggerDaten(lies(ziel), zurueck, AnsiCodepage::Windows1252).ok());
+    EXPECT_EQ(zurueck.ID, 0x05212345);
+    EXPECT_EQ(zurueck.Werte(), dokument().Werte());
+    EXPECT_EQ(zurueck.Kanal(2).Bezeichner, QStringLiteral("Lager Temp"));
+}
+
+TEST_F(CliTest, ExportToAFolderThatDoesNotExistFails) {
+    const QString ein = pfad("ein.pv1");
+    ASSERT_TRUE(schreibe(ein, LoggerDatenBytes(dokument(), AnsiCodepage::Windows1252)));
+    const Lauf l = starte({QStringLiteral("export"), ein, pfad("nirgends/aus.csv")});
+    EXPECT_EQ(l.status, 1) << l;
+    EXPECT_NE(l.fehler.find("export: "), std::string::npos) << l;
+    EXPECT_NE(l.fehler.find("Error "), std::string::npos) << l;
+}
+
+// ---- the bus ---------------------------------------------------------------------------------------
+
+constexpr int kPort = 99;
+
+class CliBusTest : public CliTest {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        std::string fehler;
+        sim_ = dxsim::Simulator::builtIn("demo", &fehler);
+        ASSERT_TRUE(sim_) << fehler;
+        ASSERT_TRUE(sim_->start(&fehler)) << fehler;
+        ports_ = QStringLiteral("%1=%2").arg(kPort).arg(QString::fromStdString(sim_->slavePath()));
+    }
+    void TearDown() override {
+        if (sim_) {
+            sim_->stop();
+        }
+    }
+    Lauf bus(QStringList argumente) {
+        argumente << QStringLiteral("--port") << QString::number(kPort);
+        return starte(argumente, ports_);
+    }
+
+    std::unique_ptr<dxsim::Simulator> sim_;
+    QString ports_;
+};
+
+TEST_F(CliBusTest, PortsListsTheMappedSimulator) {
+    const Lauf l = starte({QStringLiteral("ports")}, ports_);
+    ASSERT_EQ(l.status, 0) << l;
+    EXPECT_NE(l.aus.find("99\t" + sim_->slavePath() + "\n"), std::string::npos) << l;
+}
+
+TEST_F(CliBusTest, SearchFindsTheThreeDemoLoggersOnce) {
+    const Lauf l = bus({QStringLiteral("search")});
+    ASSERT_EQ(l.status, 0) << l;
+    EXPECT_NE(l.aus.find("1\t05212345\t"), std::string::npos) << l;
+    EXPECT_NE(l.aus.find("\t2\tLager rF\n"), std::string::npos) << l;
+    EXPECT_NE(l.aus.find("3\t00254321\t"), std::string::npos) << l;
+    EXPECT_NE(l.aus.find("\t1\tKuehlraum\n"), std::string::npos) << l;
+    EXPECT_NE(l.aus.find("4\t06200077\t"), std::string::npos) << l;
+    EXPECT_NE(l.aus.find("\t1\tTransport\n"), std::string::npos) << l;
+    // The second channel of the first logger is no logger of its own.
+    EXPECT_EQ(l.aus.find("05212346"), std::string::npos) << l;
+    EXPECT_NE(l.fehler.find("3 loggers found"), std::string::npos) << l;
+}
+
+TEST_F(CliBusTest, InfoShowsIdentityStateAndChannels) {
+    const Lauf l = bus({QStringLiteral("info"), QStringLiteral("--address"), QStringLiteral("1")});
+    ASSERT_EQ(l.status, 0) << l;
+    for (const char* zeile : {"ID\t05212345\n", "Name\tLager rF\n", "Version\t6.3\n",
+                              "State\tLogger is recording\n", "Battery\t82 %\n", "Channels\t2\n",
+                              "Memory\tendless: ring memory\n", "Channel 2\t2\t05212346\tLager Temp\t"}) {
+        EXPECT_NE(l.aus.find(zeile), std::string::npos) << zeile << '\n' << l;
+    }
+}
+
+TEST_F(CliBusTest, InfoOfAnEmptyAddressOrASecondChannelFails) {
+    const Lauf leer = bus({QStringLiteral("info"), QStringLiteral("--address"), QStringLiteral("9")});
+    EXPECT_EQ(leer.status, 1) << leer;
+    EXPECT_NE(leer.fehler.find("address 9: ID: Error -"), std::string::npos) << leer;
+
+    const Lauf zweiter = bus({QStringLiteral("info"), QStringLiteral("--address"), QStringLiteral("2")});
+    EXPECT_EQ(zweiter.status, 1) << zweiter;
+    EXPECT_NE(zweiter.fehler.find("further channel"), std::string::npos) << zweiter;
+}
+
+TEST_F(CliBusTest, APortWithoutDeviceIsReportedWithTheLibraryText) {
+    const Lauf l = starte({QStringLiteral("search"), QStringLiteral("--port"), QStringLiteral("98")},
+                          QStringLiteral("98=") + pfad("kein-geraet"));
+    EXPECT_EQ(l.status, 1) << l;
+    EXPECT_NE(l.fehler.find("port 98: Error -"), std::string::npos) << l;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
