@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "documents/DateiFenster.h"
 #include "shell/Befehlszeile.h"
 #include "shell/EinzelInstanz.h"
 #include "shell/MDI.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
         MDI fenster;
         QApplication::setWindowIcon(fenster.windowIcon());
         fenster.verbindeEinzelInstanz(&instanz);
+        VerbindeDateiOperationen(&fenster);
         // The start-up dialogs close before the main window shows; that must
         // not count as the last window closing.
         QApplication::setQuitOnLastWindowClosed(false);

@@ -1,17 +1,113 @@
-#include "shell/frm_Logger.h"
+#include "documents/frm_Logger.h"
+
+#include "documents/DateiFenster.h"
+#include "documents/DateiOperationen.h"
+#include "documents/DatenTabelle.h"
+#include "documents/Datendatei.h"
+#include "documents/DokumentSchliessen.h"
+#include "documents/Export.h"
+#include "shell/Einstellungen.h"
+#include "shell/Fensterregister.h"
+#include "shell/Globales.h"
+#include "shell/MDI.h"
+#include "shell/Meldungen.h"
+#include "shell/TextHilfen.h"
+#include "shell/Texte.h"
+#include "shell/Zeitzone.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextStream>
+#include <QVBoxLayout>
 
-#include "shell/Fensterregister.h"
-#include "shell/Texte.h"
+namespace {
 
-frm_Logger::frm_Logger(QWidget* parent) : QWidget(parent), speichern_(new QAction(this)) {
+enum Tab { TabGeraet = 0, TabAufzeichnungen, TabDaten, TabKommentar, TabEinstellungen, TabInfo };
+
+QAction* aktion(QWidget* besitzer, const char* name, const QString& text) {
+    auto* a = new QAction(text, besitzer);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+QTableWidget* gitter(const char* name, QWidget* eltern) {
+    auto* g = new QTableWidget(eltern);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->horizontalHeader()->setVisible(false);
+    g->verticalHeader()->setVisible(false);
+    return g;
+}
+
+void setzeZelle(QTableWidget* g, int zeile, int spalte, const QString& text) {
+    auto* zelle = g->item(zeile, spalte);
+    if (zelle == nullptr) {
+        zelle = new QTableWidgetItem();
+        g->setItem(zeile, spalte, zelle);
+    }
+    zelle->setText(text);
+}
+
+QString datumZeit(double loggerzeit) {
+    const double lokal = LoggerzeitZuLokal(loggerzeit);
+    return DatumText(lokal) + QStringLiteral(", ") + ZeitText(lokal);
+}
+
+QFrame* legendeDaten(QWidget* eltern) {
+    auto* rahmen = new QFrame(eltern);
+    rahmen->setObjectName(QStringLiteral("frm_Legende_0"));
+    auto* l = new QVBoxLayout(rahmen);
+    const auto zeile = [&](const QString& farbe, const QString& vergleich, int grenze) {
+        auto* z = new QHBoxLayout();
+        auto* probe = new QLabel(QStringLiteral("1234"), rahmen);
+        probe->setStyleSheet(QStringLiteral("color: %1").arg(farbe));
+        z->addWidget(probe);
+        z->addWidget(new QLabel(
+            LadeText(343) + vergleich + LadeText(936) + QLatin1Char(' ') + LadeText(grenze), rahmen));
+        z->addStretch();
+        l->addLayout(z);
+    };
+    zeile(QStringLiteral("red"), QStringLiteral(" >= "), 937);
+    zeile(QStringLiteral("blue"), QStringLiteral(" <= "), 938);
+    return rahmen;
+}
+
+QFrame* legendeEinstellungen(QWidget* eltern) {
+    auto* rahmen = new QFrame(eltern);
+    rahmen->setObjectName(QStringLiteral("frm_Legende_1"));
+    auto* l = new QHBoxLayout(rahmen);
+    auto* editierbar = new QLabel(LadeText(380), rahmen);
+    editierbar->setAutoFillBackground(true);
+    auto* fest = new QLabel(LadeText(381), rahmen);
+    fest->setAutoFillBackground(true);
+    QPalette p = fest->palette();
+    p.setColor(QPalette::Window, p.color(QPalette::Disabled, QPalette::Base));
+    fest->setPalette(p);
+    l->addWidget(editierbar);
+    l->addWidget(fest);
+    l->addStretch();
+    return rahmen;
+}
+
+} // namespace
+
+frm_Logger::frm_Logger(QWidget* parent) : QWidget(parent), tabelle_(new DatenTabelle(this)) {
     setObjectName(QStringLiteral("frm_Logger"));
     setAttribute(Qt::WA_DeleteOnClose);
-    speichern_->setObjectName(QStringLiteral("mnu_DSpeichern"));
-    speichern_->setText(LadeText(103));
-    speichern_->setEnabled(false);
+    baueMenues();
+    baueOberflaeche();
 }
 
 frm_Logger::~frm_Logger() {
@@ -21,22 +117,395 @@ frm_Logger::~frm_Logger() {
     }
 }
 
+void frm_Logger::baueMenues() {
+    oeffnen_ = aktion(this, "mnu_DOeffnen", LadeText(102));
+    speichern_ = aktion(this, "mnu_DSpeichern", LadeText(103));
+    speichernUnter_ = aktion(this, "mnu_DSpeichernUnter", LadeText(104));
+    schliessen_ = aktion(this, "mnu_DSchliessen", LadeText(105));
+    drucken_ = aktion(this, "mnu_DDrucken", LadeText(107));
+    export_ = aktion(this, "mnu_DExport", LadeText(109));
+    legenden_ = aktion(this, "mnu_LLegenden", LadeText(165));
+    legenden_->setCheckable(true);
+    speichern_->setEnabled(false);
+    speichernUnter_->setEnabled(false);
+    drucken_->setEnabled(false);
+    export_->setEnabled(false);
+
+    connect(oeffnen_, &QAction::triggered, this, [this] {
+        if (befehlErlaubt()) {
+            MdiDateiHost host(MDI::instanz());
+            DateiOeffnenDialog(host);
+        }
+    });
+    connect(speichern_, &QAction::triggered, this, [this] { mnu_DSpeichern_Click(); });
+    connect(speichernUnter_, &QAction::triggered, this, [this] { mnu_DSpeichernUnter_Click(); });
+    connect(schliessen_, &QAction::triggered, this, [this] {
+        if (befehlErlaubt()) {
+            if (auto* sub = parentWidget(); sub != nullptr && sub->inherits("QMdiSubWindow")) {
+                sub->close();
+            } else {
+                close();
+            }
+        }
+    });
+    connect(drucken_, &QAction::triggered, this, [this] { mnu_DDrucken_Click(); });
+    connect(export_, &QAction::triggered, this, [this] { mnu_DExport_Click(); });
+    connect(legenden_, &QAction::triggered, this, [this] { mnu_LLegenden_Click(); });
+
+    menueLogger_ = new QMenu(this);
+    menueLogger_->setObjectName(QStringLiteral("mnu_Logger"));
+    menueLogger_->addActions({oeffnen_, speichern_, speichernUnter_, export_, drucken_, schliessen_});
+    menueLogger_->addSeparator();
+    menueLogger_->addAction(legenden_);
+}
+
+void frm_Logger::baueOberflaeche() {
+    auto* haupt = new QVBoxLayout(this);
+    lbl_MyName_ = new QLabel(this);
+    lbl_MyName_->setObjectName(QStringLiteral("lbl_MyName"));
+    QFont fett = lbl_MyName_->font();
+    fett.setBold(true);
+    lbl_MyName_->setFont(fett);
+    haupt->addWidget(lbl_MyName_);
+
+    auto* kennung = new QGridLayout();
+    auto* lbl_cID = new QLabel(LadeText(919), this);
+    lbl_cID->setObjectName(QStringLiteral("lbl_cID"));
+    lbl_ID_ = new QLabel(this);
+    lbl_ID_->setObjectName(QStringLiteral("lbl_ID"));
+    auto* lbl_cType = new QLabel(LadeText(918), this);
+    lbl_cType->setObjectName(QStringLiteral("lbl_cType"));
+    lbl_Type_ = new QLabel(this);
+    lbl_Type_->setObjectName(QStringLiteral("lbl_Type"));
+    kennung->addWidget(lbl_cID, 0, 0);
+    kennung->addWidget(lbl_ID_, 0, 1);
+    kennung->addWidget(lbl_cType, 1, 0);
+    kennung->addWidget(lbl_Type_, 1, 1);
+    kennung->setColumnStretch(2, 1);
+    haupt->addLayout(kennung);
+
+    register_ = new QTabWidget(this);
+    register_->setObjectName(QStringLiteral("Register"));
+    haupt->addWidget(register_, 1);
+
+    // Device tab: the bus side of the window fills it.
+    auto* geraet = new QWidget(register_);
+    geraet->setObjectName(QStringLiteral("tab_Geraet"));
+    register_->addTab(geraet, LadeText(969));
+
+    auto* aufzeichnungen = new QWidget(register_);
+    auto* la = new QVBoxLayout(aufzeichnungen);
+    grd_Aufzeichnungen_ = new QTableWidget(aufzeichnungen);
+    grd_Aufzeichnungen_->setObjectName(QStringLiteral("grd_Aufzeichnungen"));
+    grd_Aufzeichnungen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grd_Aufzeichnungen_->verticalHeader()->setVisible(false);
+    grd_Aufzeichnungen_->setColumnCount(5);
+    grd_Aufzeichnungen_->setHorizontalHeaderLabels(
+        {LadeText(908), LadeText(907), LadeText(904), LadeText(905), LadeText(956)});
+    la->addWidget(grd_Aufzeichnungen_);
+    register_->addTab(aufzeichnungen, LadeText(601));
+
+    auto* daten = new QWidget(register_);
+    auto* ld = new QVBoxLayout(daten);
+    grd_DatenInfo_ = gitter("grd_DatenInfo", daten);
+    grd_DatenInfo_->setRowCount(3);
+    grd_DatenInfo_->setColumnCount(2);
+    setzeZelle(grd_DatenInfo_, 0, 0, LadeText(907));
+    setzeZelle(grd_DatenInfo_, 1, 0, LadeText(904));
+    setzeZelle(grd_DatenInfo_, 2, 0, LadeText(905));
+    grd_DatenInfo_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    grd_DatenInfo_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    ld->addWidget(grd_DatenInfo_);
+    keineDaten_ = new QLabel(LadeText(778), daten);
+    keineDaten_->setObjectName(QStringLiteral("lbl_KeineDaten"));
+    ld->addWidget(keineDaten_);
+    grd_Daten_ = new QTableView(daten);
+    grd_Daten_->setObjectName(QStringLiteral("grd_Daten"));
+    grd_Daten_->setModel(tabelle_);
+    grd_Daten_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grd_Daten_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    grd_Daten_->verticalHeader()->setVisible(false);
+    grd_Daten_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ld->addWidget(grd_Daten_, 1);
+    legende_[0] = legendeDaten(daten);
+    ld->addWidget(legende_[0]);
+    register_->addTab(daten, LadeText(971));
+
+    auto* kommentar = new QWidget(register_);
+    auto* lk = new QVBoxLayout(kommentar);
+    txb_Kommentar_ = new QPlainTextEdit(kommentar);
+    txb_Kommentar_->setObjectName(QStringLiteral("txb_Kommentar"));
+    lk->addWidget(txb_Kommentar_, 1);
+    auto* vorlage = new QGroupBox(LadeText(604), kommentar);
+    vorlage->setObjectName(QStringLiteral("frm_Kommentarvorlage"));
+    auto* lv = new QHBoxLayout(vorlage);
+    vorlagePfad_ = new QLineEdit(vorlage);
+    vorlagePfad_->setObjectName(QStringLiteral("txb_Vorlage"));
+    auto* aendern = new QPushButton(LadeText(612), vorlage);
+    aendern->setObjectName(QStringLiteral("cmd_VorlageAendern"));
+    auto* laden = new QPushButton(LadeText(608), vorlage);
+    laden->setObjectName(QStringLiteral("cmd_VorlageLaden"));
+    lv->addWidget(vorlagePfad_, 1);
+    lv->addWidget(aendern);
+    lv->addWidget(laden);
+    lk->addWidget(vorlage);
+    register_->addTab(kommentar, LadeText(972));
+    vorlagePfad_->setText(LeseKommentarVorlage().datei);
+
+    connect(txb_Kommentar_, &QPlainTextEdit::textChanged, this, [this] {
+        if (!zeigt_) {
+            dokument_.KommentarBearbeitet(txb_Kommentar_->toPlainText());
+            CheckMenues();
+        }
+    });
+    connect(vorlagePfad_, &QLineEdit::returnPressed, this, [this] {
+        Kommentarvorlage k = LeseKommentarVorlage();
+        k.datei = vorlagePfad_->text();
+        SpeichereKommentarVorlage(k);
+    });
+    connect(aendern, &QPushButton::clicked, this, [this] {
+        const QString pfad = meldungen().dateiOeffnen(LadeText(604), LadeText(401), vorlagePfad_->text());
+        if (pfad.isEmpty()) {
+            return;
+        }
+        QFile datei(pfad);
+        if (!datei.open(QIODevice::ReadOnly)) {
+            ZeigeMeldung(StandardFehlermeldung(FehlerDateiNichtGefunden, datei.errorString()), Meldungen::Ok,
+                         Meldungen::Ausrufezeichen, LadeText(6));
+            return;
+        }
+        vorlagePfad_->setText(pfad);
+        Kommentarvorlage k = LeseKommentarVorlage();
+        k.datei = pfad;
+        SpeichereKommentarVorlage(k);
+    });
+    connect(laden, &QPushButton::clicked, this, [this] { LadeKommentarVorlage(); });
+
+    auto* einstellungen = new QWidget(register_);
+    auto* le = new QVBoxLayout(einstellungen);
+    grd_Einstellungen_ = gitter("grd_Einstellungen", einstellungen);
+    le->addWidget(grd_Einstellungen_, 1);
+    legende_[1] = legendeEinstellungen(einstellungen);
+    le->addWidget(legende_[1]);
+    register_->addTab(einstellungen, LadeText(857));
+
+    auto* info = new QWidget(register_);
+    auto* li = new QVBoxLayout(info);
+    grd_ErwInfo_ = gitter("grd_ErwInfo", info);
+    li->addWidget(grd_ErwInfo_, 1);
+    register_->addTab(info, LadeText(315));
+
+    ZeigeTabelle();
+}
+
+bool frm_Logger::befehlErlaubt() const {
+    if (beschaeftigt().LeseAktiv) {
+        return false;
+    }
+    verbindung().LetzteAktivitaet = JetztOle();
+    return true;
+}
+
 bool frm_Logger::zeigtDatei() const {
     const auto& reg = fensterregister().logger;
-    return reg.gueltig(MyIndex) && reg.satz(MyIndex).Quelladresse == 256;
+    return reg.gueltig(MyIndex) && reg.satz(MyIndex).Quelladresse == DateiAdresse;
+}
+
+bool frm_Logger::DateiLaden() {
+    dokument_.Filename = Filename;
+    dokument_.MyIndex = static_cast<std::int16_t>(MyIndex);
+    if (!DateiLesen(dokument_)) {
+        return false;
+    }
+    FILE_ZeigeDaten();
+    return true;
+}
+
+void frm_Logger::uebernimmZustand() {
+    P_Datensaetze = dokument_.P_Datensaetze;
+    P_Daten_Datensaetze = dokument_.P_Daten_Datensaetze();
+    Info_LoggerMehrfach = dokument_.Info_LoggerMehrfach;
+    Info_LMA_Anzahl = static_cast<std::int16_t>(dokument_.Info_LMA_Anzahl);
+    LoggerAktiv = dokument_.LoggerAktiv;
+    P_LoggerHalted = dokument_.P_LoggerHalted;
+    LoggerHasData = dokument_.LoggerHasData();
+}
+
+void frm_Logger::FILE_ZeigeDaten() {
+    zeigt_ = true;
+    lbl_MyName_->setText(dokument_.MyName());
+    lbl_ID_->setText(dokument_.IDAnzeigeText());
+    lbl_Type_->setText(dokument_.P_LoggerTyp);
+    txb_Kommentar_->setPlainText(dokument_.Kommentar());
+    // A file document shows no device and no recordings.
+    const bool live = !dokument_.P_DatenDatei();
+    register_->setTabVisible(TabGeraet, live);
+    register_->setTabVisible(TabAufzeichnungen, live && dokument_.Info_LoggerMehrfach);
+    register_->setTabText(TabDaten, LadeText(live ? 970 : 971));
+    zeigeAufzeichnungen();
+    ZeigeEinstellungen();
+    ZeigeTabelle();
+    register_->setCurrentIndex(TabDaten);
+    zeigt_ = false;
+    dokument_.Geaendert = false;
+    uebernimmZustand();
+    CheckMenues();
+}
+
+void frm_Logger::zeigeDatenInfo() {
+    const std::int32_t n = dokument_.P_Daten_Datensaetze();
+    QString anzahl = QString::number(n);
+    if (dokument_.DatenAusAufzeichnung && dokument_.DatenAufzeichnung >= 0) {
+        anzahl += QStringLiteral(" (") + LadeText(600) + QStringLiteral(" #") +
+                  QStringLiteral("%1").arg(dokument_.DatenAufzeichnung + 1, 2, 10, QLatin1Char('0')) +
+                  QLatin1Char(')');
+    }
+    setzeZelle(grd_DatenInfo_, 0, 1, anzahl);
+    setzeZelle(grd_DatenInfo_, 1, 1, n > 0 ? datumZeit(dokument_.Kopf().DatenStart) : QString());
+    setzeZelle(grd_DatenInfo_, 2, 1, n > 0 ? datumZeit(dokument_.Kopf().DatenEnde) : QString());
+    grd_DatenInfo_->resizeColumnsToContents();
+    grd_DatenInfo_->resizeRowsToContents();
+}
+
+void frm_Logger::ZeigeTabelle() {
+    const bool daten = dokument_.DatenGeladen;
+    tabelle_->zeige(&dokument_);
+    grd_DatenInfo_->setVisible(daten);
+    grd_Daten_->setVisible(daten);
+    keineDaten_->setVisible(!daten);
+    if (!daten) {
+        legende_[0]->setVisible(false);
+        return;
+    }
+    zeigeDatenInfo();
+    grd_Daten_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grd_Daten_->resizeColumnsToContents();
+    grd_Daten_->resizeRowsToContents();
+    const bool legenden = programmeinstellungen().legenden;
+    legende_[0]->setVisible(legenden);
+}
+
+void frm_Logger::zeigeAufzeichnungen() {
+    const int anzahl = dokument_.Info_LoggerMehrfach ? dokument_.Info_LMA_Anzahl : 0;
+    grd_Aufzeichnungen_->setRowCount(anzahl);
+    for (int i = 0; i < anzahl; ++i) {
+        const auto feld = [](const auto& v, int i) { return i < static_cast<int>(v.size()) ? v[i] : 0; };
+        setzeZelle(grd_Aufzeichnungen_, i, 0, QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        setzeZelle(grd_Aufzeichnungen_, i, 1, QString::number(feld(dokument_.AufzeichnungWerte, i)));
+        setzeZelle(grd_Aufzeichnungen_, i, 2, datumZeit(feld(dokument_.AufzeichnungStart, i)));
+        setzeZelle(grd_Aufzeichnungen_, i, 3, datumZeit(feld(dokument_.AufzeichnungEnde, i)));
+        setzeZelle(grd_Aufzeichnungen_, i, 4, DauerText(feld(dokument_.AufzeichnungZyklus, i)));
+    }
+    grd_Aufzeichnungen_->resizeColumnsToContents();
+}
+
+void frm_Logger::CheckMenues() {
+    const bool daten = dokument_.P_Daten_Datensaetze() > 0;
+    speichern_->setEnabled(daten && dokument_.Geaendert);
+    speichernUnter_->setEnabled(daten);
+    export_->setEnabled(daten);
+    drucken_->setVisible(shell().DruckerVorhanden);
+    drucken_->setEnabled(daten);
+    const bool legenden = programmeinstellungen().legenden;
+    legenden_->setChecked(legenden);
+    const bool live = !dokument_.P_DatenDatei();
+    legende_[0]->setVisible(legenden && dokument_.DatenGeladen && (!live || dokument_.LoggerHasData()));
+    legende_[1]->setVisible(legenden && live);
+    auto& reg = fensterregister().logger;
+    if (reg.belegt(MyIndex) && reg.fenster(MyIndex) == this) {
+        reg.satz(MyIndex).Geaendert = dokument_.Geaendert;
+    }
+    uebernimmZustand();
+    if (MDI* mdi = MDI::instanz()) {
+        mdi->CheckMDIMenues();
+    }
 }
 
 bool frm_Logger::LeseEchtzeit() {
-    // Live values come with the logger subsystem; until then a poll has
-    // nothing to fetch and nothing fails.
+    // Live values come with the bus side of the window; until then a poll
+    // has nothing to fetch and nothing fails.
     return true;
 }
 
 void frm_Logger::ZeigeMesswerte() {}
 
-void frm_Logger::mnu_DSpeichern_Click() {}
+void frm_Logger::mnu_DSpeichern_Click() {
+    if (!befehlErlaubt()) {
+        return;
+    }
+    MdiDateiHost host(MDI::instanz());
+    QString caption = windowTitle();
+    DateiSpeichern(host, dokument_, caption, MyIndex);
+    setWindowTitle(caption);
+    CheckMenues();
+}
 
-void frm_Logger::mnu_DDrucken_Click() {}
+int frm_Logger::mnu_DSpeichernUnter_Click() {
+    if (!befehlErlaubt()) {
+        return 0;
+    }
+    MdiDateiHost host(MDI::instanz());
+    QString caption = windowTitle();
+    const int ergebnis = DateiSpeichernUnter(host, dokument_, caption, MyIndex);
+    setWindowTitle(caption);
+    CheckMenues();
+    return ergebnis;
+}
+
+void frm_Logger::mnu_DDrucken_Click() {
+    // The printed report belongs to the report subsystem.
+}
+
+void frm_Logger::mnu_DExport_Click() {
+    if (!befehlErlaubt() || dokument_.P_Daten_Datensaetze() <= 0) {
+        return;
+    }
+    LoggerExportFenster fenster;
+    fenster.titel = windowTitle();
+    DateiExportierenUnter(dokument_, fenster, LeseExportOptionen());
+}
+
+void frm_Logger::mnu_LLegenden_Click() {
+    verbindung().LetzteAktivitaet = JetztOle();
+    programmeinstellungen().legenden = !programmeinstellungen().legenden;
+    SpeichereOptionen();
+    if (MDI* mdi = MDI::instanz()) {
+        const auto& reg = fensterregister().logger;
+        for (int i = 1; i <= reg.obereGrenze(); ++i) {
+            if (frm_Logger* f = mdi->loggerFenster(i)) {
+                f->CheckMenues();
+            }
+        }
+    } else {
+        CheckMenues();
+    }
+}
+
+void frm_Logger::LadeKommentarVorlage() {
+    const QString pfad = vorlagePfad_->text();
+    if (pfad.isEmpty() || !QFile::exists(pfad)) {
+        return;
+    }
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return;
+    }
+    QString text;
+    const QStringList zeilen = QString::fromLocal8Bit(datei.readAll()).split(QLatin1Char('\n'));
+    for (const QString& zeile : zeilen) {
+        if (zeile.trimmed().isEmpty()) {
+            continue;
+        }
+        for (QString feld : zeile.split(QLatin1Char(','))) {
+            feld = feld.trimmed();
+            if (feld.size() >= 2 && feld.startsWith(QLatin1Char('"')) && feld.endsWith(QLatin1Char('"'))) {
+                feld = feld.mid(1, feld.size() - 2);
+            }
+            text += feld + QStringLiteral("\r\n");
+        }
+    }
+    txb_Kommentar_->setPlainText(text);
+}
 
 void frm_Logger::Entladen() {
     entladen_ = true;
@@ -47,10 +516,18 @@ void frm_Logger::Entladen() {
     }
 }
 
+void frm_Logger::contextMenuEvent(QContextMenuEvent* event) {
+    verbindung().LetzteAktivitaet = JetztOle();
+    menueLogger_->popup(event->globalPos());
+}
+
 void frm_Logger::closeEvent(QCloseEvent* event) {
-    // A window of the automatic reading stays until that reading ends.
     const auto& reg = fensterregister().logger;
-    if (!entladen_ && reg.belegt(MyIndex) && reg.satz(MyIndex).AutoreadFenster) {
+    const bool autoread = reg.belegt(MyIndex) && reg.satz(MyIndex).AutoreadFenster;
+    // A window of the automatic reading stays until that reading ends; a
+    // program unload closes it without questions.
+    if (!entladen_ && !DarfLoggerFensterSchliessen(autoread, dokument_.Geaendert, windowTitle(),
+                                                   [this] { return mnu_DSpeichernUnter_Click() == 0; })) {
         event->ignore();
         return;
     }

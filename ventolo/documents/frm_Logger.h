@@ -1,13 +1,24 @@
 #pragma once
 
+#include "documents/LoggerDokument.h"
+
 #include <QWidget>
 #include <cstdint>
 
+class DatenTabelle;
 class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
 
-// A logger window: a logger on the bus, or a logger data file. This is the
-// frame the main window manages (slot, caption, state the menus depend on);
-// the document, tables and bus work are added by the logger subsystem.
+// A logger window: a logger on the bus, or a logger data file. It holds the
+// document and shows it on six tabs (device, recordings, data, comment,
+// settings, about); its File and Logger commands act on that document.
 class frm_Logger : public QWidget {
     Q_OBJECT
 public:
@@ -26,17 +37,47 @@ public:
     bool P_LoggerHalted = false;          // recording halted
     bool LoggerHasData = false;
 
+    LoggerDokument& dokument() { return dokument_; }
+    const LoggerDokument& dokument() const { return dokument_; }
+
     QAction* mnu_DSpeichern() const { return speichern_; }
 
     // True when the window shows a data file rather than a live logger.
     bool zeigtDatei() const;
 
+    // Reads the file named by Filename into the document and shows it; false
+    // (the reader has shown why) when the file could not be read.
+    bool DateiLaden();
+    // Shows a loaded file document: names, tables, grids, menus; the
+    // document counts as saved.
+    void FILE_ZeigeDaten();
+    // Fills the data tab from the document.
+    void ZeigeTabelle();
+    // Enables the File menu entries and legends from the document's state
+    // and has the main window recompute its own menus.
+    void CheckMenues();
+
     // One live-measurement poll; false when the logger did not answer.
     bool LeseEchtzeit();
     // Shows the values of the last polls.
     void ZeigeMesswerte();
+    // Fills the device tab (identification, state, live values) of a live
+    // document; the bus side of the window fills it.
+    void ZeigeGeraet() {}
+    // Fills the settings and extended information grids; the bus side of the
+    // window provides their rows.
+    void ZeigeEinstellungen() {}
+
     void mnu_DSpeichern_Click();
+    // 0 = saved, 2 = cancelled, else an error number.
+    int mnu_DSpeichernUnter_Click();
     void mnu_DDrucken_Click();
+    void mnu_DExport_Click();
+    void mnu_LLegenden_Click();
+
+    // "load template": the comment becomes the template file's fields, each
+    // followed by CR LF.
+    void LadeKommentarVorlage();
 
     // Closes the window from program code (the automatic reading, a failed
     // poll); a user's close of an automatic-reading window is refused.
@@ -44,8 +85,41 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void baueOberflaeche();
+    void baueMenues();
+    void zeigeDatenInfo();
+    void zeigeAufzeichnungen();
+    void uebernimmZustand();
+    // Runs a File command unless the main window is busy; records the time of
+    // the last user action.
+    bool befehlErlaubt() const;
+
+    LoggerDokument dokument_;
+    DatenTabelle* tabelle_;
+    QAction* oeffnen_;
     QAction* speichern_;
+    QAction* speichernUnter_;
+    QAction* schliessen_;
+    QAction* drucken_;
+    QAction* export_;
+    QAction* legenden_;
+    QMenu* menueLogger_;
+    QLabel* lbl_MyName_;
+    QLabel* lbl_ID_;
+    QLabel* lbl_Type_;
+    QTabWidget* register_;
+    QTableWidget* grd_DatenInfo_;
+    QTableView* grd_Daten_;
+    QLabel* keineDaten_;
+    QFrame* legende_[2];
+    QPlainTextEdit* txb_Kommentar_;
+    QLineEdit* vorlagePfad_;
+    QTableWidget* grd_Einstellungen_;
+    QTableWidget* grd_ErwInfo_;
+    QTableWidget* grd_Aufzeichnungen_;
+    bool zeigt_ = false; // document being put on screen: edits are not the user's
     bool entladen_ = false;
 };

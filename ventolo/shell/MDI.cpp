@@ -35,7 +35,7 @@
 #include "shell/frm_ConfigSprache.h"
 #include "shell/frm_Diagramm.h"
 #include "shell/frm_Funktion.h"
-#include "shell/frm_Logger.h"
+#include "documents/frm_Logger.h"
 #include "shell/frm_SoftInfo.h"
 #include "shell/frm_WaitProgress.h"
 

@@ -16,7 +16,7 @@
 #include "shell/Meldungen.h"
 #include "shell/Texte.h"
 #include "shell/Twips.h"
-#include "shell/frm_Logger.h"
+#include "documents/frm_Logger.h"
 
 namespace {
 Connections::Optionen standardOptionen() {

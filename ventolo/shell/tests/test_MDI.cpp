@@ -38,7 +38,7 @@
 #include "shell/Twips.h"
 #include "shell/frm_Diagramm.h"
 #include "shell/frm_Funktion.h"
-#include "shell/frm_Logger.h"
+#include "documents/frm_Logger.h"
 
 namespace {
 

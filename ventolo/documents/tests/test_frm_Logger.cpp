@@ -1,0 +1,372 @@
+#include "documents/DateiFenster.h"
+#include "documents/DatenTabelle.h"
+#include "documents/Datendatei.h"
+#include "documents/frm_Logger.h"
+#include "shell/Einstellungen.h"
+#include "shell/EinzelInstanz.h"
+#include "shell/Fensterregister.h"
+#include "shell/Globales.h"
+#include "shell/MDI.h"
+#include "shell/Zeitzone.h"
+
+#include "DokumentTestHilfen.h"
+#include "FakeUhr.h"
+#include "ScriptedMeldungen.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+// Two series, one record a minute; series 1 has alarm limits 10 .. 30.
+LoggerDokument testDokument(std::int32_t n) {
+    LoggerDokument d;
+    d.ID = 0x1234;
+    d.LoggerBezeichner = true;
+    DatenKopf k;
+    k.P_Daten_Serien = 2;
+    k.P_Daten_Datensaetze = n;
+    k.P_Daten_Zyklus = 60;
+    k.DatenStart = 45292.5; // 2024-01-01 12:00
+    d.setzeDatenKopf(k);
+    d.DatenRedimensionieren(k);
+    d.setzeDP(1, 1);
+    d.setzeDP(2, 0);
+    d.setzeEinheitCode(1, 1);
+    d.setzeMessartCode(1, 3);
+    d.setzeBezeichner(1, QStringLiteral("Keller"));
+    d.setzeBezeichner(2, QStringLiteral("Zaehler"));
+    KanalAlarm a;
+    a.GrenzenVorhanden = true;
+    a.UntereGrenze = 10.0;
+    a.ObereGrenze = 30.0;
+    d.setzeAlarm(1, a);
+    KanalAlarm b;
+    b.UntereGrenze = -1e9;
+    b.ObereGrenze = 1e9;
+    d.setzeAlarm(2, b);
+    for (std::int32_t j = 1; j <= n; ++j) {
+        d.setzeY(1, j, 20.0 + (j % 7) * 0.5);
+        d.setzeY(2, j, j);
+    }
+    d.setzeKommentar(QStringLiteral("Kellerlauf"));
+    d.setzeMyName(QStringLiteral("Keller Nord"));
+    d.DatenGeladen = true;
+    return d;
+}
+
+class LoggerFensterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ordner.isValid());
+        setzeEinstellungsOrdner(ordner.filePath(QStringLiteral("profil")));
+        QSettings(einstellungsDatei(), QSettings::IniFormat)
+            .setValue(QStringLiteral("International/Language"), QStringLiteral("ENG"));
+        QSettings(verbindungsSpeicherDatei(), QSettings::IniFormat).setValue(QStringLiteral("List/Count"), 1);
+        verbindung() = Verbindungszustand{};
+        shell() = Shellzustand{};
+        setzeZeitzone(QTimeZone("UTC"));
+        mdi = std::make_unique<MDI>();
+        mdi->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+        VerbindeDateiOperationen(mdi.get());
+        mdi->Laden();
+        meldungen.leeren();
+    }
+    void TearDown() override {
+        for (int i = 1; i <= fensterregister().logger.obereGrenze(); ++i) {
+            if (frm_Logger* f = mdi->loggerFenster(i)) {
+                f->Entladen();
+            }
+        }
+        mdi->close();
+        mdi.reset();
+        verbindung() = Verbindungszustand{};
+        setzeEinstellungsOrdner(QString());
+    }
+
+    QString schreibe(const QString& name, const QByteArray& inhalt) const {
+        const QString pfad = ordner.filePath(name);
+        QFile f(pfad);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+        return pfad;
+    }
+    QString loggerDatei(const QString& name, std::int32_t n = 50) const {
+        return schreibe(name, LoggerDatenBytes(testDokument(n), AnsiCodepage::Windows1252));
+    }
+    std::vector<frm_Logger*> fenster() const {
+        std::vector<frm_Logger*> liste;
+        for (int i = 1; i <= fensterregister().logger.obereGrenze(); ++i) {
+            if (frm_Logger* f = mdi->loggerFenster(i)) {
+                liste.push_back(f);
+            }
+        }
+        return liste;
+    }
+    static QString zelle(frm_Logger* f, int zeile, int spalte) {
+        const QAbstractItemModel* m = f->findChild<QTableView*>(QStringLiteral("grd_Daten"))->model();
+        return m->data(m->index(zeile, spalte)).toString();
+    }
+    static bool schliesse(frm_Logger* f) { return qobject_cast<QMdiSubWindow*>(f->parentWidget())->close(); }
+
+    SpracheUndTexte sprache;
+    QTemporaryDir ordner;
+    ScriptedMeldungen meldungen;
+    FakeUhr uhr{QDateTime(QDate(2024, 3, 5), QTime(10, 0))};
+    std::unique_ptr<MDI> mdi;
+};
+
+TEST_F(LoggerFensterTest, FileOpenShowsTheFileInALoggerWindow) {
+    const QString pfad = loggerDatei(QStringLiteral("keller.pv1"));
+    meldungen.waehleDatei(pfad);
+    mdi->findChild<QAction*>(QStringLiteral("mnu_DOeffnen"))->trigger();
+
+    ASSERT_EQ(fenster().size(), 1u);
+    frm_Logger* f = fenster()[0];
+    EXPECT_EQ(f->windowTitle(), pfad);
+    EXPECT_TRUE(f->zeigtDatei());
+    EXPECT_TRUE(meldungen.meldungenNur().empty());
+    auto* tabelle = f->findChild<QTableView*>(QStringLiteral("grd_Daten"));
+    ASSERT_NE(tabelle, nullptr);
+    EXPECT_FALSE(tabelle->isHidden());
+    EXPECT_EQ(tabelle->model()->rowCount(), 50);
+    EXPECT_EQ(tabelle->model()->columnCount(), 5);
+    EXPECT_EQ(zelle(f, 0, 0), QStringLiteral("1"));
+    EXPECT_EQ(zelle(f, 0, 1), DatumText(45292.5));
+    EXPECT_EQ(zelle(f, 0, 2), QStringLiteral("12:00:00"));
+    EXPECT_EQ(zelle(f, 0, 3), QStringLiteral("20.5"));
+    EXPECT_EQ(zelle(f, 49, 0), QStringLiteral("50"));
+    EXPECT_EQ(zelle(f, 49, 2), QStringLiteral("12:49:00"));
+    EXPECT_EQ(zelle(f, 49, 4), QStringLiteral("50"));
+    EXPECT_EQ(tabelle->model()->headerData(3, Qt::Horizontal).toString(),
+              QStringLiteral("Keller\n") + f->dokument().Kanal(1).Messart + QStringLiteral(" [°C]"));
+
+    EXPECT_FALSE(f->dokument().Kanal(1).Messart.isEmpty());
+    auto* info = f->findChild<QTableWidget*>(QStringLiteral("grd_DatenInfo"));
+    EXPECT_EQ(info->item(0, 1)->text(), QStringLiteral("50"));
+    EXPECT_EQ(info->item(1, 1)->text(), DatumText(45292.5) + QStringLiteral(", 12:00:00"));
+    EXPECT_EQ(info->item(2, 1)->text(), DatumText(45292.5) + QStringLiteral(", 12:49:00"));
+    auto* reiter = f->findChild<QTabWidget*>(QStringLiteral("Register"));
+    EXPECT_FALSE(reiter->isTabVisible(0));
+    EXPECT_FALSE(reiter->isTabVisible(1));
+    EXPECT_EQ(reiter->currentIndex(), 2);
+    EXPECT_EQ(reiter->tabText(2), LadeText(971));
+    EXPECT_EQ(f->findChild<QPlainTextEdit*>(QStringLiteral("txb_Kommentar"))->toPlainText(),
+              QStringLiteral("Kellerlauf"));
+    EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("lbl_MyName"))->text(), QStringLiteral("Keller Nord"));
+    EXPECT_FALSE(f->findChild<QAction*>(QStringLiteral("mnu_DSpeichern"))->isEnabled());
+    EXPECT_TRUE(f->findChild<QAction*>(QStringLiteral("mnu_DSpeichernUnter"))->isEnabled());
+
+    EXPECT_EQ(LetzteDateien().value(0), pfad);
+    EXPECT_EQ(programmeinstellungen().verzeichnisDaten, ordner.path());
+}
+
+TEST_F(LoggerFensterTest, ValuesAtTheAlarmLimitsAreColouredAndErrorValuesShowTheirText) {
+    LoggerDokument d = testDokument(4);
+    d.setzeY(1, 1, 30.0);
+    d.setzeY(1, 2, 10.0);
+    d.setzeY(1, 3, 20.0);
+    d.setzeY(1, 4, FehlerwertGrenze + 3);
+    DatenTabelle t;
+    t.zeige(&d);
+    struct Fall {
+        int zeile;
+        QColor farbe;
+    };
+    for (const Fall& f : {Fall{0, Qt::red}, Fall{1, Qt::blue}, Fall{2, Qt::black}, Fall{3, Qt::black}}) {
+        EXPECT_EQ(t.data(t.index(f.zeile, 3), Qt::ForegroundRole).value<QColor>(), f.farbe) << f.zeile;
+    }
+    EXPECT_EQ(t.zellText(3, 3), LoggerDokument::FehlerText(FehlerwertGrenze + 3));
+    EXPECT_EQ(t.zellText(0, 3), QStringLiteral("30.0"));
+}
+
+TEST_F(LoggerFensterTest, ADocumentWithoutDataShowsTheNoDataLabel) {
+    LoggerDokument leer;
+    DatenTabelle t;
+    t.zeige(&leer);
+    EXPECT_EQ(t.rowCount(), 0);
+    const int slot = mdi->OeffneLoggerFenster(QStringLiteral("Typ 1"), 3, false);
+    frm_Logger* f = mdi->loggerFenster(slot);
+    f->ZeigeTabelle();
+    EXPECT_TRUE(f->findChild<QTableView*>(QStringLiteral("grd_Daten"))->isHidden());
+    EXPECT_FALSE(f->findChild<QLabel*>(QStringLiteral("lbl_KeineDaten"))->isHidden());
+}
+
+TEST_F(LoggerFensterTest, ArrowClicksMoveOneRecordAndTheEndShowsTheLastRecords) {
+    const QString pfad = loggerDatei(QStringLiteral("lang.pv1"), 40000);
+    ASSERT_EQ(DateiOeffnen(*std::make_unique<MdiDateiHost>(mdi.get()), pfad), 0);
+    ASSERT_EQ(fenster().size(), 1u);
+    frm_Logger* f = fenster()[0];
+    qobject_cast<QMdiSubWindow*>(f->parentWidget())->resize(800, 600);
+    QApplication::processEvents();
+    auto* tabelle = f->findChild<QTableView*>(QStringLiteral("grd_Daten"));
+    QScrollBar* leiste = tabelle->verticalScrollBar();
+    EXPECT_EQ(tabelle->rowAt(0), 0);
+    leiste->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(tabelle->rowAt(0), 1);
+    leiste->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(tabelle->rowAt(0), 0);
+    leiste->triggerAction(QAbstractSlider::SliderToMaximum);
+    const int letzteSichtbare = tabelle->rowAt(tabelle->viewport()->height() - 2);
+    EXPECT_EQ(letzteSichtbare, 39999);
+    EXPECT_EQ(zelle(f, letzteSichtbare, 0), QStringLiteral("40000"));
+}
+
+TEST_F(LoggerFensterTest, ADamagedFileIsReportedAndLeavesNoWindow) {
+    QByteArray bytes = LoggerDatenBytes(testDokument(50), AnsiCodepage::Windows1252);
+    bytes.truncate(bytes.size() / 2);
+    const QString pfad = schreibe(QStringLiteral("kaputt.pv1"), bytes);
+    meldungen.waehleDatei(pfad);
+    mdi->findChild<QAction*>(QStringLiteral("mnu_DOeffnen"))->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(fenster().empty());
+    EXPECT_FALSE(fensterregister().logger.irgendeinBelegt());
+    const auto boxen = meldungen.meldungenNur();
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_TRUE(boxen[0].text.startsWith(QStringLiteral("Error ")) || boxen[0].text == LadeText(791))
+        << boxen[0].text;
+}
+
+TEST_F(LoggerFensterTest, OpeningTheSamePathAgainActivatesTheFirstWindow) {
+    const QString a = loggerDatei(QStringLiteral("a.pv1"));
+    const QString b = loggerDatei(QStringLiteral("b.pv1"));
+    emit mdi->DatendateiAngefordert(a);
+    emit mdi->DatendateiAngefordert(b);
+    emit mdi->DatendateiAngefordert(a);
+    ASSERT_EQ(fenster().size(), 2u);
+    EXPECT_EQ(mdi->mdiArea()->activeSubWindow()->widget()->windowTitle(), a);
+}
+
+TEST_F(LoggerFensterTest, SaveAsWritesAFileThatReadsBackEqualAndRenamesTheWindow) {
+    const QString pfad = loggerDatei(QStringLiteral("quelle.pv1"));
+    emit mdi->DatendateiAngefordert(pfad);
+    frm_Logger* f = fenster().at(0);
+    const QString ziel = ordner.filePath(QStringLiteral("kopie.pv1"));
+    meldungen.waehleDatei(ziel);
+    f->findChild<QAction*>(QStringLiteral("mnu_DSpeichernUnter"))->trigger();
+    EXPECT_EQ(f->windowTitle(), ziel);
+    EXPECT_EQ(meldungen.protokoll().back().vorgabe, ordner.filePath(QStringLiteral("quelle")));
+
+    LoggerDokument gelesen;
+    gelesen.Filename = ziel;
+    ASSERT_TRUE(DateiLesen(gelesen));
+    EXPECT_EQ(gelesen.Werte(), f->dokument().Werte());
+    EXPECT_EQ(gelesen.Kommentar(), QStringLiteral("Kellerlauf"));
+    EXPECT_EQ(gelesen.MyName(), QStringLiteral("Keller Nord"));
+    EXPECT_EQ(LetzteDateien().value(0), ziel);
+
+    // The next save writes to the new path without asking.
+    f->findChild<QPlainTextEdit*>(QStringLiteral("txb_Kommentar"))->setPlainText(QStringLiteral("neu"));
+    auto* speichern = f->findChild<QAction*>(QStringLiteral("mnu_DSpeichern"));
+    ASSERT_TRUE(speichern->isEnabled());
+    EXPECT_TRUE(fensterregister().logger.satz(f->MyIndex).Geaendert);
+    const auto vorher = meldungen.protokoll().size();
+    speichern->trigger();
+    EXPECT_EQ(meldungen.protokoll().size(), vorher);
+    EXPECT_FALSE(speichern->isEnabled());
+    LoggerDokument wieder;
+    wieder.Filename = ziel;
+    ASSERT_TRUE(DateiLesen(wieder));
+    EXPECT_EQ(wieder.Kommentar(), QStringLiteral("neu"));
+}
+
+TEST_F(LoggerFensterTest, ClosingAModifiedWindowAsksAndCancelKeepsIt) {
+    const QString pfad = loggerDatei(QStringLiteral("a.pv1"));
+    emit mdi->DatendateiAngefordert(pfad);
+    frm_Logger* f = fenster().at(0);
+    f->findChild<QPlainTextEdit*>(QStringLiteral("txb_Kommentar"))->setPlainText(QStringLiteral("geaendert"));
+
+    meldungen.antworte(Meldungen::AntwortAbbrechen);
+    EXPECT_FALSE(schliesse(f));
+    ASSERT_EQ(fenster().size(), 1u);
+    EXPECT_EQ(meldungen.meldungenNur().back().text, LadeText(722));
+    EXPECT_EQ(meldungen.meldungenNur().back().titel, pfad);
+
+    // Yes, then a cancelled save-as dialog: still open.
+    meldungen.antworte(Meldungen::AntwortJa);
+    meldungen.waehleDatei(QString());
+    EXPECT_FALSE(schliesse(f));
+    ASSERT_EQ(fenster().size(), 1u);
+
+    meldungen.antworte(Meldungen::AntwortNein);
+    EXPECT_TRUE(schliesse(f));
+    QApplication::processEvents();
+    EXPECT_TRUE(fenster().empty());
+    EXPECT_TRUE(meldungen.allesVerbraucht());
+}
+
+TEST_F(LoggerFensterTest, AnUnmodifiedWindowClosesWithoutAQuestion) {
+    emit mdi->DatendateiAngefordert(loggerDatei(QStringLiteral("a.pv1")));
+    EXPECT_TRUE(schliesse(fenster().at(0)));
+    EXPECT_TRUE(meldungen.meldungenNur().empty());
+}
+
+TEST_F(LoggerFensterTest, RecentFileMenuOpensTheFile) {
+    const QString pfad = loggerDatei(QStringLiteral("zuletzt.pv1"));
+    NeueLetzteDatei(pfad);
+    mdi->findChild<QAction*>(QStringLiteral("mnu_DLetzteDatei_1"))->trigger();
+    ASSERT_EQ(fenster().size(), 1u);
+    EXPECT_EQ(fenster()[0]->windowTitle(), pfad);
+}
+
+TEST_F(LoggerFensterTest, TheCommandLineOpensItsDataFile) {
+    const QString pfad = loggerDatei(QStringLiteral("befehl.pv1"));
+    mdi->OeffneDateienAusBefehlszeile(QStringLiteral("\"/erstes/arg\"\t\"") + pfad + QStringLiteral("\""));
+    ASSERT_EQ(fenster().size(), 1u);
+    EXPECT_EQ(fenster()[0]->windowTitle(), pfad);
+    EXPECT_EQ(fenster()[0]->dokument().P_Daten_Datensaetze(), 50);
+}
+
+TEST_F(LoggerFensterTest, ASecondStartOpensItsFileInTheFirst) {
+    const QString pfad = loggerDatei(QStringLiteral("zweiter.pv1"));
+    const QString name = QStringLiteral("ventolo-h-test-%1-%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QDateTime::currentMSecsSinceEpoch());
+    EinzelInstanz erste(name);
+    ASSERT_TRUE(erste.werdeErsteInstanz());
+    mdi->verbindeEinzelInstanz(&erste);
+    std::atomic<bool> fertig{false};
+    std::thread zweite([&] {
+        EinzelInstanz z(name);
+        z.uebergebeAnLaufendeInstanz(QStringLiteral("\"\"\t\"") + pfad + QStringLiteral("\""));
+        fertig = true;
+    });
+    QElapsedTimer t;
+    t.start();
+    while ((!fertig || fenster().empty()) && t.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    zweite.join();
+    ASSERT_EQ(fenster().size(), 1u);
+    EXPECT_EQ(fenster()[0]->windowTitle(), pfad);
+}
+
+TEST_F(LoggerFensterTest, AMissingRecentFileIsReportedAndDropped) {
+    const QString weg = ordner.filePath(QStringLiteral("weg.pv1"));
+    NeueLetzteDatei(weg);
+    mdi->findChild<QAction*>(QStringLiteral("mnu_DLetzteDatei_1"))->trigger();
+    EXPECT_TRUE(fenster().empty());
+    ASSERT_EQ(meldungen.meldungenNur().size(), 1u);
+    EXPECT_EQ(meldungen.meldungenNur()[0].text, LadeText(719));
+    EXPECT_FALSE(LetzteDateien().contains(weg));
+}
+
+} // namespace
