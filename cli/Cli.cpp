@@ -22,9 +22,12 @@
 #include <QFileInfo>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -39,7 +42,10 @@ Commands:
   search --port N [--baud B] [--converter C] [--full] [--all-addresses]
                                  search the bus for loggers: address scan (stops at the first
                                  silent address unless --all-addresses), or --full: search
-                                 over all module IDs after a bus reset
+                                 over all module IDs after a bus reset (also done by itself
+                                 when the scan meets a collision). Converter 0 (Varnok)
+                                 reads the addresses 1 to 9; converter 1 (Tessik) always
+                                 scans addresses
   info --port N --address A [--baud B] [--converter C]
                                  identity, state, interval, battery and channels of a logger
   convert IN OUT.pv1             read a data file (.pvf or .pv1) and save it as .pv1
@@ -142,11 +148,14 @@ public:
         const std::int16_t st =
             DXOpenCom(static_cast<std::int16_t>(port), code, static_cast<std::int16_t>(wandler));
         offen_ = st >= 0;
+        wandler_ = wandler;
         return st;
     }
+    int wandler() const { return wandler_; }
 
 private:
     bool offen_ = false;
+    int wandler_ = 0;
 };
 
 void busOptionen(QCommandLineParser& p) {
@@ -178,6 +187,86 @@ bool oeffnePort(const QCommandLineParser& p, OffenerPort& port, Ausgaben& a, int
     return true;
 }
 
+// A module the program takes for a logger: its type byte ends in 2, or is 23h.
+bool istLogger(std::int32_t id) {
+    const int typ = TypByte(id);
+    return (typ & 0x0F) == 2 || typ == 0x23;
+}
+
+void warte(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+struct Fund {
+    std::int32_t id = 0;
+    std::int16_t adresse = 0;
+};
+
+// A Tessik system unit needs its own converter type; searching through it
+// as a plain bus would find nothing sensible.
+bool tessikGemeldet(Ausgaben& a) {
+    bool tessik = false;
+    SondiereTessik(tessik);
+    if (tessik) {
+        a.fehler << s(LadeText(747)) << " (use --converter 1)\n";
+    }
+    return tessik;
+}
+
+// The modules on the bus as the program's open-loggers dialog finds them;
+// nullopt after a message when the search failed.
+std::optional<std::vector<Fund>> sucheModule(int wandler, bool voll, bool alleAdressen, Ausgaben& a) {
+    std::vector<Fund> funde;
+    if (wandler == 0) {
+        // Behind a Varnok master only the addresses 1 to 9 are used.
+        if (tessikGemeldet(a)) {
+            return std::nullopt;
+        }
+        for (std::int16_t adresse = 1; adresse <= 9; ++adresse) {
+            std::int32_t id = 0;
+            const std::int16_t st = LeseID(adresse, id);
+            if (IstKollision(st)) {
+                funde.push_back({-1, adresse});
+                funde.push_back({-1, adresse});
+            } else if (st >= 0) {
+                funde.push_back({id, adresse});
+            } else if (st != -23) {
+                a.fehler << "search: address " << adresse << ": " << s(statusText(st)) << '\n';
+                return std::nullopt;
+            }
+        }
+        return funde;
+    }
+    std::int16_t n = 0;
+    if (wandler == 1) {
+        n = DXSearchAddresses(voll || alleAdressen ? 0 : 1);
+    } else {
+        if (!voll) {
+            n = DXSearchAddresses(alleAdressen ? 0 : 1);
+        }
+        if (voll || IstKollision(n)) {
+            SendeBusRuecksetzen();
+            warte(500);
+            if (tessikGemeldet(a)) {
+                return std::nullopt;
+            }
+            n = DXSysinit(255);
+        }
+        // The search leaves the modules in its own mode; the reset returns
+        // them to normal service.
+        SendeBusRuecksetzen();
+        warte(500);
+    }
+    if (n < 0) {
+        a.fehler << "search: " << s(statusText(n)) << '\n';
+        return std::nullopt;
+    }
+    for (std::int16_t i = 0; i < n; ++i) {
+        funde.push_back({DXReadID(i), DXReadAddress(i)});
+    }
+    return funde;
+}
+
 int search(const QStringList& argumente, Ausgaben& a) {
     QCommandLineParser p;
     busOptionen(p);
@@ -191,46 +280,63 @@ int search(const QStringList& argumente, Ausgaben& a) {
     if (!oeffnePort(p, port, a, status)) {
         return status;
     }
-    const std::int16_t gefunden = p.isSet(QStringLiteral("full"))
-                                      ? DXSysinit(255)
-                                      : DXSearchAddresses(p.isSet(QStringLiteral("all-addresses")) ? 0 : 1);
-    if (gefunden < 0) {
-        a.fehler << "search: " << s(statusText(gefunden)) << '\n';
+    const auto funde = sucheModule(port.wandler(), p.isSet(QStringLiteral("full")),
+                                   p.isSet(QStringLiteral("all-addresses")), a);
+    if (!funde) {
         return CliFehlschlag;
     }
+    // Two modules answering at one address garble each other's replies; the
+    // address assignment that cures it is the program's, so stop here.
+    std::set<std::int16_t> adressen, kollisionen;
+    for (const Fund& f : *funde) {
+        if (!adressen.insert(f.adresse).second) {
+            kollisionen.insert(f.adresse);
+        }
+    }
+    for (const std::int16_t k : kollisionen) {
+        a.fehler << "collision: several modules answer at address " << k << '\n';
+    }
+    if (!kollisionen.empty()) {
+        return CliFehlschlag;
+    }
+
     a.aus << "Address\tID\tType\tChannels\tName\n";
     int logger = 0;
-    for (std::int16_t i = 0; i < gefunden; ++i) {
-        const std::int32_t id = DXReadID(i);
-        const std::int16_t adresse = DXReadAddress(i);
+    bool fehlerfrei = true;
+    for (const Fund& f : *funde) {
+        if (!istLogger(f.id)) {
+            continue;
+        }
         std::int32_t kanaele = 1;
-        const std::int16_t stKanaele = LeseKanalzahl(adresse, kanaele);
+        const std::int16_t stKanaele = LeseKanalzahl(f.adresse, kanaele);
         // The further channels of a multi-channel logger are modules of their
         // own on the bus; they belong to the logger listed with its first.
         if (stKanaele >= 0 && kanaele == SekundaerKanal) {
             continue;
         }
         QString name;
-        const std::int16_t stName = LeseName(adresse, name);
-        a.aus << adresse << '\t' << s(IDText(id)) << '\t' << s(TypText(id)) << '\t';
+        const std::int16_t stName = LeseName(f.adresse, name);
+        a.aus << f.adresse << '\t' << s(IDText(f.id)) << '\t' << s(TypText(f.id)) << '\t';
         if (stKanaele < 0) {
-            a.aus << '?';
+            a.aus << (IstNichtUnterstuetzt(stKanaele) ? "1" : "?");
         } else {
             a.aus << kanaele;
         }
         a.aus << '\t'
-              << (stName >= 0 ? s(name.trimmed()) : std::string(IstNichtUnterstuetzt(stName) ? "" : "?"))
+              << (stName >= 0 ? s(name.trimmed()) : std::string(IstNichtUnterstuetzt(stName) ? "---" : "?"))
               << '\n';
-        if (stKanaele < 0) {
-            a.fehler << "address " << adresse << ": channel count: " << s(statusText(stKanaele)) << '\n';
+        if (stKanaele < 0 && !IstNichtUnterstuetzt(stKanaele)) {
+            a.fehler << "address " << f.adresse << ": channel count: " << s(statusText(stKanaele)) << '\n';
+            fehlerfrei = false;
         }
         if (stName < 0 && !IstNichtUnterstuetzt(stName)) {
-            a.fehler << "address " << adresse << ": name: " << s(statusText(stName)) << '\n';
+            a.fehler << "address " << f.adresse << ": name: " << s(statusText(stName)) << '\n';
+            fehlerfrei = false;
         }
         ++logger;
     }
     a.fehler << logger << (logger == 1 ? " logger found\n" : " loggers found\n");
-    return CliErfolg;
+    return fehlerfrei ? CliErfolg : CliFehlschlag;
 }
 
 QString zustandsText(const LoggerZustand& z) {
@@ -314,7 +420,7 @@ int info(const QStringList& argumente, Ausgaben& a) {
     if (const auto st = LeseIntervall(adresse, intervall); st < 0) {
         return fehlschlag("interval", st);
     }
-    a.aus << "Interval\t" << s(DauerText(intervall)) << '\n';
+    a.aus << "Interval\t" << s(DauerText(intervall).trimmed()) << '\n';
     std::int32_t datensaetze = 0;
     if (const auto st = LeseDatensaetze(adresse, datensaetze); st < 0) {
         return fehlschlag("data sets", st);

@@ -284,26 +284,46 @@ TEST_F(CliBusTest, PortsListsTheMappedSimulator) {
     EXPECT_NE(l.aus.find("99\t" + sim_->slavePath() + "\n"), std::string::npos) << l;
 }
 
-TEST_F(CliBusTest, SearchFindsTheThreeDemoLoggersOnce) {
-    const Lauf l = bus({QStringLiteral("search")});
+// Searches that wait for silent addresses or go over the whole ID space take
+// seconds on the simulated line.
+class CliBusSlowTest : public CliBusTest {};
+
+// What every way of searching must list: the three loggers, each once, and
+// nothing of the second channel of the first one.
+void erwarteDemoLogger(const Lauf& l) {
     ASSERT_EQ(l.status, 0) << l;
-    EXPECT_NE(l.aus.find("1\t05212345\t"), std::string::npos) << l;
-    EXPECT_NE(l.aus.find("\t2\tLager rF\n"), std::string::npos) << l;
-    EXPECT_NE(l.aus.find("3\t00254321\t"), std::string::npos) << l;
-    EXPECT_NE(l.aus.find("\t1\tKuehlraum\n"), std::string::npos) << l;
-    EXPECT_NE(l.aus.find("4\t06200077\t"), std::string::npos) << l;
-    EXPECT_NE(l.aus.find("\t1\tTransport\n"), std::string::npos) << l;
-    // The second channel of the first logger is no logger of its own.
+    for (const char* zeile : {"1\t05212345\t", "\t2\tLager rF\n", "3\t00254321\t", "\t1\tKuehlraum\n",
+                              "4\t06200077\t", "\t1\tTransport\n"}) {
+        EXPECT_NE(l.aus.find(zeile), std::string::npos) << zeile << '\n' << l;
+    }
     EXPECT_EQ(l.aus.find("05212346"), std::string::npos) << l;
     EXPECT_NE(l.fehler.find("3 loggers found"), std::string::npos) << l;
+}
+
+TEST_F(CliBusTest, SearchFindsTheThreeDemoLoggersOnce) {
+    erwarteDemoLogger(bus({QStringLiteral("search")}));
+}
+
+TEST_F(CliBusSlowTest, SearchBehindAVarnokConverterReadsTheFirstNineAddresses) {
+    erwarteDemoLogger(bus({QStringLiteral("search"), QStringLiteral("--converter"), QStringLiteral("0")}));
+}
+
+// The full search runs over the whole ID space and takes seconds on the
+// simulated line; afterwards the loggers must answer normal commands again.
+TEST_F(CliBusSlowTest, FullSearchFindsTheLoggersAndLeavesTheBusUsable) {
+    erwarteDemoLogger(bus({QStringLiteral("search"), QStringLiteral("--full")}));
+    const Lauf l = bus({QStringLiteral("info"), QStringLiteral("--address"), QStringLiteral("3")});
+    EXPECT_EQ(l.status, 0) << l;
+    EXPECT_NE(l.aus.find("Name\tKuehlraum\n"), std::string::npos) << l;
 }
 
 TEST_F(CliBusTest, InfoShowsIdentityStateAndChannels) {
     const Lauf l = bus({QStringLiteral("info"), QStringLiteral("--address"), QStringLiteral("1")});
     ASSERT_EQ(l.status, 0) << l;
-    for (const char* zeile : {"ID\t05212345\n", "Name\tLager rF\n", "Version\t6.3\n",
-                              "State\tLogger is recording\n", "Battery\t82 %\n", "Channels\t2\n",
-                              "Memory\tendless: ring memory\n", "Channel 2\t2\t05212346\tLager Temp\t"}) {
+    for (const char* zeile :
+         {"ID\t05212345\n", "Name\tLager rF\n", "Version\t6.3\n", "State\tLogger is recording\n",
+          "Battery\t82 %\n", "Interval\t15 min\n", "Channels\t2\n", "Memory\tendless: ring memory\n",
+          "Channel 2\t2\t05212346\tLager Temp\t"}) {
         EXPECT_NE(l.aus.find(zeile), std::string::npos) << zeile << '\n' << l;
     }
 }
