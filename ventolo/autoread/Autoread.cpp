@@ -8,6 +8,7 @@
 #include "shell/Texte.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSettings>
 #include <algorithm>
 #include <cmath>
@@ -422,4 +423,83 @@ QString AuftragsBeschreibung(int auftrag) {
         return {};
     }
     return AuftragsBeschreibung(g_zustand.auftraege[auftrag]);
+}
+
+std::optional<double> UhrzeitAusText(const QString& text) {
+    const QString sep = QRegularExpression::escape(regionalwerte().sTime);
+    const QRegularExpression muster(QStringLiteral("^(\\d{1,2})\\s*(?:%1|:)\\s*(\\d{1,2})"
+                                                   "(?:\\s*(?:%1|:)\\s*(\\d{1,2}))?\\s*(AM|PM)?$")
+                                        .arg(sep),
+                                    QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = muster.match(text.trimmed());
+    if (!m.hasMatch()) {
+        return std::nullopt;
+    }
+    int stunde = m.captured(1).toInt();
+    const int minute = m.captured(2).toInt();
+    const int sekunde = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    const QString ampm = m.captured(4).toUpper();
+    if (!ampm.isEmpty()) {
+        if (stunde < 1 || stunde > 12) {
+            return std::nullopt;
+        }
+        stunde = stunde % 12 + (ampm == QLatin1String("PM") ? 12 : 0);
+    }
+    if (stunde > 23 || minute > 59 || sekunde > 59) {
+        return std::nullopt;
+    }
+    return (stunde * 3600.0 + minute * 60.0 + sekunde) / 86400.0;
+}
+
+QString AutoreadZiel(const QString& ordner, const QString& praefix) {
+    if (ordner.endsWith(QLatin1Char('/'))) {
+        return ordner + praefix;
+    }
+    return ordner + QLatin1Char('/') + praefix;
+}
+
+AutoreadZielTeile AutoreadZielTeilen(const QString& ziel) {
+    const qsizetype schnitt = ziel.lastIndexOf(QLatin1Char('/'));
+    if (schnitt < 0) {
+        return {QString(), ziel};
+    }
+    // The root folder keeps its separator, so it still names a folder.
+    return {schnitt == 0 ? QStringLiteral("/") : ziel.left(schnitt), ziel.mid(schnitt + 1)};
+}
+
+QString AutoreadDatumsMuster() {
+    switch (regionalwerte().iDate) {
+    case 0:
+        return QStringLiteral("MM_DD_YYYY");
+    case 2:
+        return QStringLiteral("YYYY_MM_DD");
+    default:
+        return QStringLiteral("DD_MM_YYYY");
+    }
+}
+
+QStringList AutoreadWochentagNamen() {
+    const int erster = static_cast<int>(AutoreadErsterWochentag());
+    QStringList namen;
+    for (int d = 0; d < 7; ++d) {
+        namen << QLocale::system().dayName((erster - 1 + d) % 7 + 1);
+    }
+    return namen;
+}
+
+QVector<AutoreadLoggerEintrag> AutoreadLoggerAusLetzten(const QString& verbindung) {
+    QVector<LetzterLogger> liste;
+    const int anzahl = GetRecentLoggers(verbindung, liste);
+    QVector<AutoreadLoggerEintrag> alle;
+    QVector<AutoreadLoggerEintrag> markierte;
+    for (int k = 0; k < anzahl && k < liste.size() && k < MaxAutoreadLogger; ++k) {
+        AutoreadLoggerEintrag e;
+        e.id = static_cast<std::uint32_t>(liste[k].id);
+        e.adresse = liste[k].adresse;
+        alle << e;
+        if (liste[k].markiert) {
+            markierte << e;
+        }
+    }
+    return markierte.isEmpty() ? alle : markierte;
 }

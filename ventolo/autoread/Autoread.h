@@ -2,9 +2,11 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The automatic-reading jobs: up to 20 jobs, each reading up to 240 loggers of
 // one connection on a monthly, weekly or daily schedule. The list lives in
@@ -113,3 +115,31 @@ QString AuftragsBeschreibung(const AutoreadAuftrag& auftrag);
 QString KurzeZeitText(double zeit);
 // A logger identifier as 8 hexadecimal digits.
 QString LoggerKennungText(std::uint32_t id);
+
+// ---- What the job dialogs need -------------------------------------------------------
+
+// A time of day typed by the user: hours and minutes (seconds optional) with
+// the regional time separator or ":", in 24-hour form or with AM/PM. Nothing
+// for a text that is no time of day.
+std::optional<double> UhrzeitAusText(const QString& text);
+
+// A job's target from its folder and file-name prefix, and back. The prefix
+// may be empty; the target then ends with the folder separator.
+QString AutoreadZiel(const QString& ordner, const QString& praefix);
+struct AutoreadZielTeile {
+    QString ordner;
+    QString praefix;
+};
+AutoreadZielTeile AutoreadZielTeilen(const QString& ziel);
+
+// The date part of a run's file names in the regional date order:
+// "MM_DD_YYYY", "DD_MM_YYYY" or "YYYY_MM_DD".
+QString AutoreadDatumsMuster();
+
+// The locale's weekday names, starting with the first day of the week
+// (index = weekly cycle day).
+QStringList AutoreadWochentagNamen();
+
+// The loggers a new job offers for a connection: those ticked in the
+// connection's recent-logger list, or the whole list when none is ticked.
+QVector<AutoreadLoggerEintrag> AutoreadLoggerAusLetzten(const QString& verbindung);

@@ -112,3 +112,39 @@ void AutoreadBerichtAktivierung(bool aktiviert) {
 QString AutoreadCountdown::anzeige() const {
     return LadeText(818) + QStringLiteral(": ") + QString::number(rest_) + QLatin1Char(' ') + LadeText(870);
 }
+
+QString BerichtPfadMitEndung(const QString& pfad) {
+    if (pfad.isEmpty() || pfad.contains(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
+        return pfad;
+    }
+    return pfad + QStringLiteral(".txt");
+}
+
+int LeseBerichtInhalt(const QString& pfad, QString& inhalt, QString* beschreibung) {
+    inhalt.clear();
+    if (pfad.isEmpty() || !QFileInfo::exists(pfad)) {
+        return 0;
+    }
+    QFile f(pfad);
+    // A folder under the report's name cannot be read (nor appended to).
+    if (!QFileInfo(pfad).isFile() || !f.open(QIODevice::ReadOnly)) {
+        const Dateifehler fehler = oeffnenFehler(pfad);
+        if (beschreibung != nullptr) {
+            *beschreibung = fehler.beschreibung;
+        }
+        return fehler.nummer;
+    }
+    const QString text = QString::fromUtf8(f.readAll());
+    QStringList zeilen = text.split(QLatin1Char('\n'));
+    // The file's own last line break ends the last line; it opens no new one.
+    if (!zeilen.isEmpty() && zeilen.last().isEmpty()) {
+        zeilen.removeLast();
+    }
+    for (QString& z : zeilen) {
+        if (z.endsWith(QLatin1Char('\r'))) {
+            z.chop(1);
+        }
+        inhalt += z + QLatin1Char('\n');
+    }
+    return 0;
+}

@@ -57,3 +57,13 @@ public:
 private:
     int rest_;
 };
+
+// The report path as the list dialog stores it: ".txt" appended unless the
+// path holds ".txt" anywhere (in any case); an empty path stays empty.
+QString BerichtPfadMitEndung(const QString& pfad);
+
+// The report file's lines, each followed by a line break, for the report
+// view. A missing file or an empty path give an empty text and 0; a file that
+// cannot be read, or a folder in its place, gives its error number and
+// description.
+int LeseBerichtInhalt(const QString& pfad, QString& inhalt, QString* beschreibung = nullptr);
