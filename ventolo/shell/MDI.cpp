@@ -20,6 +20,7 @@
 #include "autoread/Autoread.h"
 #include "autoread/AutoreadBericht.h"
 #include "autoread/AutoreadLauf.h"
+#include "autoread/frm_Autoread.h"
 #include "dxlink32.h"
 #include "shell/Befehlszeile.h"
 #include "shell/Einstellungen.h"
@@ -667,6 +668,9 @@ void MDI::mnu_KSchnittstelle_Click() {
 
 void MDI::mnu_KAutoread_Click() {
     merkeAktivitaet();
+    frm_Autoread dialog(this);
+    dialog.exec();
+    AutoreadAnzeigeAktualisieren();
 }
 
 void MDI::mnu_KSprache_Click() {
