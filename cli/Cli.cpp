@@ -11,6 +11,7 @@
 #include "documents/Export.h"
 #include "documents/LoggerDokument.h"
 #include "dxlink32.h"
+#include "functions/FunktionsDefinition.h"
 #include "shell/Einstellungen.h"
 #include "shell/Globales.h"
 #include "shell/TextHilfen.h"
@@ -48,10 +49,11 @@ Commands:
                                  scans addresses
   info --port N --address A [--baud B] [--converter C]
                                  identity, state, interval, battery and channels of a logger
-  convert IN OUT.pv1             read a data file (.pvf or .pv1) and save it as .pv1
+  convert IN OUT.pv1             read a data file (.pvf, or .pv1 of a logger or of derived
+                                 series) and save it in the current .pv1 layout
   export IN OUT [--separator comma|tab|semicolon|blank] [--decimal point|comma]
          [--dates text|unix|number] [--no-line-end]
-                                 export a logger data file (.pv1 or .pvf) as delimited text;
+                                 export a data file (.pv1 or .pvf) as delimited text;
                                  options not given come from the program's export settings
   help                           this text
 
@@ -472,23 +474,60 @@ int info(const QStringList& argumente, Ausgaben& a) {
 
 // ---- files -----------------------------------------------------------------------------------------
 
-// Reads a logger data file the way the logger window opens one; what went
-// wrong has been printed by the messages when it returns false.
-bool leseLoggerDatei(const QString& pfad, LoggerDokument& dokument, Ausgaben& a) {
+enum class Dateiinhalt { Keiner, Logger, Funktion };
+
+// Reads a data file the way the program opens one: a file of derived series
+// (a function window's) into `funktion`, any other as a logger file into
+// `dokument`. What went wrong has been printed by the messages when it
+// returns Keiner.
+Dateiinhalt leseDatendatei(const QString& pfad, LoggerDokument& dokument, FunktionsDatei& funktion,
+                           Ausgaben& a) {
     if (!QFileInfo(pfad).isFile()) {
         a.fehler << s(pfad) << ": no such file\n";
-        return false;
+        return Dateiinhalt::Keiner;
     }
     QFile f(pfad);
-    if (f.open(QIODevice::ReadOnly) && DateiArtAusKopf(f.read(50), pfad) == DateiFunktion) {
-        a.fehler << s(pfad)
-                 << ": this is a file of derived series, not of a logger; ventolo-cli does not handle "
-                 << "those yet\n";
-        return false;
-    }
+    const bool funktionsDatei =
+        f.open(QIODevice::ReadOnly) && DateiArtAusKopf(f.read(50), pfad) == DateiFunktion;
     f.close();
+    if (funktionsDatei) {
+        return FunktionsDateiLesen(pfad, funktion) ? Dateiinhalt::Funktion : Dateiinhalt::Keiner;
+    }
     dokument.Filename = pfad;
-    return DateiLesen(dokument);
+    return DateiLesen(dokument) ? Dateiinhalt::Logger : Dateiinhalt::Keiner;
+}
+
+// The series of a function file as the export reads them; the times come
+// from the function window's own rebuilding from start and interval.
+class FunktionsDateiReihen : public ExportReihen {
+public:
+    FunktionsDateiReihen(const FunktionsDatei& datei, const QString& pfad)
+        : titel_(datei.name.trimmed().isEmpty() ? pfad : datei.name.trimmed()) {
+        gueltig_ = daten_.ausDatei(datei);
+    }
+    bool gueltig() const { return gueltig_; }
+    QString titel() const override { return titel_; }
+    QString kommentar() const override { return {}; }
+    std::int32_t serien() const override { return daten_.P_Daten_Serien(); }
+    std::int32_t datensaetze() const override { return daten_.P_Daten_Datensaetze(); }
+    double zeit(std::int32_t j) const override { return daten_.P_Daten_T(j); }
+    double wert(std::int32_t serie, std::int32_t j) const override { return daten_.P_Daten_Y(serie, j); }
+    QString name(std::int32_t serie) const override { return daten_.P_Daten_Messart(serie); }
+    QString einheit(std::int32_t serie) const override { return daten_.P_Daten_Einheit(serie); }
+
+private:
+    FunktionsDaten daten_;
+    QString titel_;
+    bool gueltig_ = false;
+};
+
+// Writes bytes to a file so that a failure leaves an old file as it was.
+DateiFehler schreibeAtomar(const QString& ziel, const QByteArray& bytes) {
+    AtomareDatei datei(ziel);
+    if (datei.schreibe(bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
+        datei.abschliessen();
+    }
+    return datei.fehler();
 }
 
 int convert(const QStringList& argumente, Ausgaben& a) {
@@ -499,25 +538,31 @@ int convert(const QStringList& argumente, Ausgaben& a) {
     const QString ein = p.positionalArguments().at(1);
     const QString ziel = p.positionalArguments().at(2);
     LoggerDokument dokument;
-    if (!leseLoggerDatei(ein, dokument, a)) {
+    FunktionsDatei funktion;
+    const Dateiinhalt inhalt = leseDatendatei(ein, dokument, funktion, a);
+    if (inhalt == Dateiinhalt::Keiner) {
         a.fehler << "convert: " << s(ein) << " was not converted\n";
         return CliFehlschlag;
     }
     DateiFehler fehler;
-    const QByteArray bytes = LoggerDatenBytes(dokument, DateiCodepage(), &fehler);
-    if (!fehler) {
-        AtomareDatei datei(ziel);
-        if (datei.schreibe(bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
-            datei.abschliessen();
+    std::int32_t datensaetze = 0, serien = 0;
+    if (inhalt == Dateiinhalt::Funktion) {
+        fehler = SpeichereFunktionsDatei(funktion, ziel);
+        datensaetze = funktion.kopf.P_Daten_Datensaetze;
+        serien = funktion.kopf.P_Daten_Serien;
+    } else {
+        const QByteArray bytes = LoggerDatenBytes(dokument, DateiCodepage(), &fehler);
+        if (!fehler) {
+            fehler = schreibeAtomar(ziel, bytes);
         }
-        fehler = datei.fehler();
+        datensaetze = dokument.P_Daten_Datensaetze();
+        serien = dokument.P_Daten_Serien();
     }
     if (fehler) {
         a.fehler << "convert: " << s(ziel) << ": " << s(fehler.text()) << '\n';
         return CliFehlschlag;
     }
-    a.fehler << s(ziel) << ": " << dokument.P_Daten_Datensaetze() << " records of "
-             << dokument.P_Daten_Serien() << " series written\n";
+    a.fehler << s(ziel) << ": " << datensaetze << " records of " << serien << " series written\n";
     return CliErfolg;
 }
 
@@ -581,19 +626,35 @@ int exportiere(const QStringList& argumente, Ausgaben& a) {
     const QString ein = p.positionalArguments().at(1);
     const QString ziel = p.positionalArguments().at(2);
     LoggerDokument dokument;
-    if (!leseLoggerDatei(ein, dokument, a)) {
+    FunktionsDatei funktion;
+    const Dateiinhalt inhalt = leseDatendatei(ein, dokument, funktion, a);
+    if (inhalt == Dateiinhalt::Keiner) {
         a.fehler << "export: " << s(ein) << " was not exported\n";
         return CliFehlschlag;
     }
-    LoggerExportFenster fenster;
-    // A logger window showing a file carries the file's path as its caption.
-    fenster.titel = ein;
-    const ExportErgebnis e = SchreibeLoggerExport(dokument, fenster, optionen, ziel);
+    ExportErgebnis e;
+    std::int32_t datensaetze = 0;
+    if (inhalt == Dateiinhalt::Funktion) {
+        const FunktionsDateiReihen reihen(funktion, ein);
+        if (!reihen.gueltig()) {
+            a.fehler << "export: " << s(ein)
+                     << ": the series of this file do not fit together; not exported\n";
+            return CliFehlschlag;
+        }
+        e = SchreibeFunktionsExport(reihen, optionen, ziel);
+        datensaetze = reihen.datensaetze();
+    } else {
+        LoggerExportFenster fenster;
+        // A logger window showing a file carries the file's path as its caption.
+        fenster.titel = ein;
+        e = SchreibeLoggerExport(dokument, fenster, optionen, ziel);
+        datensaetze = dokument.P_Daten_Datensaetze();
+    }
     if (!e.ok) {
         a.fehler << "export: " << s(ziel) << ": " << s(ExportFehlertext(e)) << '\n';
         return CliFehlschlag;
     }
-    a.fehler << s(ziel) << ": " << dokument.P_Daten_Datensaetze() << " records exported\n";
+    a.fehler << s(ziel) << ": " << datensaetze << " records exported\n";
     return CliErfolg;
 }
 

@@ -203,6 +203,54 @@ TEST_F(CliTest, ExportOfALoggerFileGivesTheDelimitedText) {
     EXPECT_EQ(text.mid(kopfEnde).toStdString(), erwartet.toStdString());
 }
 
+// A function window's file: dew point and a sum over two records a minute
+// apart, with a gap (no value) and an error in a source.
+FunktionsDatei funktionsDatei() {
+    FunktionsDatei f;
+    f.name = QStringLiteral("Function 1");
+    f.kopf.P_Daten_Serien = 2;
+    f.kopf.P_Daten_Datensaetze = 2;
+    f.kopf.P_Daten_Zyklus = 60;
+    f.kopf.DatenStart = ZuOleDatum(QDate(2026, 3, 5), QTime(14, 30, 0));
+    f.serien = {{QStringLiteral("°C"), QStringLiteral("Td"), 1},
+                {QStringLiteral("g"), QStringLiteral("Sum"), 2}};
+    f.werte = {1e307, 12.5, -3.25, 2e307 + 16352 * 1e300};
+    return f;
+}
+
+TEST_F(CliTest, ExportOfAFunctionFileGivesItsSeriesAtTheirTimes) {
+    const QString ein = pfad("funktion.pv1");
+    ASSERT_TRUE(schreibe(ein, FunktionsDatenBytes(funktionsDatei(), AnsiCodepage::Windows1252)));
+    const QString csv = pfad("funktion.csv");
+
+    const Lauf l =
+        starte({QStringLiteral("export"), ein, csv, QStringLiteral("--separator"), QStringLiteral(","),
+                QStringLiteral("--decimal"), QStringLiteral("."), QStringLiteral("--dates"),
+                QStringLiteral("number"), QStringLiteral("--no-line-end")});
+
+    ASSERT_EQ(l.status, 0) << l;
+    const QByteArray text = lies(csv);
+    EXPECT_TRUE(text.contains("\"data from Function 1\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"No\",\"Date\",\"Td\",\"Sum\",,\"[\xB0"
+                              "C]\",\"[g]\""))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(" 1 , 46086.604167, 1E+307, 12.5 2 , 46086.604861,-3.25, 2.0016352E+307"))
+        << text.toStdString();
+}
+
+TEST_F(CliTest, ConvertOfAFunctionFileKeepsItsSeries) {
+    const QString ein = pfad("funktion.pv1");
+    ASSERT_TRUE(schreibe(ein, FunktionsDatenBytes(funktionsDatei(), AnsiCodepage::Windows1252)));
+    const QString ziel = pfad("kopie.pv1");
+    const Lauf l = starte({QStringLiteral("convert"), ein, ziel});
+    ASSERT_EQ(l.status, 0) << l;
+    FunktionsDatei zurueck;
+    ASSERT_TRUE(LeseFunktionsDaten(lies(ziel), zurueck, AnsiCodepage::Windows1252).ok());
+    EXPECT_EQ(zurueck.werte, funktionsDatei().werte);
+    ASSERT_EQ(zurueck.serien.size(), 2u);
+    EXPECT_EQ(zurueck.serien[1].name.trimmed(), QStringLiteral("Sum"));
+}
+
 TEST_F(CliTest, ConvertOfAnUnreadableFileFailsAndWritesNothing) {
     struct Fall {
         const char* name;
