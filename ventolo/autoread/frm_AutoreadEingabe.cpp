@@ -284,7 +284,7 @@ void frm_AutoreadEingabe::zeigeLogger() {
 void frm_AutoreadEingabe::zyklusGewaehlt() {
     const int zyklus = grp_Zyklus->checkedId();
     const bool monatlich = zyklus == ZyklusMonatlich;
-    lbl_TagImMonat->setVisible(monatlich || zyklus == ZyklusWoechentlich);
+    lbl_TagImMonat->setVisible(monatlich);
     cmb_TagImMonat->setVisible(monatlich);
     lbl_DesMonats->setVisible(monatlich);
     cmb_Wochentag->setVisible(zyklus == ZyklusWoechentlich);
@@ -408,6 +408,9 @@ void frm_AutoreadEingabe::btn_Ok_Click() {
         index = FuegeAutoreadAuftragHinzu(neu);
     }
     if (index < 0 || index >= z.anzahl) {
+        // The list filled up meanwhile; the list dialog normally refuses first.
+        ZeigeMeldung(LadeText(848) + QString::number(MaxAutoreadAuftraege) + LadeText(849), Meldungen::Ok,
+                     Meldungen::Information, windowTitle());
         reject();
         return;
     }

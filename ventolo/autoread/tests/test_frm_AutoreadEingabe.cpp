@@ -105,11 +105,11 @@ TEST_F(AutoreadEingabeTest, LoggerSearchOnlyForANewJobAndOnlyWithoutAConnectionI
 TEST_F(AutoreadEingabeTest, CycleAndDataOptionsShowTheirLists) {
     struct Fall {
         const char* option;
-        bool monatstag, wochentag, tagLabel;
+        bool monatstag, wochentag;
     } faelle[] = {
-        {"opt_Zyklus_0", true, false, true},
-        {"opt_Zyklus_1", false, true, true},
-        {"opt_Zyklus_2", false, false, false},
+        {"opt_Zyklus_0", true, false},
+        {"opt_Zyklus_1", false, true},
+        {"opt_Zyklus_2", false, false},
     };
     auto e = neuerEditor();
     for (const Fall& f : faelle) {
@@ -118,7 +118,7 @@ TEST_F(AutoreadEingabeTest, CycleAndDataOptionsShowTheirLists) {
         EXPECT_EQ(!kind<QComboBox>(*e, QStringLiteral("cmb_TagImMonat"))->isHidden(), f.monatstag);
         EXPECT_EQ(!kind<QLabel>(*e, QStringLiteral("lbl_DesMonats"))->isHidden(), f.monatstag);
         EXPECT_EQ(!kind<QComboBox>(*e, QStringLiteral("cmb_Wochentag"))->isHidden(), f.wochentag);
-        EXPECT_EQ(!kind<QLabel>(*e, QStringLiteral("lbl_TagImMonat"))->isHidden(), f.tagLabel);
+        EXPECT_EQ(!kind<QLabel>(*e, QStringLiteral("lbl_TagImMonat"))->isHidden(), f.monatstag);
     }
     auto* ueberlappung = kind<QComboBox>(*e, QStringLiteral("cmb_Ueberlappung"));
     EXPECT_TRUE(ueberlappung->isHidden());
@@ -205,6 +205,21 @@ TEST_F(AutoreadEingabeTest, NoLoggerChosenIsRefused) {
     ASSERT_EQ(meldungen_.meldungenNur().size(), 1u);
     EXPECT_EQ(meldungen_.meldungenNur().front().text, QStringLiteral("A data source has to be chosen!"));
     EXPECT_EQ(autoread().anzahl, 0);
+}
+
+TEST_F(AutoreadEingabeTest, NewJobIntoAFullListIsRefused) {
+    for (int i = 0; i < MaxAutoreadAuftraege; ++i) {
+        ASSERT_GE(FuegeAutoreadAuftragHinzu(auftrag(QString::number(i))), 0);
+    }
+    auto e = neuerEditor();
+    fuelleGueltig(*e);
+    ok(*e);
+    ASSERT_EQ(meldungen_.meldungenNur().size(), 1u);
+    EXPECT_EQ(meldungen_.meldungenNur().front().text,
+              QStringLiteral("Only up to 20 autoread operations are allowed"));
+    EXPECT_EQ(e->result(), QDialog::Rejected);
+    EXPECT_EQ(autoread().anzahl, MaxAutoreadAuftraege);
+    EXPECT_EQ(autoread().auftraege[19].name, QStringLiteral("19"));
 }
 
 TEST_F(AutoreadEingabeTest, MissingTargetFolderIsCreatedOnlyWhenTheUserAgrees) {
