@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,74 @@ TEST_F(CliTest, ConvertOfAFunctionFileKeepsItsSeries) {
     EXPECT_EQ(zurueck.werte, funktionsDatei().werte);
     ASSERT_EQ(zurueck.serien.size(), 2u);
     EXPECT_EQ(zurueck.serien[1].name.trimmed(), QStringLiteral("Sum"));
+}
+
+// An old single-channel file: ID 00012345, 5 minutes, four values with an
+// error marker; fields at the offsets of the old layout, little-endian.
+QByteArray altDatei() {
+    QByteArray b(999, '\0');
+    auto text = [&](int pos, const QByteArray& t, int laenge) {
+        b.replace(pos, laenge, t.leftJustified(laenge, ' ', true));
+    };
+    auto zahl = [&](int pos, auto wert) { qToLittleEndian(wert, b.data() + pos); };
+    const double start = ZuOleDatum(QDate(2026, 3, 5), QTime(14, 30, 0)), zeit2 = start + 1;
+    const std::int16_t intervall = 300;
+    text(0, "PVF V1.0", 8);
+    text(99, "00012345", 8);
+    text(107, "", 30);
+    text(137, "V2.3", 10);
+    text(147,
+         "\xB0"
+         "C",
+         15);
+    zahl(162, std::int16_t(12));
+    text(164, "Ringspeicher", 30);
+    zahl(194, intervall);
+    zahl(196, std::int32_t(4));
+    zahl(200, start);
+    zahl(208, zeit2);
+    zahl(216, -10.0);
+    zahl(224, 25.5);
+    zahl(232, std::int16_t(3));
+    zahl(234, -30.0);
+    zahl(242, 70.0);
+    zahl(250, std::int16_t(1));
+    text(254, "K\xFChlhaus 3", 64);
+    text(320, "erste Messung", 200);
+    std::vector<double> gespeichert;
+    for (const double w : {4.5, -1.25, 16352.0, 0.1}) {
+        gespeichert.push_back(w + static_cast<double>(gespeichert.size() + 1) * altformat::WertSchritt);
+        QByteArray acht(8, '\0');
+        qToLittleEndian(gespeichert.back(), acht.data());
+        b.append(acht);
+    }
+    zahl(89, altformat::Pruefwort(0x12345, zeit2, intervall, start, gespeichert));
+    return b;
+}
+
+TEST_F(CliTest, ConvertOfAnOldFileGivesAPv1WithItsData) {
+    const QString ein = pfad("alt.PVF");
+    ASSERT_TRUE(schreibe(ein, altDatei()));
+    const QString ziel = pfad("neu.pv1");
+
+    const Lauf l = starte({QStringLiteral("convert"), ein, ziel});
+
+    ASSERT_EQ(l.status, 0) << l;
+    EXPECT_NE(l.fehler.find("4 records of 1 series written"), std::string::npos) << l;
+    LoggerDokument d;
+    ASSERT_TRUE(LeseLoggerDaten(lies(ziel), d, AnsiCodepage::Windows1252).ok());
+    EXPECT_EQ(d.ID, 0x12345);
+    EXPECT_EQ(d.Kopf().P_Daten_Zyklus, 300);
+    EXPECT_EQ(d.Werte(), (std::vector<double>{4.5, -1.25, 16352.0, 0.1}));
+    EXPECT_EQ(d.Kanal(1).Bezeichner, QStringLiteral("Kühlhaus 3"));
+
+    // The old file exports directly as well.
+    const QString csv = pfad("alt.csv");
+    const Lauf e = starte({QStringLiteral("export"), ein, csv, QStringLiteral("--dates"),
+                           QStringLiteral("unix"), QStringLiteral("--decimal"), QStringLiteral("point"),
+                           QStringLiteral("--separator"), QStringLiteral("tab")});
+    ASSERT_EQ(e.status, 0) << e;
+    EXPECT_TRUE(lies(csv).contains("\r\n2\t\"2026-03-05 14:35:00\"\t-1.25\r\n")) << lies(csv).toStdString();
 }
 
 TEST_F(CliTest, ConvertOfAnUnreadableFileFailsAndWritesNothing) {
