@@ -20,15 +20,18 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -367,6 +370,47 @@ TEST_F(LoggerFensterTest, AMissingRecentFileIsReportedAndDropped) {
     ASSERT_EQ(meldungen.meldungenNur().size(), 1u);
     EXPECT_EQ(meldungen.meldungenNur()[0].text, LadeText(719));
     EXPECT_FALSE(LetzteDateien().contains(weg));
+}
+
+TEST_F(LoggerFensterTest, TheCommentTemplateFillsTheCommentFieldByField) {
+    emit mdi->DatendateiAngefordert(loggerDatei(QStringLiteral("a.pv1")));
+    frm_Logger* f = fenster().at(0);
+    const QString vorlage =
+        schreibe(QStringLiteral("vorlage.txt"), QByteArray("\"Ort\",Keller\r\nPruefer, \"A. B\"\n"));
+    auto* pfad = f->findChild<QLineEdit*>(QStringLiteral("txb_Vorlage"));
+    pfad->setText(vorlage);
+    QTest::keyClick(pfad, Qt::Key_Return);
+    EXPECT_EQ(LeseKommentarVorlage().datei, vorlage);
+
+    f->findChild<QPushButton*>(QStringLiteral("cmd_VorlageLaden"))->click();
+    // The text box keeps line ends as "\n".
+    EXPECT_EQ(f->findChild<QPlainTextEdit*>(QStringLiteral("txb_Kommentar"))->toPlainText(),
+              QStringLiteral("Ort\nKeller\nPruefer\nA. B\n"));
+    EXPECT_EQ(f->dokument().Kommentar(), QStringLiteral("Ort\nKeller\nPruefer\nA. B\n"));
+    EXPECT_TRUE(f->dokument().Geaendert);
+
+    // A template that is gone leaves the comment alone.
+    QFile::remove(vorlage);
+    f->findChild<QPushButton*>(QStringLiteral("cmd_VorlageLaden"))->click();
+    EXPECT_EQ(f->dokument().Kommentar(), QStringLiteral("Ort\nKeller\nPruefer\nA. B\n"));
+}
+
+TEST_F(LoggerFensterTest, TheLegendsCommandTogglesTheSettingAndTheDataLegend) {
+    programmeinstellungen().legenden = true;
+    emit mdi->DatendateiAngefordert(loggerDatei(QStringLiteral("a.pv1")));
+    frm_Logger* f = fenster().at(0);
+    auto* legende = f->findChild<QFrame*>(QStringLiteral("frm_Legende_0"));
+    auto* einstellungsLegende = f->findChild<QFrame*>(QStringLiteral("frm_Legende_1"));
+    auto* umschalten = f->findChild<QAction*>(QStringLiteral("mnu_LLegenden"));
+    EXPECT_FALSE(legende->isHidden());
+    EXPECT_TRUE(einstellungsLegende->isHidden()); // only live documents have editable settings
+    EXPECT_TRUE(umschalten->isChecked());
+    umschalten->trigger();
+    EXPECT_FALSE(programmeinstellungen().legenden);
+    EXPECT_TRUE(legende->isHidden());
+    EXPECT_FALSE(umschalten->isChecked());
+    umschalten->trigger();
+    EXPECT_FALSE(legende->isHidden());
 }
 
 } // namespace
