@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -106,8 +107,8 @@ QFrame* legendeEinstellungen(QWidget* eltern) {
 frm_Logger::frm_Logger(QWidget* parent) : QWidget(parent), tabelle_(new DatenTabelle(this)) {
     setObjectName(QStringLiteral("frm_Logger"));
     setAttribute(Qt::WA_DeleteOnClose);
-    baueMenues();
     baueOberflaeche();
+    baueMenues();
 }
 
 frm_Logger::~frm_Logger() {
@@ -152,11 +153,39 @@ void frm_Logger::baueMenues() {
     connect(export_, &QAction::triggered, this, [this] { mnu_DExport_Click(); });
     connect(legenden_, &QAction::triggered, this, [this] { mnu_LLegenden_Click(); });
 
-    menueLogger_ = new QMenu(this);
+    // The File menu with the recent files, which the main window keeps
+    // current in every child window by their names.
+    auto* leiste = new QMenuBar(this);
+    leiste->setObjectName(QStringLiteral("mnu_Leiste"));
+    auto* datei = leiste->addMenu(LadeText(100));
+    datei->setObjectName(QStringLiteral("mnu_Datei"));
+    datei->addActions({oeffnen_, speichern_, speichernUnter_, schliessen_});
+    datei->addSeparator();
+    datei->addActions({export_, drucken_});
+    const QStringList letzte = LetzteDateien();
+    for (int i = 0; i <= AnzahlLetzteDateien; ++i) {
+        QAction* eintrag = nullptr;
+        if (i == 0) {
+            eintrag = datei->addSeparator();
+            eintrag->setVisible(!letzte.isEmpty());
+        } else {
+            eintrag = datei->addAction(letzte.value(i - 1));
+            eintrag->setVisible(i <= letzte.size());
+            connect(eintrag, &QAction::triggered, this, [this, eintrag] {
+                if (befehlErlaubt()) {
+                    MdiDateiHost host(MDI::instanz());
+                    DateiOeffnen(host, eintrag->text());
+                    ZeigeLetzteDateien();
+                }
+            });
+        }
+        eintrag->setObjectName(QStringLiteral("mnu_DLetzteDatei_%1").arg(i));
+    }
+
+    menueLogger_ = leiste->addMenu(LadeText(160));
     menueLogger_->setObjectName(QStringLiteral("mnu_Logger"));
-    menueLogger_->addActions({oeffnen_, speichern_, speichernUnter_, export_, drucken_, schliessen_});
-    menueLogger_->addSeparator();
     menueLogger_->addAction(legenden_);
+    layout()->setMenuBar(leiste);
 }
 
 void frm_Logger::baueOberflaeche() {

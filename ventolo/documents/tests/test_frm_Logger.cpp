@@ -328,6 +328,19 @@ TEST_F(LoggerFensterTest, RecentFileMenuOpensTheFile) {
     mdi->findChild<QAction*>(QStringLiteral("mnu_DLetzteDatei_1"))->trigger();
     ASSERT_EQ(fenster().size(), 1u);
     EXPECT_EQ(fenster()[0]->windowTitle(), pfad);
+
+    // The logger window's own File menu lists the recent files too.
+    const QString zweite = loggerDatei(QStringLiteral("zweite.pv1"));
+    NeueLetzteDatei(zweite);
+    frm_Logger* f = fenster()[0];
+    QAction* eintrag = f->findChild<QAction*>(QStringLiteral("mnu_DLetzteDatei_1"));
+    ASSERT_NE(eintrag, nullptr);
+    EXPECT_EQ(eintrag->text(), zweite);
+    EXPECT_EQ(f->findChild<QAction*>(QStringLiteral("mnu_DLetzteDatei_2"))->text(), pfad);
+    EXPECT_FALSE(f->findChild<QAction*>(QStringLiteral("mnu_DLetzteDatei_3"))->isVisible());
+    eintrag->trigger();
+    ASSERT_EQ(fenster().size(), 2u);
+    EXPECT_EQ(fenster()[1]->windowTitle(), zweite);
 }
 
 TEST_F(LoggerFensterTest, TheCommandLineOpensItsDataFile) {
