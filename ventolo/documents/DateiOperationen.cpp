@@ -54,14 +54,17 @@ QStringList DateienAusDialogText(const QString& text) {
     return dateien;
 }
 
-int DateiOeffnen(DateiFensterHost& host, const QString& pfad) {
+int DateiOeffnen(DateiFensterHost& host, const QString& angegeben) {
     try {
-        const QFileInfo info(pfad);
-        if (pfad.isEmpty() || !info.exists() || !info.isFile()) {
+        const QFileInfo info(angegeben);
+        if (angegeben.isEmpty() || !info.exists() || !info.isFile()) {
             ZeigeMeldung(LadeText(719), Meldungen::Ok, Meldungen::Ausrufezeichen, LadeText(310));
-            EntferneLetzteDatei(pfad);
+            EntferneLetzteDatei(angegeben);
             return -1;
         }
+        // Captions are compared to find an open window, so one file gets one
+        // spelling: absolute, without "." or ".." steps.
+        const QString pfad = QDir::cleanPath(info.absoluteFilePath());
         bool fensterAngelegt = false;
         switch (DateiTypErmitteln(pfad)) {
         case DateiAltesFormat:

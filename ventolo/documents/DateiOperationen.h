@@ -31,7 +31,8 @@ inline constexpr int DateiAbgebrochen = 2;
 // by file names, all separated by NUL characters.
 QStringList DateienAusDialogText(const QString& text);
 
-// Opens one file into a new window (or activates the window that shows it).
+// Opens one file into a new window (or activates the window that shows it);
+// the window's caption is the file's absolute, cleaned path.
 // 0 = done (also "already open" and a failed load), -1 = the file does not
 // exist (text 719 shown, the path leaves the recent files), else the number of
 // an error that was shown.

@@ -127,6 +127,10 @@ TEST_F(DateiOperationenTest, AnOpenFileIsActivatedNotReadAgain) {
     EXPECT_EQ(host.logger, QStringList{pfad});
     EXPECT_EQ(host.aktiviert, (QStringList{pfad, pfad}));
     EXPECT_EQ(LetzteDateien().value(0), pfad);
+
+    // Another spelling of the same file finds the same window.
+    EXPECT_EQ(DateiOeffnen(host, ordner.path() + QStringLiteral("/.//a.pv1")), 0);
+    EXPECT_EQ(host.logger, QStringList{pfad});
 }
 
 TEST_F(DateiOperationenTest, AFailedLoadStillEntersTheRecentFiles) {
