@@ -117,7 +117,8 @@ QString SpeichernVorschlag(const QString& caption, bool dateiDokument) {
     return caption;
 }
 
-int DateiSpeichernUnter(DateiFensterHost& host, LoggerDokument& dokument, QString& caption, int slot) {
+int DateiSpeichernUnter(DateiFensterHost& host, LoggerDokument& dokument, QString& caption, int slot,
+                        const Fortschritt& fortschritt) {
     try {
         const bool dateiDokument = dokument.P_DatenDatei();
         QString vorschlag = SpeichernVorschlag(caption, dateiDokument);
@@ -139,7 +140,7 @@ int DateiSpeichernUnter(DateiFensterHost& host, LoggerDokument& dokument, QStrin
             ZeigeMeldung(LadeText(728), Meldungen::Ok, Meldungen::Ausrufezeichen, caption);
             vorschlag = ziel;
         }
-        const int ergebnis = FILE_DateiSpeichern(dokument, ziel, true);
+        const int ergebnis = FILE_DateiSpeichern(dokument, ziel, true, fortschritt);
         if (ergebnis == 0 && dateiDokument) {
             caption = ziel;
         }
@@ -151,9 +152,10 @@ int DateiSpeichernUnter(DateiFensterHost& host, LoggerDokument& dokument, QStrin
     }
 }
 
-int DateiSpeichern(DateiFensterHost& host, LoggerDokument& dokument, QString& caption, int slot) {
+int DateiSpeichern(DateiFensterHost& host, LoggerDokument& dokument, QString& caption, int slot,
+                   const Fortschritt& fortschritt) {
     if (SpeichertDirekt(dokument)) {
-        return FILE_DateiSpeichern(dokument, caption, true);
+        return FILE_DateiSpeichern(dokument, caption, true, fortschritt);
     }
-    return DateiSpeichernUnter(host, dokument, caption, slot);
+    return DateiSpeichernUnter(host, dokument, caption, slot, fortschritt);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/Datendatei.h"
 #include "documents/LoggerDokument.h"
 
 #include <QString>
@@ -50,9 +51,11 @@ QString SpeichernVorschlag(const QString& caption, bool dateiDokument);
 // Save-as of the document of logger slot `slot` whose window caption is
 // `caption`. A file document's caption becomes the chosen path; a live
 // document keeps its caption. 0 = saved, DateiAbgebrochen, else the error
-// number (a message was shown).
-int DateiSpeichernUnter(DateiFensterHost& host, LoggerDokument& dokument, QString& caption, int slot);
+// number (a message was shown). fortschritt hears the writing's progress.
+int DateiSpeichernUnter(DateiFensterHost& host, LoggerDokument& dokument, QString& caption, int slot,
+                        const Fortschritt& fortschritt = {});
 
 // "Save": in place for a file document that is not an old ".pvf" file, else
 // save-as. Same results as DateiSpeichernUnter.
-int DateiSpeichern(DateiFensterHost& host, LoggerDokument& dokument, QString& caption, int slot);
+int DateiSpeichern(DateiFensterHost& host, LoggerDokument& dokument, QString& caption, int slot,
+                   const Fortschritt& fortschritt = {});

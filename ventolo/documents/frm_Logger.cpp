@@ -14,8 +14,10 @@
 #include "shell/TextHilfen.h"
 #include "shell/Texte.h"
 #include "shell/Zeitzone.h"
+#include "shell/frm_WaitProgress.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -26,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -101,6 +104,41 @@ QFrame* legendeEinstellungen(QWidget* eltern) {
     l->addStretch();
     return rahmen;
 }
+
+// The shared progress window with a caption, shown at the first report of a
+// long read or write and hidden again when the operation is over.
+class FortschrittAnzeige {
+public:
+    explicit FortschrittAnzeige(int textNummer) : text_(textNummer) {}
+    ~FortschrittAnzeige() {
+        if (gezeigt_) {
+            frm_WaitProgress::instanz().hide();
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    FortschrittAnzeige(const FortschrittAnzeige&) = delete;
+    FortschrittAnzeige& operator=(const FortschrittAnzeige&) = delete;
+
+    Fortschritt melder() {
+        return [this](int prozent) {
+            frm_WaitProgress& w = frm_WaitProgress::instanz(MDI::instanz());
+            if (!gezeigt_) {
+                gezeigt_ = true;
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                w.setWindowTitle(LadeText(text_));
+                w.lbl_Rest()->clear();
+                w.setShowCancel(false);
+                w.ProgressBar()->show();
+                w.show();
+            }
+            w.setzeFortschritt(prozent);
+        };
+    }
+
+private:
+    int text_;
+    bool gezeigt_ = false;
+};
 
 } // namespace
 
@@ -343,7 +381,12 @@ bool frm_Logger::zeigtDatei() const {
 bool frm_Logger::DateiLaden() {
     dokument_.Filename = Filename;
     dokument_.MyIndex = static_cast<std::int16_t>(MyIndex);
-    if (!DateiLesen(dokument_)) {
+    bool gelesen = false;
+    {
+        FortschrittAnzeige anzeige(257);
+        gelesen = DateiLesen(dokument_, anzeige.melder());
+    }
+    if (!gelesen) {
         return false;
     }
     FILE_ZeigeDaten();
@@ -464,7 +507,8 @@ void frm_Logger::mnu_DSpeichern_Click() {
     }
     MdiDateiHost host(MDI::instanz());
     QString caption = windowTitle();
-    DateiSpeichern(host, dokument_, caption, MyIndex);
+    FortschrittAnzeige anzeige(253);
+    DateiSpeichern(host, dokument_, caption, MyIndex, anzeige.melder());
     setWindowTitle(caption);
     CheckMenues();
 }
@@ -475,7 +519,8 @@ int frm_Logger::mnu_DSpeichernUnter_Click() {
     }
     MdiDateiHost host(MDI::instanz());
     QString caption = windowTitle();
-    const int ergebnis = DateiSpeichernUnter(host, dokument_, caption, MyIndex);
+    FortschrittAnzeige anzeige(253);
+    const int ergebnis = DateiSpeichernUnter(host, dokument_, caption, MyIndex, anzeige.melder());
     setWindowTitle(caption);
     CheckMenues();
     return ergebnis;

@@ -8,6 +8,7 @@
 #include "shell/Globales.h"
 #include "shell/MDI.h"
 #include "shell/Zeitzone.h"
+#include "shell/frm_WaitProgress.h"
 
 #include "DokumentTestHilfen.h"
 #include "FakeUhr.h"
@@ -217,6 +218,11 @@ TEST_F(LoggerFensterTest, ArrowClicksMoveOneRecordAndTheEndShowsTheLastRecords) 
     const QString pfad = loggerDatei(QStringLiteral("lang.pv1"), 40000);
     ASSERT_EQ(DateiOeffnen(*std::make_unique<MdiDateiHost>(mdi.get()), pfad), 0);
     ASSERT_EQ(fenster().size(), 1u);
+    // The long read showed the progress window and put it away again.
+    ASSERT_TRUE(frm_WaitProgress::vorhanden());
+    EXPECT_EQ(frm_WaitProgress::instanz().windowTitle(), LadeText(257));
+    EXPECT_FALSE(frm_WaitProgress::instanz().isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     frm_Logger* f = fenster()[0];
     qobject_cast<QMdiSubWindow*>(f->parentWidget())->resize(800, 600);
     QApplication::processEvents();
