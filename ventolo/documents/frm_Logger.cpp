@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -452,7 +453,12 @@ void frm_Logger::ZeigeTabelle() {
     zeigeDatenInfo();
     grd_Daten_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grd_Daten_->resizeColumnsToContents();
-    grd_Daten_->resizeRowsToContents();
+    // However small the window, the table keeps its header and a few records
+    // in view; the tab control's minimum follows from it.
+    grd_Daten_->setMinimumHeight(grd_Daten_->horizontalHeader()->sizeHint().height() +
+                                 3 * grd_Daten_->verticalHeader()->defaultSectionSize() +
+                                 2 * grd_Daten_->frameWidth() +
+                                 grd_Daten_->horizontalScrollBar()->sizeHint().height());
     const bool legenden = programmeinstellungen().legenden;
     legende_[0]->setVisible(legenden);
 }

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -430,6 +431,19 @@ TEST_F(LoggerFensterTest, TheLegendsCommandTogglesTheSettingAndTheDataLegend) {
     EXPECT_FALSE(umschalten->isChecked());
     umschalten->trigger();
     EXPECT_FALSE(legende->isHidden());
+}
+
+TEST_F(LoggerFensterTest, AWindowTooSmallKeepsTheTabControlAtItsMinimum) {
+    emit mdi->DatendateiAngefordert(loggerDatei(QStringLiteral("a.pv1")));
+    frm_Logger* f = fenster().at(0);
+    auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    sub->resize(60, 60);
+    QApplication::processEvents();
+    auto* reiter = f->findChild<QTabWidget*>(QStringLiteral("Register"));
+    auto* tabelle = f->findChild<QTableView*>(QStringLiteral("grd_Daten"));
+    EXPECT_GE(reiter->height(), reiter->minimumSizeHint().height());
+    EXPECT_GE(tabelle->height(), tabelle->minimumHeight());
+    EXPECT_GT(tabelle->minimumHeight(), 3 * tabelle->verticalHeader()->defaultSectionSize());
 }
 
 } // namespace
