@@ -229,6 +229,8 @@ void frm_Logger::baueMenues() {
 
 void frm_Logger::baueOberflaeche() {
     auto* haupt = new QVBoxLayout(this);
+    // The window never gets smaller than its contents need.
+    haupt->setSizeConstraint(QLayout::SetMinimumSize);
     lbl_MyName_ = new QLabel(this);
     lbl_MyName_->setObjectName(QStringLiteral("lbl_MyName"));
     QFont fett = lbl_MyName_->font();
