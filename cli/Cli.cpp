@@ -441,6 +441,13 @@ int info(const QStringList& argumente, Ausgaben& a) {
     if (LeseUhr(adresse, uhr) >= 0) {
         a.aus << "Clock\t" << s(zeitText(uhr)) << '\n';
     }
+    std::int32_t aufzeichnungen = 0;
+    // Only loggers that keep several recordings answer this.
+    if (const auto st = LeseAufzeichnungsanzahl(adresse, aufzeichnungen); st >= 0) {
+        a.aus << "Recordings\t" << aufzeichnungen << '\n';
+    } else if (!IstNichtUnterstuetzt(st)) {
+        return fehlschlag("recordings", st);
+    }
     a.aus << "Channels\t" << kanaele << '\n';
 
     for (int k = 1; k <= kanaele; ++k) {

@@ -434,14 +434,38 @@ TEST_F(CliBusSlowTest, FullSearchFindsTheLoggersAndLeavesTheBusUsable) {
     EXPECT_NE(l.aus.find("Name\tKuehlraum\n"), std::string::npos) << l;
 }
 
+// The three kinds of demo logger: two channels with clock and ring memory,
+// one channel without clock, several recordings.
 TEST_F(CliBusTest, InfoShowsIdentityStateAndChannels) {
-    const Lauf l = bus({QStringLiteral("info"), QStringLiteral("--address"), QStringLiteral("1")});
-    ASSERT_EQ(l.status, 0) << l;
-    for (const char* zeile :
+    struct Fall {
+        const char* adresse;
+        std::vector<std::string> zeilen;
+        std::vector<std::string> fehlend;
+    };
+    const std::vector<Fall> faelle{
+        {"1",
          {"ID\t05212345\n", "Name\tLager rF\n", "Version\t6.3\n", "State\tLogger is recording\n",
-          "Battery\t82 %\n", "Interval\t15 min\n", "Channels\t2\n", "Memory\tendless: ring memory\n",
-          "Channel 2\t2\t05212346\tLager Temp\t"}) {
-        EXPECT_NE(l.aus.find(zeile), std::string::npos) << zeile << '\n' << l;
+          "Interval\t15 min\n", "Memory\tendless: ring memory\n", "Battery\t82 %\n", "Clock\t",
+          "Channels\t2\n", "Channel 1\t1\t05212345\tLager rF\t% RH\t1\n",
+          "Channel 2\t2\t05212346\tLager Temp\t\xC2\xB0"
+          "C\t1\n"},
+         {"Recordings"}},
+        {"3",
+         {"ID\t00254321\n", "Name\tKuehlraum\n", "Interval\t5 min\n", "Memory\tstop when memory filled\n",
+          "Battery\t64 %\n", "Channels\t1\n"},
+         {"Clock", "Recordings", "Channel 2"}},
+        {"4", {"ID\t06200077\n", "Name\tTransport\n", "Recordings\t3\n", "Channels\t1\n"}, {}},
+    };
+    for (const Fall& f : faelle) {
+        const Lauf l =
+            bus({QStringLiteral("info"), QStringLiteral("--address"), QString::fromLatin1(f.adresse)});
+        ASSERT_EQ(l.status, 0) << f.adresse << '\n' << l;
+        for (const std::string& zeile : f.zeilen) {
+            EXPECT_NE(l.aus.find(zeile), std::string::npos) << f.adresse << ": " << zeile << '\n' << l;
+        }
+        for (const std::string& zeile : f.fehlend) {
+            EXPECT_EQ(l.aus.find(zeile), std::string::npos) << f.adresse << ": " << zeile << '\n' << l;
+        }
     }
 }
 
