@@ -91,7 +91,7 @@ std::optional<int> ganzeZahl(const QCommandLineParser& p, const QString& name, s
     return wert;
 }
 
-// Parses a subcommand's options; nullopt after a message when they are wrong.
+// Parses a subcommand's options; false after a message when they are wrong.
 bool parse(QCommandLineParser& p, const QStringList& argumente, std::ostream& fehler, qsizetype positionale) {
     if (!p.parse(argumente)) {
         fehler << s(p.errorText()) << '\n';
@@ -105,10 +105,6 @@ bool parse(QCommandLineParser& p, const QStringList& argumente, std::ostream& fe
     return true;
 }
 
-QString statusText(std::int16_t status) {
-    return FehlerText(status);
-}
-
 // ---- ports -------------------------------------------------------------------------------------
 
 int ports(const QStringList& argumente, Ausgaben& a) {
@@ -120,7 +116,7 @@ int ports(const QStringList& argumente, Ausgaben& a) {
     std::int16_t anzahl = 0;
     const std::int16_t st = SearchForComPorts(nummern.data(), &anzahl);
     if (st < 0) {
-        a.fehler << s(statusText(st)) << '\n';
+        a.fehler << s(FehlerText(st)) << '\n';
         return CliFehlschlag;
     }
     const dx::PortMap karte = dx::PortMap::fromEnvironment();
@@ -182,7 +178,7 @@ bool oeffnePort(const QCommandLineParser& p, OffenerPort& port, Ausgaben& a, int
     }
     const std::int16_t st = port.oeffne(*nummer, *baud, *wandler);
     if (st < 0) {
-        a.fehler << "port " << *nummer << ": " << s(statusText(st)) << '\n';
+        a.fehler << "port " << *nummer << ": " << s(FehlerText(st)) << '\n';
         status = CliFehlschlag;
         return false;
     }
@@ -233,7 +229,7 @@ std::optional<std::vector<Fund>> sucheModule(int wandler, bool voll, bool alleAd
             } else if (st >= 0) {
                 funde.push_back({id, adresse});
             } else if (st != -23) {
-                a.fehler << "search: address " << adresse << ": " << s(statusText(st)) << '\n';
+                a.fehler << "search: address " << adresse << ": " << s(FehlerText(st)) << '\n';
                 return std::nullopt;
             }
         }
@@ -260,7 +256,7 @@ std::optional<std::vector<Fund>> sucheModule(int wandler, bool voll, bool alleAd
         warte(500);
     }
     if (n < 0) {
-        a.fehler << "search: " << s(statusText(n)) << '\n';
+        a.fehler << "search: " << s(FehlerText(n)) << '\n';
         return std::nullopt;
     }
     for (std::int16_t i = 0; i < n; ++i) {
@@ -328,11 +324,11 @@ int search(const QStringList& argumente, Ausgaben& a) {
               << (stName >= 0 ? s(name.trimmed()) : std::string(IstNichtUnterstuetzt(stName) ? "---" : "?"))
               << '\n';
         if (stKanaele < 0 && !IstNichtUnterstuetzt(stKanaele)) {
-            a.fehler << "address " << f.adresse << ": channel count: " << s(statusText(stKanaele)) << '\n';
+            a.fehler << "address " << f.adresse << ": channel count: " << s(FehlerText(stKanaele)) << '\n';
             fehlerfrei = false;
         }
         if (stName < 0 && !IstNichtUnterstuetzt(stName)) {
-            a.fehler << "address " << f.adresse << ": name: " << s(statusText(stName)) << '\n';
+            a.fehler << "address " << f.adresse << ": name: " << s(FehlerText(stName)) << '\n';
             fehlerfrei = false;
         }
         ++logger;
@@ -383,7 +379,7 @@ int info(const QStringList& argumente, Ausgaben& a) {
     }
     const auto adresse = static_cast<std::int16_t>(*adresseOpt);
     auto fehlschlag = [&](const char* was, std::int16_t st) {
-        a.fehler << "address " << adresse << ": " << was << ": " << s(statusText(st)) << '\n';
+        a.fehler << "address " << adresse << ": " << was << ": " << s(FehlerText(st)) << '\n';
         return CliFehlschlag;
     };
 
@@ -455,7 +451,7 @@ int info(const QStringList& argumente, Ausgaben& a) {
         const std::int32_t kanalId = KanalID(id, k);
         if (k > 1) {
             if (const auto st = LeseAdresseZuID(kanalId, kanalAdresse); st < 0) {
-                a.fehler << "channel " << k << " (ID " << s(IDText(kanalId)) << "): " << s(statusText(st))
+                a.fehler << "channel " << k << " (ID " << s(IDText(kanalId)) << "): " << s(FehlerText(st))
                          << '\n';
                 return CliFehlschlag;
             }
