@@ -1,6 +1,7 @@
 // The ventolo-cli executable run as a separate process: exit status, standard
 // output and messages, against data files written here and against the
 // simulated demo bus on a pseudo-terminal.
+#include "CliMeldungen.h"
 #include "documents/Codepage.h"
 #include "documents/Datendatei.h"
 #include "documents/LoggerDokument.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -155,6 +157,44 @@ TEST_F(CliTest, WrongCommandLinesEndWithStatusTwoAndSayWhy) {
         EXPECT_NE(l.fehler.find(f.meldung), std::string::npos) << f.argumente.join(' ').toStdString() << '\n'
                                                                << l;
     }
+}
+
+// Questions of the program's logic in a terminal: printed, answered no
+// unless --yes, and never with Retry, which would repeat a failure without
+// end when nobody can fix its cause.
+TEST(CliMeldungenTest, QuestionsArePrintedAndAnsweredPerTheYesFlag) {
+    struct Fall {
+        Meldungen::Knoepfe knoepfe;
+        int ohneJa;
+        int mitJa;
+    };
+    const std::vector<Fall> faelle{
+        {Meldungen::Ok, Meldungen::AntwortOk, Meldungen::AntwortOk},
+        {Meldungen::OkAbbrechen, Meldungen::AntwortAbbrechen, Meldungen::AntwortOk},
+        {Meldungen::JaNein, Meldungen::AntwortNein, Meldungen::AntwortJa},
+        {Meldungen::JaNeinAbbrechen, Meldungen::AntwortAbbrechen, Meldungen::AntwortJa},
+        {Meldungen::WiederholenAbbrechen, Meldungen::AntwortAbbrechen, Meldungen::AntwortAbbrechen},
+        {Meldungen::AbbrechenWiederholenIgnorieren, Meldungen::AntwortAbbruch, Meldungen::AntwortIgnorieren},
+    };
+    for (const Fall& f : faelle) {
+        for (const bool ja : {false, true}) {
+            std::ostringstream aus;
+            CliMeldungen m(aus, ja);
+            EXPECT_EQ(&meldungen(), &m);
+            EXPECT_EQ(ZeigeMeldung(QStringLiteral("Overwrite?"), f.knoepfe, Meldungen::Frage,
+                                   QStringLiteral("Save")),
+                      ja ? f.mitJa : f.ohneJa)
+                << f.knoepfe << ' ' << ja;
+            EXPECT_EQ(aus.str().rfind("Save: Overwrite?\n", 0), 0u) << aus.str();
+        }
+    }
+    // Nobody can type or pick a file here.
+    std::ostringstream aus;
+    CliMeldungen m(aus, true);
+    QString antwort;
+    EXPECT_FALSE(m.eingabe(QStringLiteral("Name?"), QStringLiteral("Logger"), QStringLiteral("x"), antwort));
+    EXPECT_TRUE(m.dateiSpeichern(QStringLiteral("Save as"), {}, QStringLiteral("a.pv1")).isEmpty());
+    EXPECT_NE(aus.str().find("Name?"), std::string::npos);
 }
 
 // ---- files ----------------------------------------------------------------------------------------
