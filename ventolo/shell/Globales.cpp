@@ -5,10 +5,10 @@
 #include "shell/OleDatum.h"
 #include "shell/Uhr.h"
 
+// The build passes the project's version; without it the about window and
+// every export header would quietly show a wrong one.
 #ifndef VENTOLO_VERSION_MAJOR
-#define VENTOLO_VERSION_MAJOR 0
-#define VENTOLO_VERSION_MINOR 0
-#define VENTOLO_VERSION_PATCH 0
+#error "VENTOLO_VERSION_MAJOR/MINOR/PATCH must come from the build"
 #endif
 
 Beschaeftigt& beschaeftigt() {
