@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinterInfo>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -21,6 +22,9 @@
 #include "autoread/AutoreadBericht.h"
 #include "autoread/AutoreadLauf.h"
 #include "autoread/frm_Autoread.h"
+#include "connection/Verbindung.h"
+#include "connection/frm_Password.h"
+#include "documents/frm_Logger.h"
 #include "dxlink32.h"
 #include "shell/Befehlszeile.h"
 #include "shell/Einstellungen.h"
@@ -36,7 +40,6 @@
 #include "shell/frm_ConfigSprache.h"
 #include "shell/frm_Diagramm.h"
 #include "shell/frm_Funktion.h"
-#include "documents/frm_Logger.h"
 #include "shell/frm_SoftInfo.h"
 #include "shell/frm_WaitProgress.h"
 
@@ -105,11 +108,14 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this)), time
     timer_->setInterval(TimerIntervall);
     connect(timer_, &QTimer::timeout, this, &MDI::Timer1_Timer);
     timer_->start();
+    zeigeVerbindung();
 }
 
 MDI::~MDI() {
     if (g_mdi == this) {
         g_mdi = nullptr;
+        setzeVerbindungsAnzeige({});
+        setzePasswortAbfrage({});
         setzeLetzteDateienAnzeige(nullptr);
     }
 }
@@ -601,7 +607,7 @@ void MDI::ZeigeLetzteDateienImMenue(const QStringList& dateien) {
 // ---------------------------------------------------------------- commands
 
 void MDI::merkeAktivitaet() {
-    verbindung().LetzteAktivitaet = JetztOle();
+    MerkeAktivitaet();
 }
 
 bool MDI::eventFilter(QObject* objekt, QEvent* event) {
@@ -786,36 +792,66 @@ void MDI::EchtzeitSchritt() {
 }
 
 void MDI::RemoteSchritt() {
-    auto& v = verbindung();
-    if (!v.VerbindungRemote) {
+    if (!verbindung().VerbindungRemote) {
         return;
     }
-    const double jetzt = JetztOle();
-    panels_[2]->setText(LadeText(269) + v.RemoteName + QStringLiteral(": ") +
-                        ZeitText(jetzt - v.VerbindungSeit));
-    if (!v.AutoTrennenAktiv) {
+    panels_[2]->setText(StatusleistenText());
+    if (!verbindung().AutoTrennenAktiv) {
         return;
     }
-    const auto vergangen = static_cast<std::int64_t>(std::llround((jetzt - v.LetzteAktivitaet) * 86400.0));
-    panels_[3]->setText(LadeText(409) + DauerText(v.AutoTrennenSekunden - vergangen));
-    if (v.AutoTrennenSekunden < vergangen) {
-        VerbindungSchliessen();
-        ZeigeMeldung(LadeText(792) + QLatin1Char('\n') + DatumText(jetzt) + QLatin1Char(' ') +
-                         ZeitText(jetzt),
-                     Meldungen::Ok, Meldungen::KeinSymbol, QStringLiteral("Ventolo"));
-    }
+    panels_[3]->setText(AutoTrennenText());
+    AutoTrennenPruefen();
 }
 
 void MDI::VerbindungSchliessen() {
-    // Hanging up the modem and closing the port are the connection code's;
-    // the shell's view of the connection ends here so the status shows it.
-    auto& v = verbindung();
-    v.VerbindungRemote = false;
-    v.VerbindungOffen = false;
-    v.VerbindungText.clear();
-    v.RemoteName.clear();
-    panels_[2]->clear();
-    panels_[3]->clear();
+    ::VerbindungSchliessen();
+}
+
+void MDI::VerbindungBeenden() {
+    ::VerbindungBeenden();
+}
+
+void MDI::PruefeModemLeitung() {
+    ::PruefeModemLeitung();
+}
+
+// What the connection shows here: the wait window, the connection panels,
+// menus, hourglass, and the password dialog of a remote site.
+void MDI::zeigeVerbindung() {
+    VerbindungsAnzeige a;
+    a.warteZeigen = [this](const QString& titel, const QString& text) {
+        frm_WaitProgress& w = frm_WaitProgress::instanz(this);
+        w.setWindowTitle(titel);
+        w.lbl_Rest()->setText(text);
+        w.ProgressBar()->hide();
+        w.show();
+        QCoreApplication::processEvents();
+    };
+    a.warteSchliessen = [] {
+        if (frm_WaitProgress::vorhanden()) {
+            frm_WaitProgress::instanz().hide();
+        }
+    };
+    a.statusText = [this](const QString& text) {
+        if (text.isEmpty()) {
+            panels_[2]->clear();
+        } else {
+            panels_[2]->setText(text);
+        }
+    };
+    a.countdownLeeren = [this] { panels_[3]->clear(); };
+    a.menuesAktualisieren = [this] { CheckMDIMenues(); };
+    a.sanduhr = [](bool an) {
+        if (an) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
+    };
+    a.piep = [] { QApplication::beep(); };
+    a.loggerDialogSchliessen = [this] { EntladeLoggerDialoge(); };
+    setzeVerbindungsAnzeige(std::move(a));
+    setzePasswortAbfrage(&frm_Password::Abfragen);
 }
 
 // ---------------------------------------------------------------- settings

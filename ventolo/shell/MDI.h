@@ -122,9 +122,10 @@ private:
     void AutoreadSchritt() {}
     void AutoreadAnzeigeAktualisieren();
     void AutoreadBerichtProgrammEnde();
-    void VerbindungBeenden() {}
+    void VerbindungBeenden();
     void VerbindungSchliessen();
-    void PruefeModemLeitung() {}
+    void PruefeModemLeitung();
+    void zeigeVerbindung();
     void EntladeLoggerDialoge() {}
     bool LoggerOeffnenDialogAktiv() const { return false; }
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <exception>
 
+#include "connection/Verbindung.h"
 #include "dxlink32.h"
 #include "portlist/Vorbelegung.h"
 #include "shell/DemoBus.h"
@@ -30,6 +31,27 @@ Connections::Optionen standardOptionen() {
 
 // The converter kind of a direct USB device: no bus search, one logger.
 constexpr int DirektesGeraet = 9;
+
+// Opens the chosen entry's connection; the library's status.
+std::int16_t oeffneGewaehlteVerbindung(Connections* liste) {
+    const auto port = static_cast<std::int16_t>(liste->GetPort());
+    const auto wandler = static_cast<std::int16_t>(liste->GetConverter());
+    if (!liste->GetConnectionIsRemote()) {
+        return VerbindungOeffnenLokal(port, wandler);
+    }
+    RemoteParameter p;
+    p.port = port;
+    p.wandler = wandler;
+    p.telefonnummer = liste->GetNumber();
+    p.name = liste->GetName();
+    p.autoTrennen = liste->GetAutoOffHookEnabled();
+    p.autoTrennenMinuten = liste->GetAutoOffHookTime();
+    p.meldungenZeigen = true;
+    p.gespeichertesPasswort = false;
+    p.passwort.lesen = [liste] { return liste->GetPasswordSaved(); };
+    p.passwort.schreiben = [liste](const QString& passwort) { liste->SetPasswordSaved(passwort); };
+    return VerbindungOeffnenRemote(p);
+}
 } // namespace
 
 frm_ConfigAnschluss::frm_ConfigAnschluss(QWidget* parent) : frm_ConfigAnschluss(standardOptionen(), parent) {}
@@ -167,9 +189,11 @@ void frm_ConfigAnschluss::btn_Ok_Click() {
             }
             SetAdditionalDelay(connections_->GetAdditionalDelay());
             verbindung().ModemInitString = connections_->GetRemoteInitString();
+            if (!LoggerFuerAutoread) {
+                oeffneGewaehlteVerbindung(connections_);
+            }
             verbindung().Pegelwandler = static_cast<std::int16_t>(connections_->GetConverter());
-            // Opening the chosen connection and the logger-opening dialog
-            // belong to the connection subsystem; the choice is stored here.
+            // The logger-opening dialog of the open connection follows here.
         }
         accept();
     } catch (const std::exception& e) {
