@@ -273,6 +273,18 @@ void frm_Logger::baueOberflaeche() {
     grd_Aufzeichnungen_->setHorizontalHeaderLabels(
         {LadeText(908), LadeText(907), LadeText(904), LadeText(905), LadeText(956)});
     la->addWidget(grd_Aufzeichnungen_);
+    connect(grd_Aufzeichnungen_, &QTableWidget::cellClicked, this, [this](int zeile, int) {
+        dokument_.Info_LMA_AufzeichnungsIndex =
+            static_cast<std::int16_t>(zeile >= 0 && zeile < grd_Aufzeichnungen_->rowCount() ? zeile : 0);
+    });
+    connect(grd_Aufzeichnungen_, &QTableWidget::cellDoubleClicked, this, [this](int zeile, int) {
+        if (zeile < 0 || zeile >= grd_Aufzeichnungen_->rowCount()) {
+            return;
+        }
+        dokument_.Info_LMA_AufzeichnungsIndex = static_cast<std::int16_t>(zeile);
+        register_->setCurrentIndex(TabDaten);
+        emit AufzeichnungLesenAngefordert(zeile);
+    });
     register_->addTab(aufzeichnungen, LadeText(601));
 
     auto* daten = new QWidget(register_);

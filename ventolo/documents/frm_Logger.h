@@ -83,6 +83,11 @@ public:
     // poll); a user's close of an automatic-reading window is refused.
     void Entladen();
 
+signals:
+    // A recording was double-clicked (index 0 .. Info_LMA_Anzahl - 1): the
+    // bus side of the window reads it into the document.
+    void AufzeichnungLesenAngefordert(int index);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

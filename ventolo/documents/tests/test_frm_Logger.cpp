@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -444,6 +445,39 @@ TEST_F(LoggerFensterTest, AWindowTooSmallKeepsTheTabControlAtItsMinimum) {
     EXPECT_GE(reiter->height(), reiter->minimumSizeHint().height());
     EXPECT_GE(tabelle->height(), tabelle->minimumHeight());
     EXPECT_GT(tabelle->minimumHeight(), 3 * tabelle->verticalHeader()->defaultSectionSize());
+}
+
+TEST_F(LoggerFensterTest, RecordingsAreListedAndADoubleClickAsksForOne) {
+    const int slot = mdi->OeffneLoggerFenster(QStringLiteral("Typ 00001234"), 3, false);
+    frm_Logger* f = mdi->loggerFenster(slot);
+    LoggerDokument& d = f->dokument();
+    d.Info_LoggerMehrfach = true;
+    d.Info_LMA_Anzahl = 2;
+    d.AufzeichnungStart = {45292.5, 45293.5};
+    d.AufzeichnungEnde = {45292.75, 45293.625};
+    d.AufzeichnungWerte = {360, 180};
+    d.AufzeichnungZyklus = {60, 90};
+    f->FILE_ZeigeDaten();
+    auto* liste = f->findChild<QTableWidget*>(QStringLiteral("grd_Aufzeichnungen"));
+    auto* reiter = f->findChild<QTabWidget*>(QStringLiteral("Register"));
+    EXPECT_TRUE(reiter->isTabVisible(1));
+    EXPECT_EQ(reiter->tabText(2), LadeText(970));
+    ASSERT_EQ(liste->rowCount(), 2);
+    EXPECT_EQ(liste->item(1, 0)->text(), QStringLiteral("02"));
+    EXPECT_EQ(liste->item(1, 1)->text(), QStringLiteral("180"));
+    EXPECT_EQ(liste->item(1, 2)->text(), DatumText(45293.5) + QStringLiteral(", 12:00:00"));
+    EXPECT_EQ(liste->item(1, 4)->text(), DauerText(90));
+
+    QSignalSpy lesen(f, &frm_Logger::AufzeichnungLesenAngefordert);
+    reiter->setCurrentIndex(1);
+    emit liste->cellClicked(1, 0);
+    EXPECT_EQ(d.Info_LMA_AufzeichnungsIndex, 1);
+    EXPECT_EQ(lesen.count(), 0);
+    emit liste->cellDoubleClicked(0, 2);
+    EXPECT_EQ(d.Info_LMA_AufzeichnungsIndex, 0);
+    ASSERT_EQ(lesen.count(), 1);
+    EXPECT_EQ(lesen.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(reiter->currentIndex(), 2);
 }
 
 } // namespace
