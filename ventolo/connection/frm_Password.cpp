@@ -43,6 +43,10 @@ frm_Password::frm_Password(PasswortZugang zugang, QWidget* parent)
 }
 
 void frm_Password::btn_Ok_Click() {
+    // Enter reaches both the field and the default button: the modem hears one answer.
+    if (beantwortet_) {
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::int16_t status =
         PasswortEingeben(txb_Password->text(), chk_SavePassword->isChecked(), zugang_);
