@@ -229,7 +229,10 @@ std::int16_t VerbindungOeffnenRemote(const RemoteParameter& p) {
                     rufe(anzeige().piep);
                     bool angemeldet = false;
                     if (abfrage()) {
+                        // The user types while the dialog is up: no hourglass meanwhile.
+                        rufe(anzeige().sanduhr, false);
                         angemeldet = abfrage()(p.passwort);
+                        rufe(anzeige().sanduhr, true);
                     } else {
                         // Nobody can be asked: the modem is told to give up.
                         PasswortAbbrechen();
