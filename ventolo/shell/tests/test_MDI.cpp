@@ -28,6 +28,7 @@
 #include "FakeUhr.h"
 #include "ScriptedMeldungen.h"
 #include "autoread/Autoread.h"
+#include "documents/frm_Logger.h"
 #include "portlist/Connections.h"
 #include "shell/Einstellungen.h"
 #include "shell/EinzelInstanz.h"
@@ -38,7 +39,6 @@
 #include "shell/Twips.h"
 #include "shell/frm_Diagramm.h"
 #include "shell/frm_Funktion.h"
-#include "documents/frm_Logger.h"
 
 namespace {
 
@@ -471,10 +471,14 @@ TEST_F(Hauptfenster, UserActivityPostponesTheAutomaticDisconnection) {
     v.LetzteAktivitaet = JetztOle();
     v.AutoTrennenAktiv = true;
     v.AutoTrennenSekunden = 60;
-    // A menu command, a click on the status bar or on the window background
-    // each count as activity.
+    // Opening a menu, a click on the status bar or on the window background
+    // each count as activity. (Every menu command opens a modal dialog, so
+    // the menu is opened rather than a command run.)
     for (const std::function<void()>& aktion : std::vector<std::function<void()>>{
-             [&] { menue("mnu_KAutoread")->trigger(); },
+             [&] {
+                 QMetaObject::invokeMethod(mdi->findChild<QMenu*>(QStringLiteral("mnu_Konfiguration")),
+                                           "aboutToShow");
+             },
              [&] { QTest::mouseClick(panel("date"), Qt::LeftButton); },
              [&] { QTest::mouseClick(mdi->mdiArea()->viewport(), Qt::LeftButton); },
          }) {

@@ -23,11 +23,20 @@ protected:
         setzeSprachbasis(BasisEnglisch);
         verbindung() = Verbindungszustand{};
         shell().DialogErgebnis = false;
+        // The entries name port 1; it must never reach a real serial port of the machine.
+        portsVorher_ = qgetenv("DXLINK_PORTS");
+        qputenv("DXLINK_PORTS", "1=/nonexistent/ventolo-test-port");
     }
     void TearDown() override {
         setzeEinstellungsOrdner(QString());
         verbindung() = Verbindungszustand{};
+        if (portsVorher_.isNull()) {
+            qunsetenv("DXLINK_PORTS");
+        } else {
+            qputenv("DXLINK_PORTS", portsVorher_);
+        }
     }
+    QByteArray portsVorher_;
 
     void liste(const std::vector<std::pair<QString, int>>& eintraege) {
         QSettings s(verbindungsSpeicherDatei(), QSettings::IniFormat);
