@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "connection/Verbindung.h"
+#include "documents/frm_Logger.h"
 #include "dxlink32.h"
 #include "portlist/Vorbelegung.h"
 #include "shell/DemoBus.h"
@@ -17,7 +18,6 @@
 #include "shell/Meldungen.h"
 #include "shell/Texte.h"
 #include "shell/Twips.h"
-#include "documents/frm_Logger.h"
 
 namespace {
 Connections::Optionen standardOptionen() {
