@@ -83,10 +83,10 @@ void readWholeMemory(benchmark::State& state) {
     dxsim::Scenario s;
     s.baud = baud;
     s.pacing = true;
-    dxsim::LoggerSpec logger;
+    dxsim::LoggerConfig logger;
     logger.id = 0x05200001;
     logger.address = 1;
-    logger.channels.assign(static_cast<size_t>(channels), dxsim::ChannelSpec{});
+    logger.channels.assign(static_cast<size_t>(channels), dxsim::ChannelConfig{});
     for (auto& c : logger.channels) {
         c.dp = 1;
         c.wideRange = wide;

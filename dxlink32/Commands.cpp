@@ -6,18 +6,18 @@ namespace dx {
 
 namespace {
 
-constexpr CommandSpec F(int c, int req, int rep, int ext, Kind k, bool w = false) {
-    return CommandSpec{c, c, -1, req, rep, ext, k, 0, w};
+constexpr CommandInfo F(int c, int req, int rep, int ext, Kind k, bool w = false) {
+    return CommandInfo{c, c, -1, req, rep, ext, k, 0, w};
 }
-constexpr CommandSpec X(int c, int op, int req, int rep, int ext, Kind k, int data = 0, bool w = false) {
-    return CommandSpec{c, 15, op, req, rep, ext, k, data, w};
+constexpr CommandInfo X(int c, int op, int req, int rep, int ext, Kind k, int data = 0, bool w = false) {
+    return CommandInfo{c, 15, op, req, rep, ext, k, data, w};
 }
 
-const CommandSpec kTable[] = {
+const CommandInfo kTable[] = {
     F(0, 3, 6, 9, Kind::FrameValue),
     F(6, 3, 6, 9, Kind::FrameValue),
     F(7, 3, 6, 9, Kind::FrameValue),
-    CommandSpec{204, 0, -1, 3, 6, 9, Kind::FrameDecimals, 0, false},
+    CommandInfo{204, 0, -1, 3, 6, 9, Kind::FrameDecimals, 0, false},
     F(1, 6, 6, 9, Kind::FrameWrite, true),
     F(3, 3, 6, 0, Kind::Status),
     F(4, 3, 3, 0, Kind::Ack),
@@ -109,8 +109,8 @@ const CommandSpec kTable[] = {
 
 } // namespace
 
-const CommandSpec* findCommand(int command) {
-    for (const CommandSpec& c : kTable)
+const CommandInfo* findCommand(int command) {
+    for (const CommandInfo& c : kTable)
         if (c.command == command)
             return &c;
     return nullptr;

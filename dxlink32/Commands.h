@@ -39,7 +39,7 @@ enum class Kind : uint8_t {
     Block,           // 224, 239, 260, 263
 };
 
-struct CommandSpec {
+struct CommandInfo {
     int command;
     int frame;       // frame type (15 for all commands above 14)
     int op;          // operation code byte for frame type 15, else -1
@@ -52,6 +52,6 @@ struct CommandSpec {
 };
 
 // The entry of a command, or nullptr for a code outside the table.
-const CommandSpec* findCommand(int command);
+const CommandInfo* findCommand(int command);
 
 } // namespace dx

@@ -484,15 +484,15 @@ public:
 private:
     // Sends a request and decodes via fn, with the repetition rule.
     int16_t tries(const Request& rq, const Shape& shape, const std::function<int16_t(const Reply&)>& decode);
-    Shape shapeFor(const CommandSpec& c) const;
-    int frameFor(const CommandSpec& c) const { return c.frame == 15 && handheld_ ? highByte_ : c.frame; }
-    Request frame15(const CommandSpec& c, int op, std::vector<uint8_t> data) const {
+    Shape shapeFor(const CommandInfo& c) const;
+    int frameFor(const CommandInfo& c) const { return c.frame == 15 && handheld_ ? highByte_ : c.frame; }
+    Request frame15(const CommandInfo& c, int op, std::vector<uint8_t> data) const {
         data.insert(data.begin(), static_cast<uint8_t>(op));
         return buildRequest(address_, frameFor(c), data);
     }
     // Reads the decimal places (and the value format) that a scaled write must use.
     int16_t readDecimals(int command, uint8_t dataByte, int& decimals, bool& wide);
-    int16_t scaledWrite(const CommandSpec& c, double& value, int32_t& value32);
+    int16_t scaledWrite(const CommandInfo& c, double& value, int32_t& value32);
 
     ConnectionState& s_;
     Exchange ex_;
@@ -502,7 +502,7 @@ private:
     double* valueArray_ = nullptr;
 };
 
-Shape Transmitter::shapeFor(const CommandSpec& c) const {
+Shape Transmitter::shapeFor(const CommandInfo& c) const {
     Shape sh;
     sh.command = c.command;
     sh.address = address_;
@@ -563,7 +563,7 @@ int16_t Transmitter::readDecimals(int command, uint8_t dataByte, int& decimals, 
         readCommand = 0;
         break;
     }
-    const CommandSpec& rc = *findCommand(readCommand);
+    const CommandInfo& rc = *findCommand(readCommand);
     const Request rq = rc.frame == 15 ? frame15(rc, rc.op, {dataByte}) : buildRequest(address_, rc.frame, {});
     return tries(rq, shapeFor(rc), [&](const Reply& r) -> int16_t {
         const Decoded d = valueOf(r, rc.frame != 15);
@@ -576,7 +576,7 @@ int16_t Transmitter::readDecimals(int command, uint8_t dataByte, int& decimals, 
     });
 }
 
-int16_t Transmitter::scaledWrite(const CommandSpec& c, double& value, int32_t& value32) {
+int16_t Transmitter::scaledWrite(const CommandInfo& c, double& value, int32_t& value32) {
     const bool frameWrite = c.frame != 15;
     const uint8_t dataByte = c.dataByte < 0 ? static_cast<uint8_t>(value32 & 0xFF) : 0;
     // 174 and 175 with the 32-bit argument 1 send a fixed word instead of a value.
@@ -640,10 +640,10 @@ bool wholeIn(double v, double lo, double hi) {
 }
 
 int16_t Transmitter::run(int command, double& value, int32_t& value32) {
-    const CommandSpec* spec = findCommand(command);
-    if (!spec)
+    const CommandInfo* config = findCommand(command);
+    if (!config)
         return -30;
-    const CommandSpec& c = *spec;
+    const CommandInfo& c = *config;
     const uint8_t argByte = static_cast<uint8_t>(value32 & 0xFF);
     uint8_t dataByte = c.dataByte >= 0 ? static_cast<uint8_t>(c.dataByte) : argByte;
     // 52 and 53 take their data byte from the double.

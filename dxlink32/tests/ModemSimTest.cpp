@@ -14,16 +14,16 @@ constexpr int16_t kPort = 8;
 
 dxsim::Scenario siteWithConstantLogger(dxsim::PasswordPrompt prompt, const std::string& password) {
     dxsim::Scenario s;
-    dxsim::LoggerSpec l;
+    dxsim::LoggerConfig l;
     l.id = 0x05200001;
     l.address = 1;
-    dxsim::ChannelSpec c;
+    dxsim::ChannelConfig c;
     c.curve = dxsim::Curve::Constant;
     c.base = 44.4;
     c.dp = 1;
     l.channels = {c};
     s.loggers = {l};
-    dxsim::ModemSpec m;
+    dxsim::ModemConfig m;
     m.numbers["5555"] = dxsim::DialTarget{true, prompt, password};
     s.modem = m;
     return s;

@@ -26,16 +26,16 @@ std::vector<std::pair<int32_t, int32_t>> g_nodes;
 std::vector<int32_t> g_onNode;
 std::vector<int32_t> g_progress;
 
-dxsim::LoggerSpec logger(uint32_t id, int address) {
-    dxsim::LoggerSpec l;
+dxsim::LoggerConfig logger(uint32_t id, int address) {
+    dxsim::LoggerConfig l;
     l.id = id;
     l.address = address;
     l.seed = id;
     return l;
 }
 
-dxsim::ChannelSpec constantChannel(double value, int dp) {
-    dxsim::ChannelSpec c;
+dxsim::ChannelConfig constantChannel(double value, int dp) {
+    dxsim::ChannelConfig c;
     c.curve = dxsim::Curve::Constant;
     c.base = value;
     c.dp = dp;
@@ -179,14 +179,14 @@ TEST_F(SimBusTest, SysinitWithAssignmentGivesAddressesInIdOrder) {
 
 TEST_F(SimBusTest, CompleteInitialisationSearchesBothNodeBranches) {
     dxsim::Scenario s;
-    dxsim::NodeSpec n1, n2;
+    dxsim::NodeConfig n1, n2;
     n1.id = 0x05800001;
     n1.address = 1;
     n2.id = 0x05800002;
     n2.address = 2;
     s.nodes = {n1, n2};
     auto behind = [](uint32_t id, int address, const char* node) {
-        dxsim::LoggerSpec l = logger(id, address);
+        dxsim::LoggerConfig l = logger(id, address);
         l.node = node;
         return l;
     };
@@ -203,11 +203,11 @@ TEST_F(SimBusTest, CompleteInitialisationSearchesBothNodeBranches) {
 
 TEST_F(SimBusTest, MoreThanTwentyModulesBehindANodeIsRefused) {
     dxsim::Scenario s;
-    dxsim::NodeSpec n;
+    dxsim::NodeConfig n;
     n.id = 0x05800001;
     s.nodes = {n};
     for (int k = 0; k < 21; ++k) {
-        dxsim::LoggerSpec l =
+        dxsim::LoggerConfig l =
             logger(0x05200100u + static_cast<uint32_t>(k / 10) * 16 + static_cast<uint32_t>(k % 10), 20 + k);
         l.node = "05800001";
         s.loggers.push_back(l);
@@ -216,9 +216,9 @@ TEST_F(SimBusTest, MoreThanTwentyModulesBehindANodeIsRefused) {
     EXPECT_EQ(CompleteSystemInitialisation(), -49);
 }
 
-dxsim::Scenario loggerWith(int64_t values, int interval, dxsim::ChannelSpec channel) {
+dxsim::Scenario loggerWith(int64_t values, int interval, dxsim::ChannelConfig channel) {
     dxsim::Scenario s;
-    dxsim::LoggerSpec l = logger(0x05200001, 1);
+    dxsim::LoggerConfig l = logger(0x05200001, 1);
     l.channels = {channel};
     l.capacity = values;
     l.ringMemory = true;
@@ -264,7 +264,7 @@ TEST_F(SimBusTest, ReadLoggerSnapsTheStartToTheNearerRecordingInstant) {
 }
 
 TEST_F(SimBusTest, WideRangeBlocksCarryValuesAndErrorValues) {
-    dxsim::ChannelSpec c = constantChannel(1234.5, 1);
+    dxsim::ChannelConfig c = constantChannel(1234.5, 1);
     c.wideRange = true;
     c.errorRate = 0.3;
     start(loggerWith(200, 60, c));
@@ -288,7 +288,7 @@ TEST_F(SimBusTest, WideRangeBlocksCarryValuesAndErrorValues) {
 }
 
 TEST_F(SimBusTest, ReadAcrossTheSixteenBitPointerWindow) {
-    dxsim::ChannelSpec c; // a curve, so that a shifted read would show
+    dxsim::ChannelConfig c; // a curve, so that a shifted read would show
     c.dp = 2;
     c.wideRange = true;
     start(loggerWith(66000, 60, c));
@@ -311,7 +311,7 @@ TEST_F(SimBusTest, ReadAcrossTheSixteenBitPointerWindow) {
 }
 
 TEST_F(SimBusTest, FaultyLineGivesCorrectValuesOrACleanError) {
-    dxsim::ChannelSpec c = constantChannel(-7.5, 1);
+    dxsim::ChannelConfig c = constantChannel(-7.5, 1);
     c.wideRange = true;
     dxsim::Scenario s = loggerWith(200, 900, c);
     s.faults.corruptRate = 0.04;
@@ -342,7 +342,7 @@ TEST_F(SimBusTest, FaultyLineGivesCorrectValuesOrACleanError) {
 dxsim::Scenario modemBus() {
     dxsim::Scenario s;
     s.loggers = {logger(0x05200001, 1)};
-    dxsim::ModemSpec m;
+    dxsim::ModemConfig m;
     m.numbers["1234"] = dxsim::DialTarget{};
     m.numbers["9999"] = dxsim::DialTarget{false, dxsim::PasswordPrompt::None, ""};
     m.numbers["5555"] = dxsim::DialTarget{true, dxsim::PasswordPrompt::Long, "geheim"};

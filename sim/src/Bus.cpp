@@ -75,12 +75,12 @@ Logger* Bus::loggerAt(int address) {
 }
 
 bool Bus::visible(const Endpoint& e) const {
-    const std::string& nodeId = loggers_[size_t(e.logger)]->spec().node;
+    const std::string& nodeId = loggers_[size_t(e.logger)]->config().node;
     if (nodeId.empty())
         return true;
     for (const auto& n : nodes_)
-        if (fmt::format("{:08X}", n.spec.id) == nodeId || fmt::format("{:08x}", n.spec.id) == nodeId)
-            return n.channel == loggers_[size_t(e.logger)]->spec().branch;
+        if (fmt::format("{:08X}", n.config.id) == nodeId || fmt::format("{:08x}", n.config.id) == nodeId)
+            return n.channel == loggers_[size_t(e.logger)]->config().branch;
     return false;
 }
 
@@ -232,11 +232,11 @@ std::vector<std::vector<uint8_t>> Bus::handleNode(const Request& r) {
     if (op == 126) { // ID search among the nodes
         uint32_t pattern = value32();
         for (const auto& n : nodes_) {
-            if (n.searchDone || !idMatches(n.spec.id, pattern))
+            if (n.searchDone || !idMatches(n.config.id, pattern))
                 continue;
-            Reply rep{{{uint8_t(n.spec.address), statusByte(uint8_t(c), 9, false)},
-                       {uint8_t(n.spec.id >> 24), uint8_t(n.spec.id >> 16)},
-                       {uint8_t(n.spec.id >> 8), uint8_t(n.spec.id)}}};
+            Reply rep{{{uint8_t(n.config.address), statusByte(uint8_t(c), 9, false)},
+                       {uint8_t(n.config.id >> 24), uint8_t(n.config.id >> 16)},
+                       {uint8_t(n.config.id >> 8), uint8_t(n.config.id)}}};
             out.push_back(rep.wire());
         }
         return out;
@@ -244,7 +244,7 @@ std::vector<std::vector<uint8_t>> Bus::handleNode(const Request& r) {
     if (op == 125) { // the node with this ID switches to channel c (15: every branch off)
         uint32_t id = value32();
         for (size_t i = 0; i < nodes_.size(); ++i) {
-            if (nodes_[i].spec.id != id)
+            if (nodes_[i].config.id != id)
                 continue;
             nodes_[i].channel = c;
             nodes_[i].searchDone = true;
@@ -260,12 +260,12 @@ std::vector<std::vector<uint8_t>> Bus::handleNode(const Request& r) {
     Reply rep;
     if (op == 124) {
         rep = Reply{{{252, statusByte(uint8_t(c), 9, false)},
-                     {uint8_t(n.spec.id >> 24), uint8_t(n.spec.id >> 16)},
-                     {uint8_t(n.spec.id >> 8), uint8_t(n.spec.id)}}};
+                     {uint8_t(n.config.id >> 24), uint8_t(n.config.id >> 16)},
+                     {uint8_t(n.config.id >> 8), uint8_t(n.config.id)}}};
     } else if (op == 160 && r.length == 9) {
         rep = Reply{{{252, statusByte(uint8_t(c), 9, false)}, {160, 0}, {r.b[7], r.b[8]}}};
     } else if (op == 254) {
-        rep = Reply{{{252, statusByte(uint8_t(c), 9, false)}, {254, 0}, {0, uint8_t(n.spec.property)}}};
+        rep = Reply{{{252, statusByte(uint8_t(c), 9, false)}, {254, 0}, {0, uint8_t(n.config.property)}}};
     } else {
         rep = negativeAck(252);
     }

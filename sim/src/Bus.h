@@ -40,7 +40,7 @@ private:
         bool parked = false;
     };
     struct Node {
-        NodeSpec spec;
+        NodeConfig config;
         int channel;
         bool searchDone = false;
     };

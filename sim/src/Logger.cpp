@@ -61,24 +61,24 @@ int64_t alignDown(int64_t t, int interval) {
 
 } // namespace
 
-Logger::Logger(const LoggerSpec& spec, int64_t now)
-    : spec_(spec), interval_(std::max(1, spec.interval)),
-      ring_((spec.ringMemory || (spec.flags.count(49) && spec.flags.at(49))) && !spec.multiRecording),
-      flags_(spec.flags) {
-    if (spec_.channels.empty())
-        spec_.channels.push_back(ChannelSpec{});
-    for (const auto& c : spec_.channels) {
+Logger::Logger(const LoggerConfig& config, int64_t now)
+    : config_(config), interval_(std::max(1, config.interval)),
+      ring_((config.ringMemory || (config.flags.count(49) && config.flags.at(49))) && !config.multiRecording),
+      flags_(config.flags) {
+    if (config_.channels.empty())
+        config_.channels.push_back(ChannelConfig{});
+    for (const auto& c : config_.channels) {
         ChannelState st;
-        st.spec = c;
+        st.config = c;
         st.name = c.name.substr(0, 16);
         channels_.push_back(st);
     }
-    systemError_ = spec.statusWord & 0x1000;
+    systemError_ = config.statusWord & 0x1000;
     flags_[49] = ring_ ? 1 : 0;
     const int64_t t = now;
-    const int64_t history = int64_t(spec.historyDays * 86400.0);
-    if (spec.multiRecording) {
-        for (const auto& rs : spec.recordings) {
+    const int64_t history = int64_t(config.historyDays * 86400.0);
+    if (config.multiRecording) {
+        for (const auto& rs : config.recordings) {
             Recording rec;
             rec.interval = std::max(1, rs.interval);
             int64_t end = alignDown(t - int64_t(rs.endHoursAgo * 3600.0), rec.interval);
@@ -88,7 +88,7 @@ Logger::Logger(const LoggerSpec& spec, int64_t now)
             recordings_.push_back(rec);
         }
     }
-    switch (spec.state) {
+    switch (config.state) {
     case LoggerState::Recording:
         beginRecording(alignDown(t - history, interval_));
         break;
@@ -99,20 +99,20 @@ Logger::Logger(const LoggerSpec& spec, int64_t now)
             recordings_.back().freeze(t);
             liveRecording_ = false;
         }
-        state_ = spec.state;
+        state_ = config.state;
         break;
     case LoggerState::WaitAlarm:
     case LoggerState::WaitExternal:
     case LoggerState::Timed:
-        state_ = spec.state;
-        startAt_ = t + int64_t(spec.startInMinutes) * 60;
+        state_ = config.state;
+        startAt_ = t + int64_t(config.startInMinutes) * 60;
         break;
     }
 }
 
 int Logger::initialAddress(int channel) const {
-    const auto& c = spec_.channels[size_t(channel)];
-    return c.address ? *c.address : spec_.address + channel;
+    const auto& c = config_.channels[size_t(channel)];
+    return c.address ? *c.address : config_.address + channel;
 }
 
 Recording* Logger::live() {
@@ -132,18 +132,18 @@ int64_t Logger::freeCapacity(int64_t t) const {
     for (size_t i = 0; i < recordings_.size(); ++i)
         if (!(liveRecording_ && i + 1 == recordings_.size()))
             used += recordings_[i].stored(t);
-    return std::max<int64_t>(spec_.capacity - used, 0);
+    return std::max<int64_t>(config_.capacity - used, 0);
 }
 
 void Logger::beginRecording(int64_t t0) {
-    if (!spec_.multiRecording)
+    if (!config_.multiRecording)
         recordings_.clear();
     Recording rec;
     rec.t0 = t0;
     rec.interval = interval_;
     rec.ring = ring_;
     liveRecording_ = false;
-    rec.capacity = spec_.multiRecording ? freeCapacity(t0) : spec_.capacity;
+    rec.capacity = config_.multiRecording ? freeCapacity(t0) : config_.capacity;
     recordings_.push_back(rec);
     liveRecording_ = true;
     selected_ = -1;
@@ -206,21 +206,21 @@ bool Logger::running() const {
 }
 
 bool Logger::alarmActive(int channel, int64_t t) const {
-    const auto& c = channels_[size_t(channel)].spec;
+    const auto& c = channels_[size_t(channel)].config;
     if (c.sensorError)
         return true;
-    double v = curveValue(c, spec_.seed, channel, t).toDouble();
+    double v = curveValue(c, config_.seed, channel, t).toDouble();
     return v > c.alarmHigh || v < c.alarmLow;
 }
 
 uint16_t Logger::statusWord(int channel, int64_t t) {
     auto& ch = channels_[size_t(channel)];
-    const auto& c = ch.spec;
+    const auto& c = ch.config;
     uint16_t w = 0;
     if (c.sensorError) {
         w |= 0x0400;
     } else {
-        double v = curveValue(c, spec_.seed, channel, t).toDouble();
+        double v = curveValue(c, config_.seed, channel, t).toDouble();
         if (v > c.alarmHigh)
             w |= 0x0001;
         if (v < c.alarmLow)
@@ -239,7 +239,7 @@ uint16_t Logger::statusWord(int channel, int64_t t) {
     w |= ch.heldAlarms;
     if (channel == 0)
         w |= systemError_;
-    if (spec_.battery < 20)
+    if (config_.battery < 20)
         w |= 0x8000;
     return w;
 }
@@ -286,22 +286,22 @@ std::optional<Reply> Logger::handle(const Request& r, int channel, uint8_t addr,
     const int64_t t = loggerTime(now);
     refresh(t);
     const int cmd = commandCode(r);
-    if (spec_.unsupported.count(cmd))
+    if (config_.unsupported.count(cmd))
         return negativeAck(addr);
     // Like the real loggers, settings that change the meaning of recorded data are refused while
     // the logger records or holds data; the PC then offers to clear it first.
     const bool configWrite = cmd == 160 || (cmd >= 191 && cmd <= 195);
-    if (spec_.lockSettings && ((configWrite && (running() || holdsData(t))) || (cmd == 226 && running())))
+    if (config_.lockSettings && ((configWrite && (running() || holdsData(t))) || (cmd == 226 && running())))
         return negativeAck(addr);
     auto& ch = channels_[size_t(channel)];
     switch (r.frameType()) {
     case 0: { // current value (also command 204: its decimal places)
-        Value v = curveValue(ch.spec, spec_.seed, channel, t);
+        Value v = curveValue(ch.config, config_.seed, channel, t);
         // Now and then the sensor delivers an error value, as often as it does in the memory.
         const uint64_t glitch = mix64(uint64_t(t / 10) ^ uint64_t(channel) << 48) % 1000000;
-        if (ch.spec.sensorError || double(glitch) < ch.spec.errorRate * 1000000.0)
+        if (ch.config.sensorError || double(glitch) < ch.config.errorRate * 1000000.0)
             v = Value::errorValue(10);
-        v.dp = ch.spec.dp;
+        v.dp = ch.config.dp;
         bool attention = statusWord(channel, t) != 0;
         Reply rep;
         if (v.fits16()) {
@@ -362,18 +362,18 @@ std::optional<Reply> Logger::writeValue(const Request& r, uint8_t addr, double& 
 
 std::optional<Reply> Logger::handleChannel(const Request& r, int channel, uint8_t addr, int64_t t) {
     auto& ch = channels_[size_t(channel)];
-    auto& c = ch.spec;
+    auto& c = ch.config;
     auto value = [&](double v) { return valueReply(addr, r.opcode(), Value::fromDouble(v, c.dp)); };
     const uint8_t op = r.opcode();
     if (op >= 144 && op <= 151) {
-        if (!spec_.names)
+        if (!config_.names)
             return negativeAck(addr);
         size_t k = size_t(op - 144);
         auto at = [&](size_t i) -> uint8_t { return i < ch.name.size() ? uint8_t(ch.name[i]) : 0; };
         return frame15(addr, op, 0, {{at(2 * k + 1), at(2 * k)}});
     }
     if (op >= 152 && op <= 159) {
-        if (!spec_.names || r.length != 9)
+        if (!config_.names || r.length != 9)
             return negativeAck(addr);
         size_t k = size_t(op - 152);
         std::string buf = ch.name;
@@ -471,7 +471,7 @@ std::optional<Reply> Logger::handleChannel(const Request& r, int channel, uint8_
         return frame15(addr, op, 0, {{0xFF, 0xFF}});
     }
     case 254:
-        return frame15(addr, op, 0, {{uint8_t(spec_.programId), uint8_t(spec_.version)}});
+        return frame15(addr, op, 0, {{uint8_t(config_.programId), uint8_t(config_.version)}});
     case 224:
         return readBlock(r, channel, addr, t);
     case 240:
@@ -498,7 +498,7 @@ std::optional<Reply> Logger::handleLoggerWide(const Request& r, uint8_t addr, in
         int flag = w & 0x7FFF;
         int state = (w >> 15) & 1;
         flags_[flag] = state;
-        if (flag == 49 && !spec_.multiRecording) {
+        if (flag == 49 && !config_.multiRecording) {
             ring_ = state != 0;
             if (auto* rec = live())
                 rec->ring = ring_;
@@ -506,7 +506,7 @@ std::optional<Reply> Logger::handleLoggerWide(const Request& r, uint8_t addr, in
         return wordReply(addr, op, uint16_t(flag | (flags_[flag] ? 0x8000 : 0)));
     }
     case 203:
-        return frame15(addr, op, 0, {{0, uint8_t(std::clamp(spec_.battery, 0, 100))}});
+        return frame15(addr, op, 0, {{0, uint8_t(std::clamp(config_.battery, 0, 100))}});
     case 225:
         return intReply(addr, op, interval_);
     case 226: {
@@ -553,18 +553,18 @@ std::optional<Reply> Logger::handleLoggerWide(const Request& r, uint8_t addr, in
             pointerSet_ = false;
             state_ = LoggerState::Stopped;
         } else if (code == 2 || code == 4 || code == 6) {
-            if (spec_.multiRecording) {
+            if (config_.multiRecording) {
                 if (auto* rec = live())
                     rec->freeze(t);
                 liveRecording_ = false;
-                if (int(recordings_.size()) >= spec_.maxRecordings || freeCapacity(t) <= 0)
+                if (int(recordings_.size()) >= config_.maxRecordings || freeCapacity(t) <= 0)
                     return negativeAck(addr);
             } else {
                 recordings_.clear();
                 liveRecording_ = false;
             }
             startAt_ = t + int64_t(minutes) * 60;
-            if (minutes == 0 && plannedStart_ && *plannedStart_ > t && spec_.realTimeClock)
+            if (minutes == 0 && plannedStart_ && *plannedStart_ > t && config_.realTimeClock)
                 startAt_ = *plannedStart_;
             plannedStart_.reset();
             externalTriggered_ = false;
@@ -578,7 +578,7 @@ std::optional<Reply> Logger::handleLoggerWide(const Request& r, uint8_t addr, in
     case 230:
         return setPointer(r, addr, t);
     case 231: {
-        if (!spec_.realTimeClock)
+        if (!config_.realTimeClock)
             return negativeAck(addr);
         if (state_ == LoggerState::Timed || state_ == LoggerState::WaitAlarm ||
             state_ == LoggerState::WaitExternal)
@@ -588,12 +588,12 @@ std::optional<Reply> Logger::handleLoggerWide(const Request& r, uint8_t addr, in
         return timeReply(addr, op, recordings_.back().newestTime(t));
     }
     case 233:
-        if (!spec_.realTimeClock)
+        if (!config_.realTimeClock)
             return negativeAck(addr);
         return timeReply(addr, op, t);
     case 232:
     case 234:
-        if (!spec_.realTimeClock || r.length != 12)
+        if (!config_.realTimeClock || r.length != 12)
             return negativeAck(addr);
         if (op == 232)
             plannedStart_ = int64_t(r.dword());
@@ -605,21 +605,21 @@ std::optional<Reply> Logger::handleLoggerWide(const Request& r, uint8_t addr, in
             return negativeAck(addr);
         int db = r.dataByte();
         if (db == 0)
-            return spec_.multiRecording ? negativeAck(addr) : intReply(addr, op, spec_.capacity);
-        if (db == 2 && spec_.multiRecording)
+            return config_.multiRecording ? negativeAck(addr) : intReply(addr, op, config_.capacity);
+        if (db == 2 && config_.multiRecording)
             return intReply(addr, op, freeCapacity(t));
         return negativeAck(addr);
     }
     case 237: {
-        if (!spec_.multiRecording)
+        if (!config_.multiRecording)
             return negativeAck(addr);
         int n = int(recordings_.size());
         if (r.dataByte() == 1)
-            return wordReply(addr, op, uint16_t(std::max(spec_.maxRecordings - n, 0)));
+            return wordReply(addr, op, uint16_t(std::max(config_.maxRecordings - n, 0)));
         return wordReply(addr, op, uint16_t(n));
     }
     case 238: {
-        if (!spec_.multiRecording || r.length != 9)
+        if (!config_.multiRecording || r.length != 9)
             return negativeAck(addr);
         int idx = int16_t(r.word());
         if (idx < -1 || idx >= int(recordings_.size()))
@@ -629,7 +629,7 @@ std::optional<Reply> Logger::handleLoggerWide(const Request& r, uint8_t addr, in
         return wordReply(addr, op, r.word());
     }
     case 239:
-        if (!spec_.multiRecording)
+        if (!config_.multiRecording)
             return negativeAck(addr);
         return recordingInfo(r, addr, t);
     default:
@@ -677,12 +677,12 @@ Reply Logger::readBlock(const Request& r, int channel, uint8_t addr, int64_t t) 
     const int64_t n = std::min<int64_t>(count, end - seq0);
     if (n <= 0)
         return negativeAck(addr);
-    const auto& c = channels_[size_t(channel)].spec;
+    const auto& c = channels_[size_t(channel)].config;
     std::vector<Value> values;
     values.reserve(size_t(n));
     for (int64_t i = 0; i < n; ++i) {
         int64_t seq = seq0 + i;
-        Value v = recordedValue(c, spec_.seed, channel, seq, rec->t0 + seq * rec->interval);
+        Value v = recordedValue(c, config_.seed, channel, seq, rec->t0 + seq * rec->interval);
         v.dp = c.dp;
         values.push_back(v);
     }

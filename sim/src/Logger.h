@@ -14,12 +14,12 @@ namespace dxsim {
 
 class Logger {
 public:
-    Logger(const LoggerSpec& spec, int64_t now);
+    Logger(const LoggerConfig& config, int64_t now);
 
     int channelCount() const { return int(channels_.size()); }
-    uint32_t channelIdOf(int channel) const { return channelId(spec_.id, channel + 1); }
+    uint32_t channelIdOf(int channel) const { return channelId(config_.id, channel + 1); }
     int initialAddress(int channel) const;
-    const LoggerSpec& spec() const { return spec_; }
+    const LoggerConfig& config() const { return config_; }
 
     // Answers a request addressed to `channel` (0-based); `replyAddress` is the address the channel
     // answers from. nullopt: the channel stays silent.
@@ -35,7 +35,7 @@ public:
 
 private:
     struct ChannelState {
-        ChannelSpec spec;
+        ChannelConfig config;
         std::string name;
         uint16_t heldAlarms = 0;
     };
@@ -59,7 +59,7 @@ private:
     std::optional<Reply> writeValue(const Request& r, uint8_t addr, double& target, int dp, double lo,
                                     double hi);
 
-    LoggerSpec spec_;
+    LoggerConfig config_;
     std::vector<ChannelState> channels_;
     LoggerState state_ = LoggerState::Stopped;
     int interval_;

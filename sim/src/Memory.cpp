@@ -35,7 +35,7 @@ uint64_t mix64(uint64_t x) {
     return x ^ (x >> 31);
 }
 
-Value curveValue(const ChannelSpec& ch, uint32_t seed, int channelIndex, int64_t time) {
+Value curveValue(const ChannelConfig& ch, uint32_t seed, int channelIndex, int64_t time) {
     const double day = double(time) / 86400.0;
     const double phase = double(mix64(seed * 131u + unsigned(channelIndex)) % 1000) / 1000.0;
     const double daily = std::sin(2 * std::numbers::pi * (day - 0.375));
@@ -60,7 +60,7 @@ Value curveValue(const ChannelSpec& ch, uint32_t seed, int channelIndex, int64_t
     return Value::fromDouble(v, ch.dp);
 }
 
-Value recordedValue(const ChannelSpec& ch, uint32_t seed, int channelIndex, int64_t seq, int64_t time) {
+Value recordedValue(const ChannelConfig& ch, uint32_t seed, int channelIndex, int64_t seq, int64_t time) {
     if (ch.errorRate > 0) {
         uint64_t h = mix64(uint64_t(seed) << 40 ^ uint64_t(channelIndex) << 32 ^ uint64_t(seq));
         if (double(h % 1000000) / 1000000.0 < ch.errorRate) {

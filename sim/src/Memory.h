@@ -30,9 +30,9 @@ struct Recording {
 };
 
 // Measured value of a channel at a device time, corrections applied.
-Value curveValue(const ChannelSpec& ch, uint32_t seed, int channelIndex, int64_t time);
+Value curveValue(const ChannelConfig& ch, uint32_t seed, int channelIndex, int64_t time);
 // Recorded value number `seq` (taken at `time`): the curve, or now and then an error value.
-Value recordedValue(const ChannelSpec& ch, uint32_t seed, int channelIndex, int64_t seq, int64_t time);
+Value recordedValue(const ChannelConfig& ch, uint32_t seed, int channelIndex, int64_t seq, int64_t time);
 
 // The groups of a memory block after the count group: plain 16-bit words, or the wide-range
 // form (header 0x3FFF, decimal places, then one signed word per value) when `wide` is set or a

@@ -6,7 +6,7 @@
 
 namespace dxsim {
 
-Modem::Modem(ModemSpec spec, LogFn log) : spec_(std::move(spec)), log_(std::move(log)) {}
+Modem::Modem(ModemConfig config, LogFn log) : config_(std::move(config)), log_(std::move(log)) {}
 
 void Modem::result(const std::string& text, Output& out) const {
     out.toPc += "\r\n" + text + "\r\n";
@@ -129,8 +129,8 @@ void Modem::tick(int64_t ms, Output& out) {
 
 void Modem::finishDial(Output& out) {
     dialDoneAt_ = -1;
-    auto it = spec_.numbers.find(dialled_);
-    if (it == spec_.numbers.end() || !it->second.answers) {
+    auto it = config_.numbers.find(dialled_);
+    if (it == config_.numbers.end() || !it->second.answers) {
         log_(fmt::format("modem: {} does not answer", dialled_));
         result("NO CARRIER", out);
         state_ = State::Command;
@@ -138,7 +138,7 @@ void Modem::finishDial(Output& out) {
     }
     target_ = &it->second;
     attempts_ = 0;
-    result(fmt::format("CONNECT {}", spec_.connectBaud), out);
+    result(fmt::format("CONNECT {}", config_.connectBaud), out);
     log_(fmt::format("modem: connected to {}", dialled_));
     switch (target_->prompt) {
     case PasswordPrompt::None:
@@ -205,7 +205,7 @@ void Modem::commandLine(const std::string& raw, int64_t ms, Output& out) {
             number();
             break;
         case 'S': {
-            if (!spec_.acceptsRegisters) {
+            if (!config_.acceptsRegisters) {
                 result("ERROR", out);
                 return;
             }
@@ -238,7 +238,7 @@ void Modem::commandLine(const std::string& raw, int64_t ms, Output& out) {
         case 'O':
             number();
             if (state_ == State::OnlineCommand) {
-                result(fmt::format("CONNECT {}", spec_.connectBaud), out);
+                result(fmt::format("CONNECT {}", config_.connectBaud), out);
                 state_ = State::Online;
                 return;
             }
@@ -254,7 +254,7 @@ void Modem::commandLine(const std::string& raw, int64_t ms, Output& out) {
                 if (std::isdigit(static_cast<unsigned char>(line[i])))
                     dialled_ += line[i];
             state_ = State::Dialing;
-            dialDoneAt_ = ms + spec_.connectDelayMs;
+            dialDoneAt_ = ms + config_.connectDelayMs;
             log_(fmt::format("modem: dialling {}", dialled_));
             return;
         }

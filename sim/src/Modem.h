@@ -22,7 +22,7 @@ public:
         std::vector<uint8_t> toBus;
     };
 
-    Modem(ModemSpec spec, LogFn log);
+    Modem(ModemConfig config, LogFn log);
 
     void receive(const uint8_t* p, size_t n, int64_t ms, Output& out);
     void tick(int64_t ms, Output& out);
@@ -39,7 +39,7 @@ private:
     int guardMs() const { return sreg12_ * 20; }
     void flushPlus(Output& out);
 
-    ModemSpec spec_;
+    ModemConfig config_;
     LogFn log_;
     State state_ = State::Command;
     bool echo_ = true;

@@ -234,8 +234,8 @@ private:
     std::string error_;
 };
 
-ChannelSpec readChannel(Reader& r, const QJsonObject& o, const std::string& path) {
-    ChannelSpec c;
+ChannelConfig readChannel(Reader& r, const QJsonObject& o, const std::string& path) {
+    ChannelConfig c;
     r.checkKeys(o, path, {"name",     "address",       "curve",      "base",       "amplitude", "dp",
                           "unit",     "measuringKind", "displayMin", "displayMax", "rangeMin",  "rangeMax",
                           "alarmLow", "alarmHigh",     "alarmDelay", "offset",     "slope",     "altitude",
@@ -288,8 +288,8 @@ ChannelSpec readChannel(Reader& r, const QJsonObject& o, const std::string& path
     return c;
 }
 
-LoggerSpec readLogger(Reader& r, const QJsonObject& o, const std::string& path) {
-    LoggerSpec l;
+LoggerConfig readLogger(Reader& r, const QJsonObject& o, const std::string& path) {
+    LoggerConfig l;
     r.checkKeys(o, path,
                 {"id",          "address",    "channels", "programId",      "version",       "realTimeClock",
                  "capacity",    "ringMemory", "interval", "state",          "historyDays",   "startInMinutes",
@@ -348,7 +348,7 @@ LoggerSpec readLogger(Reader& r, const QJsonObject& o, const std::string& path) 
         std::string p = fmt::format("{}.recordings[{}]", path, i);
         QJsonObject ro = r.object(recs[i], p);
         r.checkKeys(ro, p, {"values", "interval", "endHoursAgo"});
-        RecordingSpec rs;
+        RecordingConfig rs;
         r.integer(ro, p, "values", rs.values, 0, 1e9);
         r.integer(ro, p, "interval", rs.interval, 1, 65535);
         r.number(ro, p, "endHoursAgo", rs.endHoursAgo, 0, 1e6);
@@ -441,7 +441,7 @@ std::optional<Scenario> parseScenario(const std::string& json, const std::string
         std::string p = fmt::format("nodes[{}]", i);
         QJsonObject no = r.object(nodes[i], p);
         r.checkKeys(no, p, {"id", "address", "property", "initialChannel"});
-        NodeSpec n;
+        NodeConfig n;
         if (!no.contains("id"))
             r.fail(p, "a bus node needs an 'id'");
         r.id(no, p, "id", n.id);
@@ -463,7 +463,7 @@ std::optional<Scenario> parseScenario(const std::string& json, const std::string
     if (root.contains("modem")) {
         QJsonObject m = r.object(root.value("modem"), "modem");
         r.checkKeys(m, "modem", {"numbers", "acceptsRegisters", "connectDelayMs", "connectBaud"});
-        ModemSpec ms;
+        ModemConfig ms;
         r.boolean(m, "modem", "acceptsRegisters", ms.acceptsRegisters);
         r.integer(m, "modem", "connectDelayMs", ms.connectDelayMs, 0, 120000);
         r.integer(m, "modem", "connectBaud", ms.connectBaud, 300, 115200);

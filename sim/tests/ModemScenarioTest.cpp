@@ -15,12 +15,12 @@ namespace {
 Scenario modemBus() {
     Scenario s;
     s.latencyMs = 0;
-    LoggerSpec l;
+    LoggerConfig l;
     l.id = 0x05212345;
     l.address = 1;
     l.channels = {constantChannel("T", 21.5, 1)};
     s.loggers = {l};
-    ModemSpec m;
+    ModemConfig m;
     m.connectDelayMs = 30;
     m.numbers["0301234"] = DialTarget{true, PasswordPrompt::Long, "geheim"};
     m.numbers["0305555"] = DialTarget{true, PasswordPrompt::Short, "1234"};

@@ -6,7 +6,7 @@ using namespace dxsim;
 TEST_F(SimTest, RepliesArePacedAtTheBaudRate) {
     Scenario s;
     s.latencyMs = 0;
-    LoggerSpec l;
+    LoggerConfig l;
     l.id = 0x05212345;
     l.address = 1;
     l.interval = 60;

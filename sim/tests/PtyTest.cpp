@@ -10,8 +10,8 @@ using pc::Bytes;
 
 namespace {
 
-LoggerSpec logger(uint32_t id, int address, std::vector<ChannelSpec> channels) {
-    LoggerSpec l;
+LoggerConfig logger(uint32_t id, int address, std::vector<ChannelConfig> channels) {
+    LoggerConfig l;
     l.id = id;
     l.address = address;
     l.channels = std::move(channels);
@@ -19,7 +19,7 @@ LoggerSpec logger(uint32_t id, int address, std::vector<ChannelSpec> channels) {
     return l;
 }
 
-Scenario bus(std::vector<LoggerSpec> loggers) {
+Scenario bus(std::vector<LoggerConfig> loggers) {
     Scenario s;
     s.latencyMs = 0;
     s.loggers = std::move(loggers);
@@ -139,7 +139,7 @@ TEST_F(SimTest, WritesAreReadBack) {
 
 TEST_F(SimTest, BlockReadsAcrossThePointerWindow) {
     // Hourly values for 2800 days: 67201 values, more than one pointer window.
-    auto l = logger(0x05212345, 1, {ChannelSpec{}});
+    auto l = logger(0x05212345, 1, {ChannelConfig{}});
     l.channels[0].dp = 2;
     l.interval = 3600;
     l.historyDays = 2800;
@@ -186,7 +186,7 @@ TEST_F(SimTest, BlockReadsAcrossThePointerWindow) {
 }
 
 TEST_F(SimTest, RecordedErrorValuesAndWideRangeBlocks) {
-    auto l = logger(0x05212345, 1, {ChannelSpec{}, ChannelSpec{}});
+    auto l = logger(0x05212345, 1, {ChannelConfig{}, ChannelConfig{}});
     l.channels[0].errorRate = 0.05;
     l.channels[1].wideRange = true;
     l.interval = 60;
@@ -222,8 +222,8 @@ TEST_F(SimTest, RecordedErrorValuesAndWideRangeBlocks) {
 }
 
 TEST_F(SimTest, IdSearchParkingAndAddressAssignment) {
-    start(bus({logger(0x05212345, 1, {ChannelSpec{}}), logger(0x05212399, 2, {ChannelSpec{}}),
-               logger(0x00254321, 3, {ChannelSpec{}})}));
+    start(bus({logger(0x05212345, 1, {ChannelConfig{}}), logger(0x05212399, 2, {ChannelConfig{}}),
+               logger(0x00254321, 3, {ChannelConfig{}})}));
 
     // One module matches: it answers with its address in byte 1 and its ID in bytes 4, 5, 7, 8.
     auto b = ask(pc::idCommand(255, 14, 0x0521234F), 9);
@@ -260,7 +260,7 @@ TEST_F(SimTest, IdSearchParkingAndAddressAssignment) {
 }
 
 TEST_F(SimTest, FactoryAddressesResolvedBySystemMaster) {
-    auto s = bus({logger(0x05212345, 0, {ChannelSpec{}}), logger(0x05212399, 0, {ChannelSpec{}})});
+    auto s = bus({logger(0x05212345, 0, {ChannelConfig{}}), logger(0x05212399, 0, {ChannelConfig{}})});
     s.master = true;
     s.masterInitMs = 150;
     s.converter = 0;
@@ -282,7 +282,7 @@ TEST_F(SimTest, FactoryAddressesResolvedBySystemMaster) {
 }
 
 TEST_F(SimTest, SecondaryChannelsOfAMultiChannelLogger) {
-    auto l = logger(0x05219999, 4, {ChannelSpec{}, ChannelSpec{}});
+    auto l = logger(0x05219999, 4, {ChannelConfig{}, ChannelConfig{}});
     l.channels[1].altitude = 320;
     l.lockSettings = false;
     start(bus({l}));
@@ -308,14 +308,14 @@ TEST_F(SimTest, SecondaryChannelsOfAMultiChannelLogger) {
 }
 
 TEST_F(SimTest, RecordingStateMachine) {
-    auto plain = logger(0x00254321, 1, {ChannelSpec{}});
+    auto plain = logger(0x00254321, 1, {ChannelConfig{}});
     plain.realTimeClock = false;
     plain.interval = 60;
     plain.flags[49] = 1; // ring memory from the scenario's flags
-    auto rtc = logger(0x05212345, 2, {ChannelSpec{}});
+    auto rtc = logger(0x05212345, 2, {ChannelConfig{}});
     rtc.interval = 60;
     rtc.lockSettings = false;
-    auto small = logger(0x05212399, 3, {ChannelSpec{}});
+    auto small = logger(0x05212399, 3, {ChannelConfig{}});
     small.capacity = 10;
     small.interval = 60;
     start(bus({plain, rtc, small}));
@@ -368,7 +368,7 @@ TEST_F(SimTest, RecordingStateMachine) {
 }
 
 TEST_F(SimTest, SeveralRecordings) {
-    auto l = logger(0x06200077, 1, {ChannelSpec{}});
+    auto l = logger(0x06200077, 1, {ChannelConfig{}});
     l.multiRecording = true;
     l.maxRecordings = 4;
     l.capacity = 2000;
@@ -409,12 +409,12 @@ TEST_F(SimTest, SeveralRecordings) {
 }
 
 TEST_F(SimTest, BusNodeSwitchesItsBranch) {
-    auto behind = logger(0x05212345, 9, {ChannelSpec{}});
+    auto behind = logger(0x05212345, 9, {ChannelConfig{}});
     behind.node = "05800001";
     behind.branch = 1;
     auto s = bus({behind});
     s.converter = 1;
-    s.nodes.push_back(NodeSpec{0x05800001, 5, 120, 15});
+    s.nodes.push_back(NodeConfig{0x05800001, 5, 120, 15});
     start(s);
     // Address word 4092 = 15 * 256 + 252: frame type 15 on address 252, the 12-byte form.
     auto probe = [&](uint32_t id) {
@@ -441,7 +441,7 @@ TEST_F(SimTest, BusNodeSwitchesItsBranch) {
 }
 
 TEST_F(SimTest, UnparseableTelegramsAreLoggedNotAnswered) {
-    start(bus({logger(0x05212345, 1, {ChannelSpec{}})}));
+    start(bus({logger(0x05212345, 1, {ChannelConfig{}})}));
     EXPECT_TRUE(line->exchange({0xFE, 0x00, 0x3E}, 3, 200).empty()) << "check byte error";
     Bytes junk;
     for (int i = 0; i < 300; ++i)
@@ -463,7 +463,7 @@ TEST_F(SimTest, UnparseableTelegramsAreLoggedNotAnswered) {
 }
 
 TEST_F(SimTest, EchoingConverter) {
-    auto s = bus({logger(0x05212345, 1, {ChannelSpec{}})});
+    auto s = bus({logger(0x05212345, 1, {ChannelConfig{}})});
     s.converter = 3;
     start(s);
     auto got = line->exchange({0xFE, 0x00, 0x3D}, 9);

@@ -14,28 +14,28 @@ Scenario everything() {
     s.latencyMs = 0;
     s.master = true;
     s.masterInitMs = 0;
-    LoggerSpec a;
+    LoggerConfig a;
     a.id = 0x05212345;
     a.address = 1;
-    a.channels = {ChannelSpec{}, ChannelSpec{}};
+    a.channels = {ChannelConfig{}, ChannelConfig{}};
     a.channels[1].altitude = 100;
     a.channels[1].wideRange = true;
     a.channels[0].errorRate = 0.1;
-    LoggerSpec b;
+    LoggerConfig b;
     b.id = 0x06200077;
     b.address = 4;
     b.multiRecording = true;
     b.recordings = {{30, 60, 5}};
     b.realTimeClock = false;
     b.names = false;
-    LoggerSpec c;
+    LoggerConfig c;
     c.id = 0x03200001;
     c.address = 5;
     c.channels[0].pulses = 1234;
     c.node = "05800001";
     c.state = LoggerState::WaitAlarm;
     s.loggers = {a, b, c};
-    s.nodes = {NodeSpec{0x05800001, 7, 120, 1}};
+    s.nodes = {NodeConfig{0x05800001, 7, 120, 1}};
     return s;
 }
 

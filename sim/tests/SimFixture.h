@@ -10,8 +10,8 @@
 // 2027-01-01 00:00 in device seconds (since 1997-01-01).
 constexpr int64_t kDeviceTime = 946080000;
 
-inline dxsim::ChannelSpec constantChannel(const std::string& name, double value, int dp) {
-    dxsim::ChannelSpec c;
+inline dxsim::ChannelConfig constantChannel(const std::string& name, double value, int dp) {
+    dxsim::ChannelConfig c;
     c.name = name;
     c.curve = dxsim::Curve::Constant;
     c.base = value;

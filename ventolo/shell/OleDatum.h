@@ -14,7 +14,7 @@ inline constexpr double OleTagesMillisekunden = 86'400'000.0;
 
 // The calendar value of a date and a time of day.
 double ZuOleDatum(const QDate& datum, const QTime& zeit = QTime(0, 0));
-// The date and time fields of t, whatever its time spec.
+// The date and time fields of t, whatever its time config.
 double ZuOleDatum(const QDateTime& t);
 // Rounded to the millisecond. Invalid for values outside years 100..9999.
 QDateTime AusOleDatum(double ole);

@@ -14,7 +14,7 @@ namespace dxsim {
 
 enum class Curve { Temperature, Humidity, Constant, Ramp };
 
-struct ChannelSpec {
+struct ChannelConfig {
     std::string name;                 // up to 16 characters (Latin-1)
     std::optional<int> address;       // default: logger address + channel index
     Curve curve = Curve::Temperature; // synthetic measured values
@@ -35,7 +35,7 @@ struct ChannelSpec {
     bool sensorError = false;           // the current value is an error value
 };
 
-struct RecordingSpec {
+struct RecordingConfig {
     int64_t values = 0;
     int interval = 900;
     double endHoursAgo = 0.0; // time of the newest value before the simulator start
@@ -43,10 +43,10 @@ struct RecordingSpec {
 
 enum class LoggerState { Stopped = 0, Recording = 1, WaitAlarm = 2, WaitExternal = 4, Timed = 6, Halted = 7 };
 
-struct LoggerSpec {
+struct LoggerConfig {
     uint32_t id = 0x05200001; // ID of channel 1; further channels follow the decimal-coded rule
     int address = 1;          // address of channel 1
-    std::vector<ChannelSpec> channels{ChannelSpec{}};
+    std::vector<ChannelConfig> channels{ChannelConfig{}};
     int programId = 40;
     int version = 63; // tenths: 63 is version 6.3
     bool realTimeClock = true;
@@ -61,16 +61,16 @@ struct LoggerSpec {
     std::map<int, int> flags; // configuration flags (0, 32, 47, 48, 49) -> 0/1
     bool multiRecording = false;
     int maxRecordings = 16;
-    std::vector<RecordingSpec> recordings; // finished recordings of a multi-recording logger
-    std::set<int> unsupported;             // command codes the logger answers with a negative acknowledge
-    bool lockSettings = false;             // refuses flag and input changes while it records or holds data
-    uint16_t statusWord = 0;               // extra status bits (for example 0x1000 system error)
-    std::string node;                      // ID (8 hex digits) of the bus node whose branch carries it
+    std::vector<RecordingConfig> recordings; // finished recordings of a multi-recording logger
+    std::set<int> unsupported;               // command codes the logger answers with a negative acknowledge
+    bool lockSettings = false;               // refuses flag and input changes while it records or holds data
+    uint16_t statusWord = 0;                 // extra status bits (for example 0x1000 system error)
+    std::string node;                        // ID (8 hex digits) of the bus node whose branch carries it
     int branch = 1;
     uint32_t seed = 1; // varies the curves and error values between loggers
 };
 
-struct NodeSpec {
+struct NodeConfig {
     uint32_t id = 0x05800001;
     int address = 1;
     int property = 120;
@@ -85,7 +85,7 @@ struct DialTarget {
     std::string password;
 };
 
-struct ModemSpec {
+struct ModemConfig {
     std::map<std::string, DialTarget> numbers; // digits only
     bool acceptsRegisters = true;              // false: "ATS..." gives ERROR (older modems)
     int connectDelayMs = 300;
@@ -110,9 +110,9 @@ struct Scenario {
     bool master = false; // system master at address 254
     int masterState = 20;
     int masterInitMs = 1500;
-    std::vector<LoggerSpec> loggers;
-    std::vector<NodeSpec> nodes;
-    std::optional<ModemSpec> modem;
+    std::vector<LoggerConfig> loggers;
+    std::vector<NodeConfig> nodes;
+    std::optional<ModemConfig> modem;
 };
 
 // ID of channel k (1-based) of a logger whose first channel has `firstId`: the hexadecimal digits
