@@ -1,9 +1,10 @@
 // Modem exports: initialisation text, dial with password prompt, line check.
 #include "Modem.h"
-#include "PortMap.h"
+#include "PortOpen.h"
 #include "SerialPort.h"
 #include "State.h"
 #include "Timing.h"
+#include "dxlink32_portmap.h"
 
 #include <chrono>
 #include <cstring>
@@ -47,31 +48,6 @@ void appendInPlace(char* buffer, const char* tail) {
     std::strcpy(buffer + len, tail);
 }
 
-struct RemoteTraits {
-    bool slow, longLatency, echo, rs232;
-};
-
-RemoteTraits traitsOf(int type) {
-    RemoteTraits t{};
-    t.slow = type == 0;
-    t.longLatency = type == 1;
-    t.echo = type == 3 || type == 5 || type == 7 || type == 9;
-    t.rs232 = type == 8;
-    return t;
-}
-
-void dropPort(ConnectionState& s) {
-    if (s.port) {
-        int ignored = 0;
-        s.port->close(ignored);
-        delete s.port;
-        s.port = nullptr;
-    }
-    s.handle = HandleState::Failed;
-    s.modem = false;
-    s.portNumber = -1;
-}
-
 } // namespace
 
 namespace dx {
@@ -97,20 +73,13 @@ int16_t DXModemInitString(int16_t portNumber, char* text) {
     appendInPlace(text, "\r\n");
 
     SerialPort* port = nullptr;
-    bool own = false;
+    std::unique_ptr<SerialPort> own;
     if (s.handle == HandleState::Open && s.port) {
-        port = s.port;
+        port = s.port.get();
     } else if (portNumber >= 1 && portNumber <= 9) {
         // The initialisation addresses the single-digit ports only.
-        const std::string path = PortMap::fromEnvironment().path(portNumber);
-        auto* p = new SerialPort;
-        int err = 0;
-        if (!path.empty() && p->open(path, err) == SerialPort::OpenResult::Ok) {
-            port = p;
-            own = true;
-        } else {
-            delete p;
-        }
+        own = openMappedDevice(portNumber).port;
+        port = own.get();
     }
     if (!port)
         return -4;
@@ -128,11 +97,8 @@ int16_t DXModemInitString(int16_t portNumber, char* text) {
     port->purge();
     int err = 0;
     const bool closed = port->close(err);
-    if (own) {
-        delete port;
-    } else {
-        delete s.port;
-        s.port = nullptr;
+    if (!own) {
+        s.port.reset();
         s.modem = false;
         s.portNumber = -1;
     }
@@ -152,12 +118,12 @@ int16_t DXModemOpenCom(int16_t portNumber, int16_t converterType, char* dialText
     if (s.handle == HandleState::Open)
         return -2;
     s.handle = HandleState::Failed;
-    if (converterType < 0 || converterType > 9)
+    if (converterType < 0 || converterType > kHighestRemoteConverterType)
         return -6;
     if (!dialText)
         return -33;
 
-    const RemoteTraits traits = traitsOf(converterType);
+    const ConverterTraits traits = converterTraits(converterType);
     s.converterType = static_cast<uint8_t>(converterType);
     s.settings = PortSettings{};
     s.settings.baudRate = 38400;
@@ -173,42 +139,25 @@ int16_t DXModemOpenCom(int16_t portNumber, int16_t converterType, char* dialText
     if (portNumber < 1 || portNumber > kHighestPort)
         return -1;
 
-    const std::string path = PortMap::fromEnvironment().path(portNumber);
-    auto* port = new SerialPort;
-    int err = 0;
-    const SerialPort::OpenResult opened =
-        path.empty() ? SerialPort::OpenResult::NotPresent : port->open(path, err);
-    if (opened != SerialPort::OpenResult::Ok) {
-        delete port;
-        s.lastSystemError = err;
+    if (const int16_t opened = openThreadPort(s, portNumber, {.other = -3}); opened != 0) {
         s.modem = false;
-        switch (opened) {
-        case SerialPort::OpenResult::NotPresent:
-            return -10;
-        case SerialPort::OpenResult::Busy:
-            return -2;
-        default:
-            return -3;
-        }
+        return opened;
     }
-    s.port = port;
+    SerialPort& port = *s.port;
     s.timeouts = timeoutsFor(timingInputsOf(s), 0);
-    port->purge();
-    port->clearBreak();
-    const bool settled = settleBreak(
-        [&] { return port->takeLineErrors().breakSeen; },
-        [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }, [&] { port->purge(); });
-    if (!settled) {
+    port.purge();
+    port.clearBreak();
+    if (!settleBreakAfterOpen(port)) {
         dropPort(s);
         return -71;
     }
-    if (!port->configure(38400, 0, 0, false)) {
+    if (!port.configure(38400, 0, 0, false)) {
         dropPort(s);
         return -5;
     }
-    port->setDtr(true);
-    port->setRts(true);
-    if (!port->readSettings()) {
+    port.setDtr(true);
+    port.setRts(true);
+    if (!port.readSettings()) {
         dropPort(s);
         return -21;
     }
@@ -216,7 +165,7 @@ int16_t DXModemOpenCom(int16_t portNumber, int16_t converterType, char* dialText
     s.portNumber = portNumber;
 
     appendInPlace(dialText, "\r");
-    PortLine line(*port);
+    PortLine line(port);
     std::string answer;
     const int16_t result = modemDial(line, dialText, t_session, answer);
     copyAnswer(dialText, answer);

@@ -1,4 +1,4 @@
-#include "PortMap.h"
+#include "dxlink32_portmap.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -2,7 +2,6 @@
 
 #include "Log.h"
 #include "SerialPort.h"
-#include "TestHooks.h"
 
 #include <chrono>
 #include <memory>
@@ -26,7 +25,9 @@ struct ThreadRecord {
     std::unique_ptr<ConnectionState> state;
     bool attached = false; // attach ran (a record may still be missing after a failed or dropped one)
 
-    ~ThreadRecord() {
+    ~ThreadRecord() { release(); }
+
+    void release() {
         if (!state)
             return;
         const bool diag = state->diagnosticFlag != 0;
@@ -53,14 +54,28 @@ void attachThread() {
     }
 }
 
-__attribute__((constructor)) void processAttach() {
-    std::lock_guard lock(stateMutex());
-    g_slot = 0;
+// The calling thread's record; create: also when an earlier one was dropped or could not be made.
+ConnectionState* threadState(int16_t& status, bool create) {
+    if (g_slot < 0) {
+        status = -62;
+        return nullptr;
+    }
+    if (!t_record.attached || (create && !t_record.state))
+        attachThread();
+    if (!t_record.state) {
+        status = -63;
+        return nullptr;
+    }
+    status = 0;
+    return t_record.state.get();
 }
 
-__attribute__((destructor)) void processDetach() {
-    std::lock_guard lock(stateMutex());
-    g_slot = -1;
+__attribute__((constructor)) void onLoad() {
+    attachProcess();
+}
+
+__attribute__((destructor)) void onUnload() {
+    detachProcess();
 }
 
 } // namespace
@@ -69,42 +84,34 @@ ConnectionState::ConnectionState() {
     ownerThread = static_cast<uint64_t>(pthread_self());
 }
 
-ConnectionState::~ConnectionState() {
-    delete port;
-}
+// Out of line: the port type is complete only here.
+ConnectionState::~ConnectionState() = default;
 
 ConnectionState* currentState(int16_t& status) {
-    if (g_slot < 0) {
-        status = -62;
-        return nullptr;
-    }
-    if (!t_record.attached)
-        attachThread();
-    if (!t_record.state) {
-        status = -63;
-        return nullptr;
-    }
-    status = 0;
-    return t_record.state.get();
+    return threadState(status, false);
 }
 
 ConnectionState* currentOrNewState(int16_t& status) {
-    if (g_slot < 0) {
-        status = -62;
-        return nullptr;
-    }
-    if (!t_record.attached || !t_record.state)
-        attachThread();
-    if (!t_record.state) {
-        status = -63;
-        return nullptr;
-    }
-    status = 0;
-    return t_record.state.get();
+    return threadState(status, true);
 }
 
 int32_t tlsSlot() {
     return g_slot;
+}
+
+void attachProcess() {
+    std::lock_guard lock(stateMutex());
+    g_slot = 0;
+}
+
+void detachProcess() {
+    std::lock_guard lock(stateMutex());
+    g_slot = -1;
+}
+
+void detachThread() {
+    t_record.attached = true;
+    t_record.release();
 }
 
 uint32_t msClock() {
@@ -113,14 +120,3 @@ uint32_t msClock() {
 }
 
 } // namespace dx
-
-extern "C" void dxlink32_test_dropThreadState(void) {
-    dx::t_record.attached = true;
-    std::lock_guard lock(dx::stateMutex());
-    dx::t_record.state.reset();
-}
-
-extern "C" void dxlink32_test_setSlotReleased(int32_t released) {
-    std::lock_guard lock(dx::stateMutex());
-    dx::g_slot = released ? -1 : 0;
-}

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace dx {
@@ -38,7 +39,7 @@ constexpr int kReplyBufferSize = 1024;
 
 struct ConnectionState {
     uint64_t ownerThread = 0;
-    SerialPort* port = nullptr; // valid while handle == Open
+    std::unique_ptr<SerialPort> port; // set while handle == Open
     HandleState handle = HandleState::Invalid;
     PortSettings settings;
     Timeouts timeouts;
@@ -88,6 +89,13 @@ ConnectionState* currentOrNewState(int16_t& status);
 
 // The process-wide slot number, -1 when there is none.
 int32_t tlsSlot();
+
+// Process attach and detach: the slot is taken and given up again.
+void attachProcess();
+void detachProcess();
+
+// Thread detach: releases the calling thread's record; later calls on this thread find none (-63).
+void detachThread();
 
 // Millisecond clock (monotonic), wrapping like a 32-bit tick counter.
 uint32_t msClock();

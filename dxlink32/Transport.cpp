@@ -1,61 +1,22 @@
 // Port exports: open, configure, close, search and the additional delay.
 #include "Log.h"
 #include "Modem.h"
-#include "PortMap.h"
+#include "PortOpen.h"
 #include "SerialPort.h"
 #include "State.h"
 #include "Timing.h"
+#include "dxlink32_portmap.h"
 
 #include <cerrno>
-#include <thread>
 
 using namespace dx;
 
 namespace {
 
-struct ConverterTraits {
-    bool ctsFlow;
-    bool rtsOn;
-    bool echo;
-};
-
-ConverterTraits traitsOf(int type) {
-    switch (type) {
-    case 0:
-        return {true, true, false};
-    case 1:
-        return {false, true, false};
-    case 2:
-        return {true, true, false};
-    case 3:
-        return {true, true, true};
-    case 4:
-        return {false, true, false};
-    case 5:
-        return {false, true, true};
-    case 6:
-        return {false, true, false};
-    case 7:
-        return {false, true, true};
-    case 8:
-        return {false, false, false};
-    case 9:
-        return {false, true, true};
-    default:
-        return {false, true, true}; // 10
-    }
-}
-
 // A failure after the port was created: the handle is closed and left at "failed".
 int16_t failOpen(ConnectionState& s, const char* step, int err, int16_t status) {
     diagError(s, step, err);
-    if (s.port) {
-        int ignored = 0;
-        s.port->close(ignored);
-        delete s.port;
-        s.port = nullptr;
-    }
-    s.handle = HandleState::Failed;
+    dropPort(s);
     return status;
 }
 
@@ -87,7 +48,7 @@ int16_t UniversalOpenCom(int16_t portNumber, int32_t baudRate, int16_t converter
     s.baudRate = baudRate;
     s.retryCount = 3;
     s.handle = HandleState::Failed;
-    if (converterType < 0 || converterType > 10)
+    if (converterType < 0 || converterType > kHighestConverterType)
         return -6;
     s.converterType = static_cast<uint8_t>(converterType);
     s.settings = PortSettings{};
@@ -95,37 +56,17 @@ int16_t UniversalOpenCom(int16_t portNumber, int32_t baudRate, int16_t converter
     s.replyBuffer.fill(0);
     s.replyLength = 0;
     s.clockGranularity = measureClockGranularity();
-    const ConverterTraits traits = traitsOf(converterType);
-    s.slowConverter = converterType == 0;
-    s.longLatencyConverter = converterType == 1;
+    const ConverterTraits traits = converterTraits(converterType);
+    s.slowConverter = traits.slow;
+    s.longLatencyConverter = traits.longLatency;
     s.echo = traits.echo;
     s.modem = false;
     if (portNumber < 1 || portNumber > kHighestPort)
         return -1;
 
-    const std::string path = PortMap::fromEnvironment().path(portNumber);
-    if (path.empty()) {
-        diag(s, "CreateFile Failed:");
-        return -10;
-    }
-    auto* port = new SerialPort;
-    int err = 0;
-    const SerialPort::OpenResult opened = port->open(path, err);
-    if (opened != SerialPort::OpenResult::Ok) {
-        delete port;
-        s.lastSystemError = err;
-        diagError(s, "CreateFile Failed:", err);
-        diag(s, "Handle Ungültig");
-        switch (opened) {
-        case SerialPort::OpenResult::NotPresent:
-            return -10;
-        case SerialPort::OpenResult::Busy:
-            return -2;
-        default:
-            return -21;
-        }
-    }
-    s.port = port;
+    if (const int16_t opened = openThreadPort(s, portNumber, {.other = -21, .logged = true}); opened != 0)
+        return opened;
+    SerialPort& port = *s.port;
 
     diag(s, "BuildCommDCBW");
     s.settings.baudRate = baudRate;
@@ -134,30 +75,27 @@ int16_t UniversalOpenCom(int16_t portNumber, int32_t baudRate, int16_t converter
     s.settings.dtrOn = true;
     s.settings.rtsOn = traits.rtsOn;
     s.settings.ctsOutFlow = traits.ctsFlow;
-    s.rs232Converter = converterType == 8 || converterType == 10;
+    s.rs232Converter = traits.rs232;
     s.lastSystemError = 0;
 
     diag(s, "Handle Gültig");
     s.timeouts = timeoutsFor(timingInputsOf(s), 0);
     logTimeouts(s);
 
-    if (!port->configure(baudRate, parity, stopBits, traits.ctsFlow))
+    if (!port.configure(baudRate, parity, stopBits, traits.ctsFlow))
         return failOpen(s, "SetCommState", errno, -5);
-    port->setDtr(true);
-    port->setRts(traits.rtsOn);
+    port.setDtr(true);
+    port.setRts(traits.rtsOn);
 
-    port->clearBreak();
-    port->purge();
-    port->clearBreak();
+    port.clearBreak();
+    port.purge();
+    port.clearBreak();
 
-    const bool settled = settleBreak(
-        [&] { return port->takeLineErrors().breakSeen; },
-        [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }, [&] { port->purge(); });
-    if (!settled) {
+    if (!settleBreakAfterOpen(port)) {
         diag(s, "XP-Workaround");
         return failOpen(s, "XP-Workaround", 0, -71);
     }
-    if (!port->readSettings())
+    if (!port.readSettings())
         return failOpen(s, "GetCommState", errno, -21);
 
     s.handle = HandleState::Open;
@@ -194,30 +132,13 @@ int16_t FastOpenCom(int16_t portNumber) {
     if (s.handle == HandleState::Open)
         return -2;
     s.portNumber = portNumber;
-    const std::string path = PortMap::fromEnvironment().path(portNumber);
-    auto* port = new SerialPort;
-    int err = 0;
-    const SerialPort::OpenResult opened =
-        path.empty() ? SerialPort::OpenResult::NotPresent : port->open(path, err);
-    if (opened != SerialPort::OpenResult::Ok) {
-        delete port;
-        s.lastSystemError = err;
-        s.handle = HandleState::Failed;
-        switch (opened) {
-        case SerialPort::OpenResult::NotPresent:
-            return -10;
-        case SerialPort::OpenResult::Busy:
-            return -2;
-        default:
-            return -21;
-        }
-    }
-    if (!port->readSettings()) {
-        delete port;
+    if (const int16_t opened = openThreadPort(s, portNumber, {.other = -21}); opened != 0)
+        return opened;
+    if (!s.port->readSettings()) {
+        s.port.reset();
         s.handle = HandleState::Failed;
         return -21;
     }
-    s.port = port;
     s.handle = HandleState::Open;
     return static_cast<int16_t>(s.clockGranularity);
 }
@@ -240,8 +161,7 @@ int16_t DXCloseCom(void) {
     port.purge();
     int err = 0;
     const bool closed = port.close(err);
-    delete s.port;
-    s.port = nullptr;
+    s.port.reset();
     s.handle = HandleState::Invalid;
     s.portNumber = -1;
     if (!closed) {

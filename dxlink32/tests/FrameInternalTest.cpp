@@ -1,8 +1,11 @@
-// Internal pieces of the frame and transport: port map, timing rule, break settling, log lines.
+// Internal pieces of the frame and transport: per-thread records, port map, timing rule, break
+// settling, log lines.
 #include "Log.h"
-#include "PortMap.h"
 #include "SerialPort.h"
+#include "State.h"
 #include "Timing.h"
+#include "dxlink32.h"
+#include "dxlink32_portmap.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +14,35 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <thread>
 #include <unistd.h>
 
 using namespace dx;
+
+// A thread whose record is gone, and a process without the slot, as after a failed attach.
+TEST(Frame, MissingRecordAndSlot) {
+    std::thread([] {
+        detachThread();
+        int16_t ports[DXLINK32_MAX_PORT];
+        int16_t count = 0;
+        EXPECT_EQ(DXCloseCom(), -63);
+        EXPECT_EQ(DXTransmit(1, 0, nullptr, nullptr, nullptr), -63);
+        EXPECT_EQ(DXTransmitString(1, 1, nullptr, nullptr, nullptr), -63);
+        EXPECT_EQ(GetLastReceivedTransmission(nullptr), -63);
+        EXPECT_EQ(SearchForComPorts(ports, &count), -63);
+        EXPECT_EQ(GetAdditionalDelay(), -63);
+        // The open call creates a missing record; afterwards the thread works again.
+        EXPECT_EQ(UniversalOpenCom(0, 9600, 0, 0, 0), -1);
+        EXPECT_EQ(GetAdditionalDelay(), 0);
+    }).join();
+
+    detachProcess();
+    EXPECT_EQ(ReportTLSPosition(), -1);
+    EXPECT_EQ(DXCloseCom(), -62);
+    EXPECT_EQ(UniversalOpenCom(5, 9600, 0, 0, 0), -62);
+    attachProcess();
+    EXPECT_EQ(DXCloseCom(), -21);
+}
 
 TEST(PortMap, DefaultsAndOverrides) {
     const PortMap plain = PortMap::fromTexts("", "");

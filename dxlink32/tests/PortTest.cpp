@@ -1,6 +1,5 @@
 // Library frame and serial port exports, on pseudo-terminals.
 #include "PtyPeer.h"
-#include "TestHooks.h"
 #include "dxlink32.h"
 
 #include <gtest/gtest.h>
@@ -66,30 +65,6 @@ TEST(Frame, StateIsPerThread) {
     EXPECT_EQ(other, 0);
     EXPECT_EQ(GetAdditionalDelay(), 1234);
     SetAdditionalDelay(0);
-}
-
-TEST(Frame, MissingRecordAndSlot) {
-    std::thread([] {
-        dxlink32_test_dropThreadState();
-        int16_t ports[DXLINK32_MAX_PORT];
-        int16_t count = 0;
-        EXPECT_EQ(DXCloseCom(), -63);
-        EXPECT_EQ(DXTransmit(1, 0, nullptr, nullptr, nullptr), -63);
-        EXPECT_EQ(DXTransmitString(1, 1, nullptr, nullptr, nullptr), -63);
-        EXPECT_EQ(GetLastReceivedTransmission(nullptr), -63);
-        EXPECT_EQ(SearchForComPorts(ports, &count), -63);
-        EXPECT_EQ(GetAdditionalDelay(), -63);
-        // The open call creates a missing record; afterwards the thread works again.
-        EXPECT_EQ(UniversalOpenCom(0, 9600, 0, 0, 0), -1);
-        EXPECT_EQ(GetAdditionalDelay(), 0);
-    }).join();
-
-    dxlink32_test_setSlotReleased(1);
-    EXPECT_EQ(ReportTLSPosition(), -1);
-    EXPECT_EQ(DXCloseCom(), -62);
-    EXPECT_EQ(UniversalOpenCom(5, 9600, 0, 0, 0), -62);
-    dxlink32_test_setSlotReleased(0);
-    EXPECT_EQ(DXCloseCom(), -21);
 }
 
 TEST(Frame, ProtocolLoggingSwitch) {

@@ -1,0 +1,38 @@
+/* dxlink32 port map: port numbers ("COMn") to device paths, as the library opens them.
+ *
+ * Defaults: 1..32 are /dev/ttyS0.., 33..64 /dev/ttyUSB0.., 65..96 /dev/ttyACM0... The per-user
+ * file ~/.config/Ventolo/ports.conf ("n=path" lines, '#' starts a comment) and then the
+ * environment variable DXLINK_PORTS ("n=path,n=path") override them per number; an empty
+ * path removes a port. C++ only: link the static library dxlink32_portmap. */
+#pragma once
+
+#include "dxlink32.h"
+
+#include <map>
+#include <string>
+
+namespace dx {
+
+constexpr int kHighestPort = DXLINK32_MAX_PORT;
+
+class PortMap {
+public:
+    // Defaults, then the per-user file, then DXLINK_PORTS (which wins).
+    static PortMap fromEnvironment();
+
+    // Builds a map from the override texts (either may be empty).
+    // fileText: lines "n=path", '#' starts a comment. envText: "n=path,n=path".
+    static PortMap fromTexts(const std::string& fileText, const std::string& envText);
+
+    // Device path of port n, empty when n has none.
+    std::string path(int n) const;
+
+    // Port numbers with a path, ascending.
+    std::map<int, std::string> all() const;
+
+private:
+    std::map<int, std::string> overrides_;
+    void addEntries(const std::string& text, char separator);
+};
+
+} // namespace dx
