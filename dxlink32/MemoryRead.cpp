@@ -79,22 +79,15 @@ int16_t readBlocks(BusAccess& bus, int address, int command, int32_t& count, dou
     return 0;
 }
 
-} // namespace
-
-int16_t readLogger(BusAccess& bus, int address, int32_t& count, double& start, double* values) {
-    if (count < 0) {
-        count = 0;
-        return -33;
-    }
+// The read that a logger and a single-record instrument share: interval and number of stored
+// values, the start snapped onto the recording grid, the read pointer set there and the blocks
+// from it. recountAfterStart: a logger keeps recording while the read is prepared, so its number
+// of stored values is read again once the start is known.
+int16_t readStoredValues(BusAccess& bus, int address, bool recountAfterStart, int32_t& count, double& start,
+                         double* values) {
     double d = 0;
-    int32_t v = -1;
-    int16_t st = bus.transmit(address, 230, d, v);
-    if (st < 0) {
-        count = 0;
-        return st == -23 ? -23 : -101;
-    }
     int32_t interval = 0;
-    st = bus.transmit(address, 225, d, interval);
+    int16_t st = bus.transmit(address, 225, d, interval);
     if (st < 0) {
         count = 0;
         return st;
@@ -119,13 +112,17 @@ int16_t readLogger(BusAccess& bus, int address, int32_t& count, double& start, d
         count = 0;
         return sr.status;
     }
-    int32_t fresh = 0;
-    if (bus.transmit(address, 228, d, fresh) < 0) {
-        count = 0;
-        return -104;
+    int32_t newest = stored;
+    if (recountAfterStart) {
+        int32_t fresh = 0;
+        if (bus.transmit(address, 228, d, fresh) < 0) {
+            count = 0;
+            return -104;
+        }
+        // Counted back from the newest value; a value recorded meanwhile moves it up.
+        newest = std::max(fresh, stored);
     }
-    // Counted back from the newest value; a value recorded meanwhile moves it up.
-    const int64_t position = static_cast<int64_t>(std::max(fresh, stored)) - 1 - sr.index;
+    const int64_t position = static_cast<int64_t>(newest) - 1 - sr.index;
     if (position < 0) {
         count = 0;
         return -104;
@@ -134,8 +131,8 @@ int16_t readLogger(BusAccess& bus, int address, int32_t& count, double& start, d
         result = -103;
         count = static_cast<int32_t>(position + 1);
     }
-    v = static_cast<int32_t>(position);
-    if (bus.transmit(address, 230, d, v) < 0) {
+    int32_t pointer = static_cast<int32_t>(position);
+    if (bus.transmit(address, 230, d, pointer) < 0) {
         count = 0;
         return -102;
     }
@@ -143,6 +140,23 @@ int16_t readLogger(BusAccess& bus, int address, int32_t& count, double& start, d
         return result;
     const int16_t blocks = readBlocks(bus, address, 224, count, values);
     return blocks != 0 ? blocks : result;
+}
+
+} // namespace
+
+int16_t readLogger(BusAccess& bus, int address, int32_t& count, double& start, double* values) {
+    if (count < 0) {
+        count = 0;
+        return -33;
+    }
+    double d = 0;
+    int32_t v = -1;
+    int16_t st = bus.transmit(address, 230, d, v);
+    if (st < 0) {
+        count = 0;
+        return st == -23 ? -23 : -101;
+    }
+    return readStoredValues(bus, address, true, count, start, values);
 }
 
 int16_t kvtReadLogger(BusAccess& bus, int address, int32_t record, int32_t& count, double& start,
@@ -168,50 +182,7 @@ int16_t kvtReadLogger(BusAccess& bus, int address, int32_t record, int32_t& coun
     int32_t info = 0;
     if (bus.transmit(a, 237, d, info) != 0) {
         // An instrument without several records reads like a logger.
-        int32_t interval = 0;
-        st = bus.transmit(a, 225, d, interval);
-        if (st < 0) {
-            count = 0;
-            return st;
-        }
-        int32_t stored = 0;
-        st = bus.transmit(a, 228, d, stored);
-        if (st < 0) {
-            count = 0;
-            return st;
-        }
-        if (stored <= 0) {
-            count = 0;
-            return -102;
-        }
-        int16_t result = 0;
-        if (stored < count) {
-            result = -103;
-            count = stored;
-        }
-        const StartResult sr = startIndex(bus, a, stored, interval, start);
-        if (sr.status != 0) {
-            count = 0;
-            return sr.status;
-        }
-        const int64_t position = static_cast<int64_t>(stored) - 1 - sr.index;
-        if (position < 0) {
-            count = 0;
-            return -104;
-        }
-        if (position + 1 < count) {
-            result = -103;
-            count = static_cast<int32_t>(position + 1);
-        }
-        int32_t pos = static_cast<int32_t>(position);
-        if (bus.transmit(a, 230, d, pos) < 0) {
-            count = 0;
-            return -102;
-        }
-        if (count == 0)
-            return result;
-        const int16_t blocks = readBlocks(bus, a, 224, count, values);
-        return blocks != 0 ? blocks : result;
+        return readStoredValues(bus, a, false, count, start, values);
     }
     if (record < 0 || record >= static_cast<int32_t>(records)) {
         count = 0;
