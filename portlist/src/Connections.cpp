@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <choicectl/Anschluesse.h>
 
 #include "Allgemeines.h"
@@ -194,14 +195,18 @@ void Connections::SetZentor(bool IsZentor) {
 }
 
 bool Connections::SettingsSave() {
+    bool ok = false;
     if (d->eintraege.isEmpty()) {
-        return d->speicher->schreibe(nullptr, d->eintraege);
+        ok = d->speicher->schreibe(nullptr, d->eintraege);
+    } else {
+        const int eintrag = d->eintragMitNamen(d->liste->List(d->liste->ListIndex()));
+        if (eintrag >= 0) {
+            d->aktuell = d->eintraege[eintrag];
+        }
+        ok = d->speicher->schreibe(&d->aktuell, d->eintraege);
     }
-    const int eintrag = d->eintragMitNamen(d->liste->List(d->liste->ListIndex()));
-    if (eintrag >= 0) {
-        d->aktuell = d->eintraege[eintrag];
-    }
-    return d->speicher->schreibe(&d->aktuell, d->eintraege);
+    meldePasswortProbleme();
+    return ok;
 }
 
 int Connections::ItemCount() const {
@@ -224,7 +229,9 @@ bool Connections::SetConnection(const QString& ConnectionName) {
         return false;
     }
     d->aktuell = d->eintraege[eintrag];
-    return d->speicher->schreibeAktuelle(d->aktuell);
+    const bool ok = d->speicher->schreibeAktuelle(d->aktuell);
+    meldePasswortProbleme();
+    return ok;
 }
 
 QSize Connections::sizeHint() const {
@@ -234,6 +241,24 @@ QSize Connections::sizeHint() const {
 void Connections::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     ordneAn();
+}
+
+void Connections::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Problems found while the store was read are reported once the list is on screen.
+    QTimer::singleShot(0, this, &Connections::meldePasswortProbleme);
+}
+
+void Connections::meldePasswortProbleme() {
+    // A hidden control may serve an unattended reading: the report waits until it is shown.
+    if (!isVisible()) {
+        return;
+    }
+    for (const portlist::PasswortDateiProblem& p : d->speicher->nimmPasswortProbleme()) {
+        const QString text =
+            p.kopie.isEmpty() ? d->texte.text(408).arg(p.datei) : d->texte.text(407).arg(p.datei, p.kopie);
+        d->umgebung->warnung(this, d->texte.text(405), text);
+    }
 }
 
 void Connections::hinzufuegen() {

@@ -1,16 +1,15 @@
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QTimer>
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <qt6keychain/keychain.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 #include "portlist/Umgebung.h"
 
@@ -23,8 +22,8 @@ public:
     explicit DateiSpeicher(QString pfad) : pfad_(std::move(pfad)) {}
 
     std::optional<QString> lesen(const QString& schluessel) override {
-        const QJsonObject alle = lesenAlle();
-        const QJsonValue wert = alle.value(schluessel);
+        const std::optional<QJsonObject> alle = lesenAlle();
+        const QJsonValue wert = alle ? alle->value(schluessel) : QJsonValue();
         if (!wert.isString()) {
             return std::nullopt;
         }
@@ -32,34 +31,94 @@ public:
     }
 
     bool schreiben(const QString& schluessel, const QString& wert) override {
-        QJsonObject alle = lesenAlle();
-        alle.insert(schluessel, wert);
-        return schreibenAlle(alle);
+        std::optional<QJsonObject> alle = lesenAlle();
+        if (!alle) {
+            return false;
+        }
+        alle->insert(schluessel, wert);
+        return schreibenAlle(*alle);
     }
 
     bool loeschen(const QString& schluessel) override {
-        QJsonObject alle = lesenAlle();
-        if (!alle.contains(schluessel)) {
+        std::optional<QJsonObject> alle = lesenAlle();
+        if (!alle) {
+            return false;
+        }
+        if (!alle->contains(schluessel)) {
             return true;
         }
-        alle.remove(schluessel);
-        return schreibenAlle(alle);
+        alle->remove(schluessel);
+        return schreibenAlle(*alle);
     }
+
+    QList<PasswortDateiProblem> nimmProbleme() override { return std::exchange(probleme_, {}); }
 
 private:
     QString pfad_;
+    QList<PasswortDateiProblem> probleme_;
+    bool unlesbarGemeldet_ = false;
 
-    QJsonObject lesenAlle() const {
+    // All entries; nothing when the file is there but cannot be used, so that no write replaces it.
+    std::optional<QJsonObject> lesenAlle() {
         QFile f(pfad_);
+        if (!f.exists()) {
+            unlesbarGemeldet_ = false;
+            return QJsonObject();
+        }
         if (!f.open(QIODevice::ReadOnly)) {
-            return {};
+            return unlesbar();
         }
         // A copy that others could read is made private again before it is used.
         if (f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
                                QFileDevice::WriteOther)) {
             ::chmod(QFile::encodeName(pfad_).constData(), S_IRUSR | S_IWUSR);
         }
-        return QJsonDocument::fromJson(f.readAll()).object();
+        const QByteArray inhalt = f.readAll();
+        if (f.error() != QFileDevice::NoError) {
+            return unlesbar();
+        }
+        f.close();
+        unlesbarGemeldet_ = false;
+        if (inhalt.trimmed().isEmpty()) {
+            return QJsonObject();
+        }
+        QJsonParseError fehler{};
+        const QJsonDocument dokument = QJsonDocument::fromJson(inhalt, &fehler);
+        if (fehler.error == QJsonParseError::NoError && dokument.isObject()) {
+            return dokument.object();
+        }
+        return beiseiteLegen();
+    }
+
+    // Moves a damaged file out of the way: its passwords may still be recovered by hand,
+    // and the next write starts a new file instead of dropping them unnoticed.
+    std::optional<QJsonObject> beiseiteLegen() {
+        const QString basis = pfad_ + QStringLiteral(".damaged-") +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        for (int n = 1; n <= 99; ++n) {
+            const QString kopie = n == 1 ? basis : basis + u'-' + QString::number(n);
+            if (QFileInfo::exists(kopie)) {
+                continue;
+            }
+            if (!QFile::rename(pfad_, kopie)) {
+                break;
+            }
+            qWarning("portlist: the password file %s is damaged; kept as %s", qUtf8Printable(pfad_),
+                     qUtf8Printable(kopie));
+            probleme_.append({pfad_, kopie});
+            return QJsonObject();
+        }
+        return unlesbar();
+    }
+
+    std::optional<QJsonObject> unlesbar() {
+        if (!unlesbarGemeldet_) {
+            qWarning("portlist: the password file %s cannot be used; passwords are not saved",
+                     qUtf8Printable(pfad_));
+            probleme_.append({pfad_, QString()});
+            unlesbarGemeldet_ = true;
+        }
+        return std::nullopt;
     }
 
     bool schreibenAlle(const QJsonObject& alle) const {
@@ -71,31 +130,18 @@ private:
             QFile::setPermissions(info.absolutePath(),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
-        // mkstemp creates the file with mode 0600; it replaces the old one only when complete.
-        QByteArray vorlage = QFile::encodeName(pfad_) + ".XXXXXX";
-        const int fd = ::mkstemp(vorlage.data());
-        if (fd < 0) {
+        // The old file is replaced only when the new one is complete.
+        QSaveFile datei(pfad_);
+        if (!datei.open(QIODevice::WriteOnly)) {
             return false;
         }
-        const QByteArray inhalt = QJsonDocument(alle).toJson(QJsonDocument::Indented);
-        qsizetype geschrieben = 0;
-        while (geschrieben < inhalt.size()) {
-            const ssize_t n = ::write(fd, inhalt.constData() + geschrieben, inhalt.size() - geschrieben);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                break;
-            }
-            geschrieben += n;
-        }
-        const bool ok = geschrieben == inhalt.size() && ::fsync(fd) == 0;
-        ::close(fd);
-        if (!ok || ::rename(vorlage.constData(), QFile::encodeName(pfad_).constData()) != 0) {
-            ::unlink(vorlage.constData());
+        // The temporary file is made private before any password goes into it.
+        if (!datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            datei.cancelWriting();
             return false;
         }
-        return true;
+        datei.write(QJsonDocument(alle).toJson(QJsonDocument::Indented));
+        return datei.commit();
     }
 };
 
@@ -160,6 +206,8 @@ public:
         }
         return ersatz_.schreiben(schluessel, wert);
     }
+
+    QList<PasswortDateiProblem> nimmProbleme() override { return ersatz_.nimmProbleme(); }
 
     bool loeschen(const QString& schluessel) override {
         bool ok = true;

@@ -135,6 +135,10 @@ bool VerbindungsSpeicher::schreibeAktuelle(const Verbindung& aktuelle) {
     return ok && einstellungen_.status() == QSettings::NoError;
 }
 
+QList<PasswortDateiProblem> VerbindungsSpeicher::nimmPasswortProbleme() {
+    return passwoerter_ ? passwoerter_->nimmProbleme() : QList<PasswortDateiProblem>();
+}
+
 Verbindung VerbindungsSpeicher::leseVerbindung(const QString& gruppe, const QString& nummer) {
     auto text = [&](const QString& schluessel) {
         return alsText(einstellungen_.value(gruppe + u'/' + schluessel + nummer));

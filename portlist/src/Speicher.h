@@ -36,6 +36,9 @@ public:
     bool schreibe(const Verbindung* aktuelle, const QList<Verbindung>& liste);
     bool schreibeAktuelle(const Verbindung& aktuelle);
 
+    // What the password store could not use since the last call (see PasswortSpeicher::nimmProbleme).
+    QList<PasswortDateiProblem> nimmPasswortProbleme();
+
 private:
     QSettings einstellungen_;
     std::shared_ptr<PasswortSpeicher> passwoerter_;

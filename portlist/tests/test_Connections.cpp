@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -177,6 +178,44 @@ TEST_F(ConnectionsTest, PasswordIsKeptOutsideTheSettingsFile) {
     EXPECT_EQ(wieder->GetPasswordSaved(), QString());
     EXPECT_TRUE(wieder->SetConnection(QStringLiteral("Plant")));
     EXPECT_EQ(wieder->GetPasswordSaved(), QStringLiteral("91827"));
+}
+
+TEST_F(ConnectionsTest, ADamagedPasswordFileIsReportedOnceTheListIsShown) {
+    speichere(ZweiEintraege);
+    const QString passwoerter = verzeichnis.filePath(QStringLiteral("passwords.json"));
+    {
+        QFile f(passwoerter);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"Selected": "91)");
+    }
+    Connections::Optionen o;
+    o.speicherPfad = ini();
+    o.passwoerter = portlist::dateiPasswortSpeicher(passwoerter);
+    o.umgebung = attrappe.umgebung();
+    Connections c(o);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(attrappe.meldungen.isEmpty()) << "a hidden control keeps quiet";
+    EXPECT_EQ(c.ItemCount(), 2) << "the connection list does not depend on the password file";
+
+    c.show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !attrappe.meldungen.isEmpty(); }));
+    ASSERT_EQ(attrappe.meldungen.size(), 1);
+    EXPECT_EQ(attrappe.meldungen[0].first, QStringLiteral("Error"));
+    const QStringList kopien =
+        QDir(verzeichnis.path()).entryList({QStringLiteral("passwords.json.damaged-*")}, QDir::Files);
+    ASSERT_EQ(kopien.size(), 1);
+    const QString kopie = verzeichnis.filePath(kopien[0]);
+    EXPECT_TRUE(attrappe.meldungen[0].second.contains(kopie)) << attrappe.meldungen[0].second.toStdString();
+
+    c.SetPasswordSaved(QStringLiteral("5150"));
+    EXPECT_EQ(c.GetPasswordSaved(), QStringLiteral("5150"));
+    QFile kopieDatei(kopie);
+    ASSERT_TRUE(kopieDatei.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kopieDatei.readAll(), QByteArray(R"({"Selected": "91)"));
+    c.hide();
+    c.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(attrappe.meldungen.size(), 1) << "reported once";
 }
 
 TEST_F(ConnectionsTest, DeletingTheOnlyEntry) {

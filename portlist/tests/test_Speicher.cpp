@@ -143,6 +143,126 @@ TEST_F(SpeicherTest, PasswordsNeverReachTheSettingsFile) {
     EXPECT_EQ(info.st_mode & 0777, 0600);
 }
 
+TEST_F(SpeicherTest, ANewPasswordFileIsPrivateWhateverTheUmask) {
+    // With a permissive umask a new file would be readable by others unless the store restricts it.
+    const mode_t alteMaske = ::umask(022);
+    const bool ok = passwoerter()->schreiben(QStringLiteral("Selected"), QStringLiteral("5150"));
+    ::umask(alteMaske);
+    ASSERT_TRUE(ok);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(passwortDatei()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600);
+    const QStringList reste = QDir(QFileInfo(passwortDatei()).absolutePath()).entryList(QDir::Files);
+    EXPECT_EQ(reste, QStringList{QStringLiteral("passwords.json")}) << "no temporary file is left behind";
+}
+
+// The copies a damaged password file was kept as, oldest name first.
+QStringList beiseitegelegte(const QString& passwortDatei) {
+    const QFileInfo info(passwortDatei);
+    QStringList namen =
+        QDir(info.absolutePath())
+            .entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files, QDir::Name);
+    for (QString& name : namen) {
+        name = info.absoluteDir().filePath(name);
+    }
+    return namen;
+}
+
+TEST_F(SpeicherTest, ADamagedPasswordFileIsKeptAsideReportedAndNeverWrittenOver) {
+    struct Fall {
+        const char* was;
+        QByteArray inhalt;
+    };
+    const Fall faelle[] = {
+        {"cut off while written", R"({"Selected": "4711", "List": "{\"Plant\":)"},
+        {"not an object", R"(["4711", "8812"])"},
+        {"binary junk", QByteArray("\x00\xff\x13\x37 4711", 9)},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QTemporaryDir ordner;
+        const QString datei = ordner.filePath(QStringLiteral("passwords.json"));
+        schreibeDatei(datei, f.inhalt);
+        auto speicher = portlist::dateiPasswortSpeicher(datei);
+
+        EXPECT_EQ(speicher->lesen(QStringLiteral("Selected")), std::nullopt);
+        EXPECT_FALSE(QFileInfo::exists(datei));
+        const QStringList kopien = beiseitegelegte(datei);
+        ASSERT_EQ(kopien.size(), 1);
+        EXPECT_EQ(lies(kopien[0]), f.inhalt);
+        const QList<portlist::PasswortDateiProblem> probleme = speicher->nimmProbleme();
+        ASSERT_EQ(probleme.size(), 1);
+        EXPECT_EQ(probleme[0].datei, datei);
+        EXPECT_EQ(probleme[0].kopie, kopien[0]);
+        EXPECT_TRUE(speicher->nimmProbleme().isEmpty()) << "reported once";
+
+        // Saving starts a new file; the kept copy stays as it was.
+        ASSERT_TRUE(speicher->schreiben(QStringLiteral("Selected"), QStringLiteral("1234")));
+        EXPECT_EQ(speicher->lesen(QStringLiteral("Selected")),
+                  std::optional<QString>(QStringLiteral("1234")));
+        EXPECT_EQ(lies(kopien[0]), f.inhalt);
+        EXPECT_TRUE(speicher->nimmProbleme().isEmpty());
+
+        // Damaged again within the same second: a second copy, the first one untouched.
+        schreibeDatei(datei, "{");
+        EXPECT_EQ(speicher->lesen(QStringLiteral("Selected")), std::nullopt);
+        const QStringList beide = beiseitegelegte(datei);
+        ASSERT_EQ(beide.size(), 2);
+        EXPECT_TRUE(beide.contains(kopien[0]));
+        EXPECT_EQ(lies(kopien[0]), f.inhalt);
+        EXPECT_EQ(speicher->nimmProbleme().size(), 1);
+    }
+}
+
+TEST_F(SpeicherTest, AnEmptyPasswordFileIsNoDamage) {
+    for (const QByteArray& inhalt : {QByteArray(), QByteArray(" \n")}) {
+        QTemporaryDir ordner;
+        const QString datei = ordner.filePath(QStringLiteral("passwords.json"));
+        schreibeDatei(datei, inhalt);
+        auto speicher = portlist::dateiPasswortSpeicher(datei);
+        EXPECT_EQ(speicher->lesen(QStringLiteral("Selected")), std::nullopt);
+        EXPECT_TRUE(speicher->schreiben(QStringLiteral("Selected"), QStringLiteral("1234")));
+        EXPECT_TRUE(speicher->nimmProbleme().isEmpty());
+        EXPECT_TRUE(beiseitegelegte(datei).isEmpty());
+    }
+}
+
+TEST_F(SpeicherTest, APasswordFileThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
+    // A directory in its place cannot be opened as a file, not even by root.
+    ASSERT_TRUE(QDir().mkpath(passwortDatei()));
+    schreibeDatei(passwortDatei() + QStringLiteral("/inside"), "kept");
+    auto speicher = passwoerter();
+    EXPECT_EQ(speicher->lesen(QStringLiteral("Selected")), std::nullopt);
+    EXPECT_FALSE(speicher->schreiben(QStringLiteral("Selected"), QStringLiteral("1234")));
+    EXPECT_FALSE(speicher->loeschen(QStringLiteral("Selected")));
+    EXPECT_EQ(lies(passwortDatei() + QStringLiteral("/inside")), QByteArray("kept"));
+    EXPECT_TRUE(beiseitegelegte(passwortDatei()).isEmpty());
+    const QList<portlist::PasswortDateiProblem> probleme = speicher->nimmProbleme();
+    ASSERT_EQ(probleme.size(), 1) << "reported once, however often it is tried";
+    EXPECT_EQ(probleme[0].datei, passwortDatei());
+    EXPECT_TRUE(probleme[0].kopie.isEmpty());
+}
+
+TEST_F(SpeicherTest, ADamagedPasswordFileDoesNotCostTheConnectionList) {
+    Verbindung v;
+    v.name = QStringLiteral("Plant");
+    v.remote = true;
+    v.pwc = QStringLiteral("8812");
+    {
+        portlist::VerbindungsSpeicher speicher(ini(), passwoerter());
+        ASSERT_TRUE(speicher.schreibe(&v, {v}));
+    }
+    schreibeDatei(passwortDatei(), "{\"Selected\": \"88");
+    portlist::VerbindungsSpeicher speicher(ini(), passwoerter());
+    const QList<portlist::PasswortDateiProblem> probleme = speicher.nimmPasswortProbleme();
+    ASSERT_EQ(probleme.size(), 1);
+    EXPECT_EQ(lies(probleme[0].kopie), QByteArray("{\"Selected\": \"88"));
+    Verbindung ohnePasswort = v;
+    ohnePasswort.pwc.clear();
+    EXPECT_EQ(speicher.leseListe(), QList<Verbindung>{ohnePasswort});
+    EXPECT_EQ(speicher.leseAktuelle(), ohnePasswort);
+}
+
 TEST_F(SpeicherTest, PasswordsOfAnOlderStoreAreMovedOutOfTheFile) {
     schreibeDatei(
         ini(),
@@ -202,7 +322,7 @@ TEST(Texte, LanguagesAndLibraryOffsets) {
     for (int basis : {1000, 2000, 3000, 5000}) {
         texte.setzeSprache(basis);
         for (int n : {200, 201, 202, 203, 204, 205, 206, 207, 209, 210, 211, 212, 213, 215, 216, 217, 218,
-                      300, 301, 302, 303, 304, 400, 401, 402, 403, 404, 405, 406, 500, 501, 502, 503}) {
+                      300, 301, 302, 303, 304, 400, 401, 402, 403, 404, 405, 406, 407, 408, 500, 501, 502, 503}) {
             EXPECT_FALSE(texte.text(n).isEmpty()) << basis + n;
         }
     }

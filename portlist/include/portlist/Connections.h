@@ -53,6 +53,7 @@ public:
     Q_INVOKABLE void SetLanguage(int LanCode);
     Q_INVOKABLE void SetZentor(bool IsZentor);
     // Writes list and current connection to the store; false when the store could not be written.
+    // A password file found damaged or unreadable is reported with a warning while the control is shown.
     Q_INVOKABLE bool SettingsSave();
     int ItemCount() const;
     bool EditButtons() const;
@@ -70,6 +71,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Daten;
@@ -79,4 +81,5 @@ private:
     void bearbeiten();
     void loeschen();
     void ordneAn();
+    void meldePasswortProbleme();
 };
