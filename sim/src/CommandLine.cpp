@@ -1,0 +1,156 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstdlib>
+#include <fmt/format.h>
+
+namespace dxsim {
+
+namespace {
+
+const char* const kUsage =
+    "usage: dxsim [options] SCENARIO\n"
+    "  SCENARIO            a scenario file (JSON), or a built-in one: demo, nodes, varnok, modem\n"
+    "  --port N            write the entry \"N=<slave path>\" for DXLINK_PORTS\n"
+    "  --ports-file FILE   write that entry to FILE instead of standard output\n"
+    "  --pace              pace every byte at the line speed (10 bits per byte)\n"
+    "  --baud N            line speed for pacing (default: the scenario's)\n"
+    "  --latency MS        reply latency in milliseconds\n"
+    "  --seed N            seed of the fault injection\n"
+    "  --corrupt RATE      share of replies with a corrupted byte (0..1)\n"
+    "  --loss RATE         share of replies that are lost (0..1)\n"
+    "  --collide ADDR      a second module answers at this address\n"
+    "  --break             a break persists on the line\n"
+    "  --quiet             no log on standard error\n";
+
+// The whole text must be a number: "12abc" or "" is refused, as are values out of range.
+std::optional<double> number(const QString& text, double lo, double hi) {
+    const QByteArray bytes = text.toLocal8Bit();
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(bytes.constData(), &end);
+    if (errno != 0 || end == bytes.constData() || *end != '\0' || !(v >= lo && v <= hi))
+        return std::nullopt;
+    return v;
+}
+
+CommandLine refused(std::string message, bool withUsage = false) {
+    CommandLine c;
+    c.exitStatus = 2;
+    c.err = std::move(message);
+    if (withUsage)
+        c.err += kUsage;
+    return c;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    struct NumberOption {
+        QCommandLineOption option;
+        double lo, hi;
+    };
+    const NumberOption port{{QStringLiteral("port"), {}, QStringLiteral("N")}, 1, 4096};
+    const NumberOption baud{{QStringLiteral("baud"), {}, QStringLiteral("N")}, 300, 115200};
+    const NumberOption latency{{QStringLiteral("latency"), {}, QStringLiteral("MS")}, 0, 10000};
+    const NumberOption seed{{QStringLiteral("seed"), {}, QStringLiteral("N")}, 0, 4294967295.0};
+    const NumberOption corrupt{{QStringLiteral("corrupt"), {}, QStringLiteral("RATE")}, 0, 1};
+    const NumberOption loss{{QStringLiteral("loss"), {}, QStringLiteral("RATE")}, 0, 1};
+    const NumberOption collide{{QStringLiteral("collide"), {}, QStringLiteral("ADDR")}, 0, 255};
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption portsFile(QStringLiteral("ports-file"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption pace(QStringLiteral("pace"));
+    const QCommandLineOption lineBreak(QStringLiteral("break"));
+    const QCommandLineOption quiet(QStringLiteral("quiet"));
+
+    QCommandLineParser p;
+    // "-quiet" is the option quiet, not the letters q, u, i, e, t.
+    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    p.addOptions({help, portsFile, pace, lineBreak, quiet});
+    const NumberOption* numberOptions[] = {&port, &baud, &latency, &seed, &corrupt, &loss, &collide};
+    auto numberMessage = [](const NumberOption& n) {
+        return fmt::format("dxsim: --{} needs a number from {} to {}\n",
+                           n.option.names().constFirst().toStdString(), n.lo, n.hi);
+    };
+    for (const NumberOption* n : numberOptions)
+        p.addOption(n->option);
+
+    if (!p.parse(arguments)) {
+        // A value option at the very end lacks its value: say what it needs.
+        const QString last = arguments.size() > 1 ? arguments.constLast() : QString();
+        for (const NumberOption* n : numberOptions)
+            if (last == QStringLiteral("--") + n->option.names().constFirst())
+                return refused(numberMessage(*n));
+        if (last == QStringLiteral("--ports-file"))
+            return refused("dxsim: --ports-file needs a file name\n");
+        // Named as typed ("--bogus", "-x"), not as the parser's bare name.
+        const QStringList unknown = p.unknownOptionNames();
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            const QString& a = arguments[i];
+            const QString name = a.section(u'=', 0, 0).remove(QRegularExpression(QStringLiteral("^--?")));
+            if (a.startsWith(u'-') && unknown.contains(name))
+                return refused(fmt::format("dxsim: unknown option {}\n", a.toStdString()), true);
+        }
+        return refused(fmt::format("dxsim: {}\n", p.errorText().toStdString()), true);
+    }
+    if (p.isSet(help)) {
+        CommandLine c;
+        c.out = kUsage;
+        return c;
+    }
+
+    ProgramOptions o;
+    std::optional<CommandLine> wrong;
+    auto value = [&](const NumberOption& n) -> double {
+        const std::optional<double> v = number(p.value(n.option), n.lo, n.hi);
+        if (!v && !wrong)
+            wrong = refused(numberMessage(n));
+        return v.value_or(0);
+    };
+    auto fault = [&]() -> FaultConfig& {
+        if (!o.faults)
+            o.faults = FaultConfig{};
+        return *o.faults;
+    };
+    if (p.isSet(port.option))
+        o.port = int(value(port));
+    if (p.isSet(portsFile))
+        o.portsFile = QFile::encodeName(p.value(portsFile)).toStdString();
+    o.pace = p.isSet(pace);
+    if (p.isSet(baud.option))
+        o.baud = int(value(baud));
+    if (p.isSet(latency.option))
+        o.latencyMs = int(value(latency));
+    if (p.isSet(seed.option))
+        fault().seed = uint32_t(value(seed));
+    if (p.isSet(corrupt.option))
+        fault().corruptRate = value(corrupt);
+    if (p.isSet(loss.option))
+        fault().lossRate = value(loss);
+    if (p.isSet(collide.option))
+        fault().collideAddress = int(value(collide));
+    if (p.isSet(lineBreak))
+        fault().persistentBreak = true;
+    o.quiet = p.isSet(quiet);
+    if (wrong)
+        return *wrong;
+    // Seed 0 is taken as the default seed.
+    if (o.faults && !o.faults->seed)
+        o.faults->seed = FaultConfig{}.seed;
+
+    const QStringList positional = p.positionalArguments();
+    if (positional.isEmpty())
+        return refused({}, true);
+    if (positional.size() > 1)
+        return refused("dxsim: only one scenario can be served\n");
+    o.scenario = QFile::encodeName(positional.constFirst()).toStdString();
+
+    CommandLine c;
+    c.options = std::move(o);
+    return c;
+}
+
+} // namespace dxsim
