@@ -68,7 +68,8 @@ TEST_F(SimTest, ModemDialWithLongPasswordPrompt) {
     // Online: the bus answers through the modem.
     EXPECT_EQ(line->exchange(kValueRead, 6).size(), 6u);
 
-    // Line check: "+++" after the guard time gives OK, ATO goes back online.
+    // Line check: "+++" after the guard time gives OK, ATO goes back online. The escape needs the
+    // guard time (S12=1: 20 ms) of silence before it, so the pause is part of the protocol.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     line->send("+++");
     EXPECT_EQ(line->readText("OK\r\n", 500), "\r\nOK\r\n");
@@ -76,7 +77,7 @@ TEST_F(SimTest, ModemDialWithLongPasswordPrompt) {
     EXPECT_NE(line->readText("CONNECT 9600\r\n").find("CONNECT"), std::string::npos);
     EXPECT_EQ(line->exchange(kValueRead, 6).size(), 6u);
 
-    // Hang up.
+    // Hang up; again the guard time of silence before the escape.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     line->send("+++");
     line->readText("OK\r\n", 500);
@@ -110,7 +111,7 @@ TEST_F(SimTest, ModemShortPromptAndFailedDials) {
 
     // Closing the port drops the line: after reopening, the modem is in command mode again.
     line.reset();
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    ASSERT_TRUE(waitForLog("modem: DTR dropped"));
     line = std::make_unique<pc::Line>(sim->slavePath());
     ASSERT_TRUE(line->ok());
     line->send("AT\r");
@@ -128,10 +129,10 @@ TEST_F(SimTest, ModemWithoutRegisterSupportAndBusBytesThatLookLikeEscape) {
     EXPECT_NE(line->readText("OK\r\n").find("OK"), std::string::npos);
     line->send("ATD0307777\r");
     EXPECT_NE(line->readText("CONNECT 9600\r\n").find("CONNECT"), std::string::npos);
-    // Without the guard time (still 1 s here) "+++" is bus data, not an escape: the modem stays
-    // online and the next telegram is answered.
+    // Without the guard time (still 1 s here) "+++" is bus data, not an escape: the bus drops it as
+    // a damaged telegram, the modem stays online and the next telegram is answered.
     line->send("+++");
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    ASSERT_TRUE(waitForLog(": 2B 2B 2B"));
     auto reply = line->exchange(kValueRead, 6);
     EXPECT_EQ(reply.size(), 6u) << hexOf(reply);
 }
@@ -227,29 +228,51 @@ TEST(Program, ServesUntilTerminatedAndWritesThePortsEntry) {
     std::string portsFile = ::testing::TempDir() + "dxsim_ports_test.conf";
     std::remove(portsFile.c_str());
     std::string cmd = std::string(DXSIM_BINARY) + " --quiet --port 99 --ports-file " + portsFile + " demo";
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        int devnull = ::open("/dev/null", O_WRONLY);
-        ::dup2(devnull, 1);
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::close(out[1]);
         ::execl("/bin/sh", "sh", "-c", ("exec " + cmd).c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    std::string entry;
-    for (int i = 0; i < 100 && entry.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::ifstream in(portsFile);
-        std::getline(in, entry);
+    ::close(out[1]);
+    // Standard output reaches the pipe in one flush, after the ports entry has been written: the
+    // slave path arriving is the moment the entry can be read.
+    std::string slavePath;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (slavePath.find('\n') == std::string::npos) {
+        int left =
+            int(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                    .count());
+        pollfd p{out[0], POLLIN, 0};
+        if (left <= 0 || ::poll(&p, 1, left) <= 0)
+            break;
+        char buf[256];
+        ssize_t n = ::read(out[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        slavePath.append(buf, size_t(n));
     }
-    ASSERT_EQ(entry.rfind("99=/dev/pts/", 0), 0u) << entry;
-    {
+    slavePath = slavePath.substr(0, slavePath.find('\n'));
+    std::string entry;
+    std::getline(std::ifstream(portsFile), entry);
+    EXPECT_EQ(entry, "99=" + slavePath);
+    // No ASSERT before the kill: a failure must not leave the program serving.
+    const bool served = entry.rfind("99=/dev/pts/", 0) == 0;
+    EXPECT_TRUE(served) << entry;
+    if (served) {
         pc::Line line(entry.substr(3));
-        ASSERT_TRUE(line.ok());
+        EXPECT_TRUE(line.ok());
         EXPECT_EQ(line.exchange({0xFE, 0x00, 0x3D}, 6).size(), 6u);
     }
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    ::close(out[0]);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_FALSE(std::ifstream(portsFile).good()) << "the entry is removed on exit";
 }

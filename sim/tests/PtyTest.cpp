@@ -272,6 +272,8 @@ TEST_F(SimTest, FactoryAddressesResolvedBySystemMaster) {
     auto b = ask(pc::command(254, 240), 6);
     EXPECT_EQ(b[1], 254);
     EXPECT_TRUE(line->exchange(pc::command(254, 254), 9, 60).empty()) << "busy while initialising";
+    // The master ignores every telegram until its initialisation time (150 ms) is over, and tells
+    // nobody when it is: the PC has to let that time pass, as a real one does.
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     b = ask(pc::command(254, 254), 9);
     EXPECT_GE(b[8], 16);
