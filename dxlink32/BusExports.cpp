@@ -70,6 +70,22 @@ ConnectionState* openState(int16_t& status) {
     return s;
 }
 
+// A memory read over the thread's open port, with the repeat switch off while it runs.
+template <typename Read> int16_t readMemory(int32_t* count, double* startTime, double* values, Read read) {
+    int16_t status = 0;
+    ConnectionState* s = openState(status);
+    if (!s)
+        return status;
+    if (!count || !startTime || (!values && *count > 0))
+        return -33;
+    TransmitBus bus(*s);
+    const bool repeat = s->repeatAllowed;
+    s->repeatAllowed = false;
+    const int16_t result = read(bus);
+    s->repeatAllowed = repeat;
+    return result;
+}
+
 } // namespace
 
 extern "C" {
@@ -133,33 +149,14 @@ int16_t DXReadAddress(int16_t index) {
 }
 
 int16_t DXReadLogger(int16_t address, int32_t* count, double* startTime, double* values) {
-    int16_t status = 0;
-    ConnectionState* s = openState(status);
-    if (!s)
-        return status;
-    if (!count || !startTime || (!values && *count > 0))
-        return -33;
-    TransmitBus bus(*s);
-    const bool repeat = s->repeatAllowed;
-    s->repeatAllowed = false;
-    const int16_t result = readLogger(bus, address, *count, *startTime, values);
-    s->repeatAllowed = repeat;
-    return result;
+    return readMemory(count, startTime, values,
+                      [&](BusAccess& bus) { return readLogger(bus, address, *count, *startTime, values); });
 }
 
 int16_t KVT_ReadLogger(int16_t address, int32_t record, int32_t* count, double* startTime, double* values) {
-    int16_t status = 0;
-    ConnectionState* s = openState(status);
-    if (!s)
-        return status;
-    if (!count || !startTime || (!values && *count > 0))
-        return -33;
-    TransmitBus bus(*s);
-    const bool repeat = s->repeatAllowed;
-    s->repeatAllowed = false;
-    const int16_t result = kvtReadLogger(bus, address, record, *count, *startTime, values);
-    s->repeatAllowed = repeat;
-    return result;
+    return readMemory(count, startTime, values, [&](BusAccess& bus) {
+        return kvtReadLogger(bus, address, record, *count, *startTime, values);
+    });
 }
 
 } // extern "C"

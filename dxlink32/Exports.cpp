@@ -6,6 +6,17 @@
 
 using namespace dx;
 
+namespace {
+
+// Callbacks belong to the calling thread; a thread without a record keeps none.
+template <typename Callback> void setCallback(Callback ConnectionState::*slot, Callback callback) {
+    int16_t status = 0;
+    if (ConnectionState* s = currentState(status))
+        s->*slot = callback;
+}
+
+} // namespace
+
 extern "C" {
 
 int16_t GetVersionNumber(void) {
@@ -48,39 +59,27 @@ uint8_t GetProtocollLoggingMode(uint8_t* mode, uint8_t* telegramFlag) {
 }
 
 void SetModuleFoundEventCallback(DxModuleFoundCallback callback) {
-    int16_t status = 0;
-    if (ConnectionState* s = currentState(status))
-        s->moduleFound = callback;
+    setCallback(&ConnectionState::moduleFound, callback);
 }
 
 void SetModuleFoundOnNodeEventCallback(DxModuleFoundOnNodeCallback callback) {
-    int16_t status = 0;
-    if (ConnectionState* s = currentState(status))
-        s->moduleFoundOnNode = callback;
+    setCallback(&ConnectionState::moduleFoundOnNode, callback);
 }
 
 void SetNodeFoundEventCallback(DxNodeFoundCallback callback) {
-    int16_t status = 0;
-    if (ConnectionState* s = currentState(status))
-        s->nodeFound = callback;
+    setCallback(&ConnectionState::nodeFound, callback);
 }
 
 void SetKnotenZuordnungEventCallback(DxKnotenZuordnungCallback callback) {
-    int16_t status = 0;
-    if (ConnectionState* s = currentState(status))
-        s->knotenZuordnung = callback;
+    setCallback(&ConnectionState::knotenZuordnung, callback);
 }
 
 void SetAdresseGeaendertEventCallback(DxAdresseGeaendertCallback callback) {
-    int16_t status = 0;
-    if (ConnectionState* s = currentState(status))
-        s->adresseGeaendert = callback;
+    setCallback(&ConnectionState::adresseGeaendert, callback);
 }
 
 void SetDLLProgressEventCallback(DxDLLProgressCallback callback) {
-    int16_t status = 0;
-    if (ConnectionState* s = currentState(status))
-        s->dllProgress = callback;
+    setCallback(&ConnectionState::dllProgress, callback);
 }
 
 int16_t ConvertFloatToInts(float value, int32_t* low, int32_t* high) {

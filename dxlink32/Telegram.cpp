@@ -469,6 +469,185 @@ int32_t statusWordMasked(uint16_t w) {
     return w;
 }
 
+bool wordArgument(int32_t v, uint16_t& word) {
+    if (v < -32768 || v > 65535)
+        return false;
+    word = static_cast<uint16_t>(v);
+    return true;
+}
+
+bool wholeIn(double v, double lo, double hi) {
+    return std::isfinite(v) && v >= lo && v <= hi && v == std::floor(v);
+}
+
+// ---- the codings of the plain reads and the one-word writes ----
+
+// Takes a checked reply apart into the caller's double and 32-bit value; returns 0 or the status
+// that the reply stands for.
+using Decoder = int16_t (*)(const Reply& r, double& value, int32_t& value32);
+
+// Builds the word that a write sends from the caller's values; false when they are out of range.
+using WordEncoder = bool (*)(double value, int32_t value32, uint16_t& word);
+
+int16_t valueAndDecimals(const Decoded& d, double& value, int32_t& value32) {
+    value = d.value;
+    value32 = d.decimals;
+    return d.status;
+}
+
+// An error value still tells the decimal places; only a reserved value without a meaning fails.
+int16_t decimalsOf(const Decoded& d, int32_t& decimals) {
+    if (d.status == kStatusInvalidValue)
+        return d.status;
+    decimals = d.decimals;
+    return 0;
+}
+
+int16_t frameValue(const Reply& r, double& value, int32_t& value32) {
+    return valueAndDecimals(valueOf(r, true), value, value32);
+}
+int16_t operationValue(const Reply& r, double& value, int32_t& value32) {
+    return valueAndDecimals(valueOf(r, false), value, value32);
+}
+int16_t frameDecimals(const Reply& r, double&, int32_t& value32) {
+    return decimalsOf(valueOf(r, true), value32);
+}
+int16_t operationDecimals(const Reply& r, double&, int32_t& value32) {
+    return decimalsOf(valueOf(r, false), value32);
+}
+int16_t wordRead(const Reply& r, double&, int32_t& value32) {
+    value32 = wordOf(r);
+    return 0;
+}
+int16_t signedWordRead(const Reply& r, double&, int32_t& value32) {
+    const int32_t w = wordOf(r);
+    value32 = r.extended ? w : int16_t(w);
+    return 0;
+}
+// The word of bytes 7, 8 that a write sent and the module stored.
+int16_t writtenWord(const Reply& r, double&, int32_t& value32) {
+    value32 = word78(r.b);
+    return 0;
+}
+int16_t writtenSignedWord(const Reply& r, double&, int32_t& value32) {
+    value32 = int16_t(word78(r.b));
+    return 0;
+}
+int16_t byte8(const Reply& r, double&, int32_t& value32) {
+    value32 = r.b[7];
+    return 0;
+}
+int16_t bytes78(const Reply& r, double& value, int32_t& value32) {
+    value = r.b[6];
+    value32 = r.b[7];
+    return 0;
+}
+int16_t bytes87(const Reply& r, double& value, int32_t& value32) {
+    value = r.b[7];
+    value32 = r.b[6];
+    return 0;
+}
+int16_t field13(const Reply& r, double& value, int32_t& value32) {
+    const uint16_t w = word78(r.b);
+    value = w & 0x1FFF;
+    value32 = w >> 13;
+    return 0;
+}
+int16_t bit7(const Reply& r, double&, int32_t& value32) {
+    value32 = (r.b[6] >> 7) & 1;
+    return 0;
+}
+int16_t flag15(const Reply& r, double& value, int32_t& value32) {
+    const uint16_t w = word78(r.b);
+    value = w & 0x7FFF;
+    value32 = w >> 15;
+    return 0;
+}
+int16_t date(const Reply& r, double& value, int32_t&) {
+    value = deviceSecondsToOleDate(long4(r.b, 6, 9));
+    return 0;
+}
+
+bool wordFromValue32(double, int32_t value32, uint16_t& w) {
+    return wordArgument(value32, w);
+}
+bool wordFromValue(double value, int32_t, uint16_t& w) {
+    if (!wholeIn(value, -32768, 65535))
+        return false;
+    w = static_cast<uint16_t>(static_cast<int32_t>(value));
+    return true;
+}
+bool valueWithFlag15(double value, int32_t value32, uint16_t& w) {
+    if (!wholeIn(value, 0, 32767) || value32 < 0 || value32 > 1)
+        return false;
+    w = static_cast<uint16_t>((value32 << 15) | static_cast<int32_t>(value));
+    return true;
+}
+bool byteFromValue(double value, int32_t, uint16_t& w) {
+    if (!wholeIn(value, 0, 239))
+        return false;
+    w = static_cast<uint16_t>(value);
+    return true;
+}
+bool bytesFromBoth(double value, int32_t value32, uint16_t& w) {
+    if (!wholeIn(value, 0, 239) || value32 < 0 || value32 > 239)
+        return false;
+    w = static_cast<uint16_t>((static_cast<int>(value) << 8) | value32);
+    return true;
+}
+bool field13FromBoth(double value, int32_t value32, uint16_t& w) {
+    if (!wholeIn(value, 0, 8191) || value32 < 0 || value32 > 7)
+        return false;
+    w = static_cast<uint16_t>((value32 << 13) | static_cast<int32_t>(value));
+    return true;
+}
+
+struct Coding {
+    Kind kind;
+    WordEncoder encode; // null: a read, whose request carries no more than the data byte
+    bool echoesWord;    // the reply must carry the written word back
+    Decoder decode;
+};
+
+constexpr Coding kCodings[] = {
+    {Kind::FrameValue, nullptr, false, frameValue},
+    {Kind::FrameDecimals, nullptr, false, frameDecimals},
+    {Kind::Value, nullptr, false, operationValue},
+    {Kind::Decimals, nullptr, false, operationDecimals},
+    {Kind::Word, nullptr, false, wordRead},
+    {Kind::WordSigned, nullptr, false, signedWordRead},
+    {Kind::Byte8, nullptr, false, byte8},
+    {Kind::Bytes78, nullptr, false, bytes78},
+    {Kind::Bytes87, nullptr, false, bytes87},
+    {Kind::Field13, nullptr, false, field13},
+    {Kind::ReadDate, nullptr, false, date},
+    // One word after the data byte.
+    {Kind::WriteWord, wordFromValue32, true, writtenWord},
+    {Kind::WriteWordSigned, wordFromValue32, true, writtenSignedWord},
+    {Kind::Bit7, wordFromValue, false, bit7},
+    {Kind::Flag15, valueWithFlag15, true, flag15},
+    {Kind::Bytes78Write, byteFromValue, false, bytes78},
+    {Kind::TwoBytesWrite, bytesFromBoth, false, bytes78},
+    {Kind::Field13Write, field13FromBoth, false, field13},
+};
+
+const Coding* codingOf(Kind kind) {
+    for (const Coding& c : kCodings)
+        if (c.kind == kind)
+            return &c;
+    return nullptr;
+}
+
+// The read that tells a scaled write its decimal places and value format.
+int decimalsReadFor(int writeCommand) {
+    constexpr std::pair<int, int> kReads[] = {{43, 42},  {45, 42},   {51, 50},  {102, 22},
+                                              {103, 22}, {215, 214}, {217, 216}};
+    for (const auto& [write, read] : kReads)
+        if (write == writeCommand)
+            return read;
+    return 0;
+}
+
 // ---- the transmit driver ----
 
 class Transmitter {
@@ -482,17 +661,35 @@ public:
     void setValueArray(double* values) { valueArray_ = values; }
 
 private:
+    using Decode = std::function<int16_t(const Reply&)>;
     // Sends a request and decodes via fn, with the repetition rule.
-    int16_t tries(const Request& rq, const Shape& shape, const std::function<int16_t(const Reply&)>& decode);
+    int16_t tries(const Request& rq, const Shape& shape, const Decode& decode);
     Shape shapeFor(const CommandInfo& c) const;
     int frameFor(const CommandInfo& c) const { return c.frame == 15 && handheld_ ? highByte_ : c.frame; }
     Request frame15(const CommandInfo& c, int op, std::vector<uint8_t> data) const {
         data.insert(data.begin(), static_cast<uint8_t>(op));
         return buildRequest(address_, frameFor(c), data);
     }
+    // The request of a read: the operation code with the data byte, or the bare frame type.
+    Request readRequest(const CommandInfo& c, uint8_t dataByte) const {
+        return c.frame == 15 ? frame15(c, c.op, {dataByte}) : buildRequest(address_, c.frame, {});
+    }
+    int16_t coded(const CommandInfo& c, const Coding& coding, uint8_t dataByte, double& value,
+                  int32_t& value32);
+    int16_t sendWord(const CommandInfo& c, uint8_t dataByte, uint16_t word, bool echoed, Decoder decode,
+                     double& value, int32_t& value32);
     // Reads the decimal places (and the value format) that a scaled write must use.
     int16_t readDecimals(int command, uint8_t dataByte, int& decimals, bool& wide);
     int16_t scaledWrite(const CommandInfo& c, double& value, int32_t& value32);
+    int16_t acknowledge(const CommandInfo& c, uint8_t dataByte);
+    int16_t readStatus(const CommandInfo& c, int32_t& value32);
+    int16_t readId(const CommandInfo& c, int32_t& value32);
+    int16_t sendId(const CommandInfo& c, int32_t& value32);
+    int16_t movePointer(const CommandInfo& c, double& value, int32_t& value32);
+    int16_t writeDate(const CommandInfo& c, double& value);
+    int16_t select248(const CommandInfo& c, double& value, int32_t& value32);
+    int16_t select249(const CommandInfo& c, double& value, int32_t& value32);
+    int16_t readBlock(const CommandInfo& c, double& value, int32_t& value32);
 
     ConnectionState& s_;
     Exchange ex_;
@@ -516,8 +713,7 @@ Shape Transmitter::shapeFor(const CommandInfo& c) const {
     return sh;
 }
 
-int16_t Transmitter::tries(const Request& rq, const Shape& shape,
-                           const std::function<int16_t(const Reply&)>& decode) {
+int16_t Transmitter::tries(const Request& rq, const Shape& shape, const Decode& decode) {
     const int count = s_.repeatAllowed ? std::max(1, s_.retryCount) : 1;
     int16_t r = 0;
     for (int i = 0; i < count; ++i) {
@@ -539,40 +735,34 @@ int16_t Transmitter::tries(const Request& rq, const Shape& shape,
     return r;
 }
 
+int16_t Transmitter::coded(const CommandInfo& c, const Coding& coding, uint8_t dataByte, double& value,
+                           int32_t& value32) {
+    if (!coding.encode)
+        return tries(readRequest(c, dataByte), shapeFor(c),
+                     [&](const Reply& r) { return coding.decode(r, value, value32); });
+    uint16_t w = 0;
+    if (!coding.encode(value, value32, w))
+        return -33;
+    return sendWord(c, dataByte, w, coding.echoesWord, coding.decode, value, value32);
+}
+
+int16_t Transmitter::sendWord(const CommandInfo& c, uint8_t dataByte, uint16_t w, bool echoed, Decoder decode,
+                              double& value, int32_t& value32) {
+    const Request rq = frame15(c, c.op, {dataByte, uint8_t(w >> 8), uint8_t(w)});
+    return tries(rq, shapeFor(c), [&](const Reply& r) -> int16_t {
+        if (echoed && word78(r.b) != w)
+            return -44;
+        return decode(r, value, value32);
+    });
+}
+
 int16_t Transmitter::readDecimals(int command, uint8_t dataByte, int& decimals, bool& wide) {
-    int readCommand = 0;
-    switch (command) {
-    case 43:
-    case 45:
-        readCommand = 42;
-        break;
-    case 51:
-        readCommand = 50;
-        break;
-    case 102:
-    case 103:
-        readCommand = 22;
-        break;
-    case 215:
-        readCommand = 214;
-        break;
-    case 217:
-        readCommand = 216;
-        break;
-    default:
-        readCommand = 0;
-        break;
-    }
-    const CommandInfo& rc = *findCommand(readCommand);
-    const Request rq = rc.frame == 15 ? frame15(rc, rc.op, {dataByte}) : buildRequest(address_, rc.frame, {});
-    return tries(rq, shapeFor(rc), [&](const Reply& r) -> int16_t {
-        const Decoded d = valueOf(r, rc.frame != 15);
-        if (d.status == kStatusInvalidValue)
-            return d.status;
-        // An error value still tells the decimal places and the format.
-        decimals = d.decimals;
-        wide = r.extended;
-        return 0;
+    const CommandInfo& rc = *findCommand(decimalsReadFor(command));
+    return tries(readRequest(rc, dataByte), shapeFor(rc), [&](const Reply& r) -> int16_t {
+        const int16_t st = decimalsOf(valueOf(r, rc.frame != 15), decimals);
+        if (st == 0)
+            wide = r.extended;
+        return st;
     });
 }
 
@@ -628,15 +818,149 @@ int16_t Transmitter::scaledWrite(const CommandInfo& c, double& value, int32_t& v
     });
 }
 
-bool wordArgument(int32_t v, uint16_t& word) {
-    if (v < -32768 || v > 65535)
-        return false;
-    word = static_cast<uint16_t>(v);
-    return true;
+int16_t Transmitter::acknowledge(const CommandInfo& c, uint8_t dataByte) {
+    const int16_t r = tries(readRequest(c, dataByte), shapeFor(c), [](const Reply&) -> int16_t { return 0; });
+    if (r == 0 && c.command == 240)
+        s_.port->purge();
+    return r;
 }
 
-bool wholeIn(double v, double lo, double hi) {
-    return std::isfinite(v) && v >= lo && v <= hi && v == std::floor(v);
+// The handheld address takes the status and identity commands as operations of its own frame type.
+int16_t Transmitter::readStatus(const CommandInfo& c, int32_t& value32) {
+    Shape sh = shapeFor(c);
+    if (handheld_) {
+        sh.op = 115;
+        sh.replyLen = 9;
+    }
+    const Request rq =
+        handheld_ ? buildRequest(address_, highByte_, {115, 0}) : buildRequest(address_, c.frame, {});
+    return tries(rq, sh, [&](const Reply& r) -> int16_t {
+        const uint16_t w = handheld_ && r.len >= 9 ? word78(r.b) : uint16_t((r.b[3] << 8) | r.b[4]);
+        value32 = statusWordMasked(w);
+        return 0;
+    });
+}
+
+int16_t Transmitter::readId(const CommandInfo& c, int32_t& value32) {
+    Shape sh = shapeFor(c);
+    if (handheld_) {
+        sh.op = 124;
+        sh.replyLen = 12;
+    }
+    const Request rq =
+        handheld_ ? buildRequest(address_, highByte_, {124, 0}) : buildRequest(address_, c.frame, {});
+    return tries(rq, sh, [&](const Reply& r) -> int16_t {
+        value32 = static_cast<int32_t>(handheld_ && r.len >= 12 ? long4(r.b, 6, 9) : long4(r.b, 3, 6));
+        return 0;
+    });
+}
+
+int16_t Transmitter::sendId(const CommandInfo& c, int32_t& value32) {
+    const bool find = c.kind == Kind::FindId;
+    const uint32_t v = static_cast<uint32_t>(value32);
+    const uint8_t a = uint8_t(v >> 24), b = uint8_t(v >> 16), cc = uint8_t(v >> 8), d = uint8_t(v);
+    const int op = find ? 126 : 125;
+    const Request rq = handheld_ ? buildRequest(address_, highByte_, {uint8_t(op), 1, a, b, cc, d})
+                                 : buildRequest(address_, c.frame, {a, b, cc, d});
+    Shape sh = shapeFor(c);
+    if (handheld_) {
+        sh.op = op;
+        sh.replyLen = 12;
+        if (find) {
+            // The answering node puts its ID where the echo would be: bytes 4, 5, 7, 8 of 9.
+            sh.op = -1;
+            sh.replyLen = 9;
+        }
+    }
+    return tries(rq, sh, [&](const Reply& r) -> int16_t {
+        if (find)
+            value32 = static_cast<uint8_t>(~r.b[0]);
+        return 0;
+    });
+}
+
+int16_t Transmitter::movePointer(const CommandInfo& c, double& value, int32_t& value32) {
+    // Negative values (-1 resets the read pointer, -n moves it on) travel as 32 bits.
+    const uint32_t v = static_cast<uint32_t>(value32);
+    if (v <= 65535)
+        return sendWord(c, 0, static_cast<uint16_t>(v), true, writtenWord, value, value32);
+    const Request rq = frame15(c, c.op, {1, uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+    Shape sh = shapeFor(c);
+    sh.replyLen = 12;
+    sh.extendedLen = 0;
+    return tries(rq, sh, [&](const Reply& r) -> int16_t { return long4(r.b, 6, 9) == v ? 0 : -44; });
+}
+
+int16_t Transmitter::writeDate(const CommandInfo& c, double& value) {
+    uint32_t secs = 0;
+    if (!oleDateToDeviceSeconds(value, secs))
+        return -33;
+    const Request rq =
+        frame15(c, c.op, {1, uint8_t(secs >> 24), uint8_t(secs >> 16), uint8_t(secs >> 8), uint8_t(secs)});
+    return tries(rq, shapeFor(c), [&](const Reply& r) -> int16_t {
+        const uint32_t back = long4(r.b, 6, 9);
+        if (back != secs)
+            return -44;
+        value = deviceSecondsToOleDate(back);
+        return 0;
+    });
+}
+
+int16_t Transmitter::select248(const CommandInfo& c, double& value, int32_t& value32) {
+    if (!wholeIn(value, 0, 512))
+        return -33;
+    const int v = static_cast<int>(value);
+    if (v <= 255) {
+        const Request rq = frame15(c, c.op, {uint8_t(v)});
+        return tries(rq, shapeFor(c), [&](const Reply& r) -> int16_t {
+            value32 = word78(r.b);
+            return 0;
+        });
+    }
+    uint16_t w = 0;
+    if (!wordArgument(value32, w))
+        return -33;
+    return sendWord(c, static_cast<uint8_t>(v - 256), w, true, writtenWord, value, value32);
+}
+
+int16_t Transmitter::select249(const CommandInfo& c, double& value, int32_t& value32) {
+    if (!wholeIn(value, 0, 131072))
+        return -33;
+    const uint32_t v = static_cast<uint32_t>(value);
+    const Request rq = v <= 65535 ? frame15(c, c.op, {0, uint8_t(v >> 8), uint8_t(v)})
+                                  : frame15(c, c.op,
+                                            {1, uint8_t((v - 65536) >> 24), uint8_t((v - 65536) >> 16),
+                                             uint8_t((v - 65536) >> 8), uint8_t(v - 65536)});
+    return tries(rq, shapeFor(c), [&](const Reply& r) -> int16_t {
+        value32 = (r.b[9] << 8) | r.b[10];
+        return 0;
+    });
+}
+
+int16_t Transmitter::readBlock(const CommandInfo& c, double& value, int32_t& value32) {
+    const int32_t count = c.command == 260 || c.command == 263 ? value32 + 1 : value32;
+    if (count < 0 || count > 255)
+        return -46;
+    if (!wholeIn(value, 0, 65535))
+        return -33;
+    const uint16_t startWord = static_cast<uint16_t>(value);
+    const Request rq = frame15(c, c.op, {uint8_t(count), uint8_t(startWord >> 8), uint8_t(startWord)});
+    // The values go into the caller's array, at most as many as it asked for.
+    const int capacity = std::max<int32_t>(value32, 1);
+    std::vector<double> decoded(static_cast<size_t>(capacity), 0.0);
+    int32_t groups = 0;
+    Shape sh = shapeFor(c);
+    sh.blockCount = count;
+    sh.blockValues = decoded.data();
+    sh.blockCapacity = capacity;
+    sh.blockGroups = &groups;
+    return tries(rq, sh, [&](const Reply&) -> int16_t {
+        double* out = valueArray_ ? valueArray_ : &value;
+        std::copy(decoded.begin(), decoded.begin() + std::min(groups, capacity), out);
+        value = out[0];
+        value32 = groups;
+        return 0;
+    });
 }
 
 int16_t Transmitter::run(int command, double& value, int32_t& value32) {
@@ -644,290 +968,42 @@ int16_t Transmitter::run(int command, double& value, int32_t& value32) {
     if (!config)
         return -30;
     const CommandInfo& c = *config;
-    const uint8_t argByte = static_cast<uint8_t>(value32 & 0xFF);
-    uint8_t dataByte = c.dataByte >= 0 ? static_cast<uint8_t>(c.dataByte) : argByte;
+    uint8_t dataByte =
+        c.dataByte >= 0 ? static_cast<uint8_t>(c.dataByte) : static_cast<uint8_t>(value32 & 0xFF);
     // 52 and 53 take their data byte from the double.
     if (c.command == 52 || c.command == 53) {
         if (!wholeIn(value, 0, 255))
             return -33;
         dataByte = static_cast<uint8_t>(value);
     }
-    Shape sh = shapeFor(c);
-    const auto simpleRead = [&](std::function<int16_t(const Reply&)> decode) {
-        const Request rq = c.frame == 15 ? frame15(c, c.op, {dataByte}) : buildRequest(address_, c.frame, {});
-        return tries(rq, sh, decode);
-    };
-    const auto readValue = [&](bool frameReply) {
-        return simpleRead([&](const Reply& r) -> int16_t {
-            const Decoded d = valueOf(r, frameReply);
-            value = d.value;
-            value32 = d.decimals;
-            return d.status;
-        });
-    };
-    const auto writeWord = [&](uint16_t word, uint8_t data, bool signExtend) {
-        const Request rq = frame15(c, c.op, {data, uint8_t(word >> 8), uint8_t(word)});
-        return tries(rq, sh, [&, word, signExtend](const Reply& r) -> int16_t {
-            const uint16_t back = word78(r.b);
-            if (back != word)
-                return -44;
-            value32 = signExtend ? int16_t(back) : back;
-            return 0;
-        });
-    };
-
+    if (const Coding* coding = codingOf(c.kind))
+        return coded(c, *coding, dataByte, value, value32);
     switch (c.kind) {
-    case Kind::FrameValue:
-        return readValue(true);
-    case Kind::FrameDecimals:
-        return simpleRead([&](const Reply& r) -> int16_t {
-            const Decoded d = valueOf(r, true);
-            if (d.status == kStatusInvalidValue)
-                return d.status;
-            value32 = d.decimals;
-            return 0;
-        });
-    case Kind::Value:
-        return readValue(false);
-    case Kind::Decimals:
-        return simpleRead([&](const Reply& r) -> int16_t {
-            const Decoded d = valueOf(r, false);
-            if (d.status == kStatusInvalidValue)
-                return d.status;
-            value32 = d.decimals;
-            return 0;
-        });
     case Kind::FrameWrite:
     case Kind::WriteScaled:
         return scaledWrite(c, value, value32);
-    case Kind::Status: {
-        if (handheld_) {
-            sh.op = 115;
-            sh.replyLen = 9;
-        }
-        Request rq =
-            handheld_ ? buildRequest(address_, highByte_, {115, 0}) : buildRequest(address_, c.frame, {});
-        return tries(rq, sh, [&](const Reply& r) -> int16_t {
-            const uint16_t w = handheld_ && r.len >= 9 ? word78(r.b) : uint16_t((r.b[3] << 8) | r.b[4]);
-            value32 = statusWordMasked(w);
-            return 0;
-        });
-    }
-    case Kind::Ack: {
-        const Request rq = c.frame == 15 ? frame15(c, c.op, {dataByte}) : buildRequest(address_, c.frame, {});
-        const int16_t r = tries(rq, sh, [](const Reply&) -> int16_t { return 0; });
-        if (r == 0 && c.command == 240)
-            s_.port->purge();
-        return r;
-    }
-    case Kind::ReadId: {
-        if (handheld_) {
-            sh.op = 124;
-            sh.replyLen = 12;
-        }
-        Request rq =
-            handheld_ ? buildRequest(address_, highByte_, {124, 0}) : buildRequest(address_, c.frame, {});
-        return tries(rq, sh, [&](const Reply& r) -> int16_t {
-            value32 = static_cast<int32_t>(handheld_ && r.len >= 12 ? long4(r.b, 6, 9) : long4(r.b, 3, 6));
-            return 0;
-        });
-    }
+    case Kind::Ack:
+        return acknowledge(c, dataByte);
+    case Kind::Status:
+        return readStatus(c, value32);
+    case Kind::ReadId:
+        return readId(c, value32);
     case Kind::WriteId:
-    case Kind::FindId: {
-        const uint32_t v = static_cast<uint32_t>(value32);
-        const uint8_t a = uint8_t(v >> 24), b = uint8_t(v >> 16), cc = uint8_t(v >> 8), d = uint8_t(v);
-        const int op = c.kind == Kind::WriteId ? 125 : 126;
-        Request rq = handheld_ ? buildRequest(address_, highByte_, {uint8_t(op), 1, a, b, cc, d})
-                               : buildRequest(address_, c.frame, {a, b, cc, d});
-        if (handheld_) {
-            sh.op = op;
-            sh.replyLen = 12;
-            if (c.kind == Kind::FindId) {
-                // The answering node puts its ID where the echo would be: bytes 4, 5, 7, 8 of 9.
-                sh.op = -1;
-                sh.replyLen = 9;
-            }
-        }
-        return tries(rq, sh, [&](const Reply& r) -> int16_t {
-            if (c.kind == Kind::FindId)
-                value32 = static_cast<uint8_t>(~r.b[0]);
-            return 0;
-        });
+    case Kind::FindId:
+        return sendId(c, value32);
+    case Kind::WordOrLong:
+        return movePointer(c, value, value32);
+    case Kind::WriteDate:
+        return writeDate(c, value);
+    case Kind::Select248:
+        return select248(c, value, value32);
+    case Kind::Select249:
+        return select249(c, value, value32);
+    case Kind::Block:
+        return readBlock(c, value, value32);
+    default: // the kinds of the coding table
+        return -30;
     }
-    case Kind::Word:
-    case Kind::WordSigned:
-        return simpleRead([&](const Reply& r) -> int16_t {
-            const int32_t w = wordOf(r);
-            value32 = (c.kind == Kind::WordSigned && !r.extended) ? int16_t(w) : w;
-            return 0;
-        });
-    case Kind::WriteWord:
-    case Kind::WriteWordSigned: {
-        uint16_t w = 0;
-        if (!wordArgument(value32, w))
-            return -33;
-        return writeWord(w, dataByte, c.kind == Kind::WriteWordSigned);
-    }
-    case Kind::Bit7: {
-        if (!wholeIn(value, -32768, 65535))
-            return -33;
-        const uint16_t w = static_cast<uint16_t>(static_cast<int32_t>(value));
-        const Request rq = frame15(c, c.op, {0, uint8_t(w >> 8), uint8_t(w)});
-        return tries(rq, sh, [&](const Reply& r) -> int16_t {
-            value32 = (r.b[6] >> 7) & 1;
-            return 0;
-        });
-    }
-    case Kind::Flag15: {
-        if (!wholeIn(value, 0, 32767) || value32 < 0 || value32 > 1)
-            return -33;
-        const uint16_t w = static_cast<uint16_t>((value32 << 15) | static_cast<int32_t>(value));
-        const Request rq = frame15(c, c.op, {0, uint8_t(w >> 8), uint8_t(w)});
-        return tries(rq, sh, [&](const Reply& r) -> int16_t {
-            const uint16_t back = word78(r.b);
-            if (back != w)
-                return -44;
-            value = back & 0x7FFF;
-            value32 = back >> 15;
-            return 0;
-        });
-    }
-    case Kind::Byte8:
-        return simpleRead([&](const Reply& r) -> int16_t {
-            value32 = r.b[7];
-            return 0;
-        });
-    case Kind::Bytes78:
-        return simpleRead([&](const Reply& r) -> int16_t {
-            value = r.b[6];
-            value32 = r.b[7];
-            return 0;
-        });
-    case Kind::Bytes87:
-        return simpleRead([&](const Reply& r) -> int16_t {
-            value = r.b[7];
-            value32 = r.b[6];
-            return 0;
-        });
-    case Kind::Bytes78Write:
-    case Kind::TwoBytesWrite: {
-        uint16_t w;
-        if (c.kind == Kind::Bytes78Write) {
-            if (!wholeIn(value, 0, 239))
-                return -33;
-            w = static_cast<uint16_t>(value);
-        } else {
-            if (!wholeIn(value, 0, 239) || value32 < 0 || value32 > 239)
-                return -33;
-            w = static_cast<uint16_t>((static_cast<int>(value) << 8) | value32);
-        }
-        const Request rq = frame15(c, c.op, {0, uint8_t(w >> 8), uint8_t(w)});
-        return tries(rq, sh, [&](const Reply& r) -> int16_t {
-            value = r.b[6];
-            value32 = r.b[7];
-            return 0;
-        });
-    }
-    case Kind::Field13Write:
-    case Kind::Field13: {
-        const auto decode = [&](const Reply& r) -> int16_t {
-            const uint16_t w = word78(r.b);
-            value = w & 0x1FFF;
-            value32 = w >> 13;
-            return 0;
-        };
-        if (c.kind == Kind::Field13)
-            return simpleRead(decode);
-        if (!wholeIn(value, 0, 8191) || value32 < 0 || value32 > 7)
-            return -33;
-        const uint16_t w = static_cast<uint16_t>((value32 << 13) | static_cast<int32_t>(value));
-        return tries(frame15(c, c.op, {0, uint8_t(w >> 8), uint8_t(w)}), sh, decode);
-    }
-    case Kind::WordOrLong: {
-        // Negative values (-1 resets the read pointer, -n moves it on) travel as 32 bits.
-        const uint32_t v = static_cast<uint32_t>(value32);
-        if (v <= 65535)
-            return writeWord(static_cast<uint16_t>(v), 0, false);
-        const Request rq =
-            frame15(c, c.op, {1, uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
-        sh.replyLen = 12;
-        sh.extendedLen = 0;
-        return tries(rq, sh, [&](const Reply& r) -> int16_t { return long4(r.b, 6, 9) == v ? 0 : -44; });
-    }
-    case Kind::ReadDate:
-        return simpleRead([&](const Reply& r) -> int16_t {
-            value = deviceSecondsToOleDate(long4(r.b, 6, 9));
-            return 0;
-        });
-    case Kind::WriteDate: {
-        uint32_t secs = 0;
-        if (!oleDateToDeviceSeconds(value, secs))
-            return -33;
-        const Request rq = frame15(
-            c, c.op, {1, uint8_t(secs >> 24), uint8_t(secs >> 16), uint8_t(secs >> 8), uint8_t(secs)});
-        return tries(rq, sh, [&](const Reply& r) -> int16_t {
-            const uint32_t back = long4(r.b, 6, 9);
-            if (back != secs)
-                return -44;
-            value = deviceSecondsToOleDate(back);
-            return 0;
-        });
-    }
-    case Kind::Select248: {
-        if (!wholeIn(value, 0, 512))
-            return -33;
-        const int v = static_cast<int>(value);
-        if (v <= 255) {
-            const Request rq = frame15(c, c.op, {uint8_t(v)});
-            return tries(rq, sh, [&](const Reply& r) -> int16_t {
-                value32 = word78(r.b);
-                return 0;
-            });
-        }
-        uint16_t w = 0;
-        if (!wordArgument(value32, w))
-            return -33;
-        return writeWord(w, static_cast<uint8_t>(v - 256), false);
-    }
-    case Kind::Select249: {
-        if (!wholeIn(value, 0, 131072))
-            return -33;
-        const uint32_t v = static_cast<uint32_t>(value);
-        const Request rq = v <= 65535 ? frame15(c, c.op, {0, uint8_t(v >> 8), uint8_t(v)})
-                                      : frame15(c, c.op,
-                                                {1, uint8_t((v - 65536) >> 24), uint8_t((v - 65536) >> 16),
-                                                 uint8_t((v - 65536) >> 8), uint8_t(v - 65536)});
-        return tries(rq, sh, [&](const Reply& r) -> int16_t {
-            value32 = (r.b[9] << 8) | r.b[10];
-            return 0;
-        });
-    }
-    case Kind::Block: {
-        const int32_t count = c.command == 260 || c.command == 263 ? value32 + 1 : value32;
-        if (count < 0 || count > 255)
-            return -46;
-        if (!wholeIn(value, 0, 65535))
-            return -33;
-        const uint16_t startWord = static_cast<uint16_t>(value);
-        const Request rq = frame15(c, c.op, {uint8_t(count), uint8_t(startWord >> 8), uint8_t(startWord)});
-        // The values go into the caller's array, at most as many as it asked for.
-        const int capacity = std::max<int32_t>(value32, 1);
-        std::vector<double> decoded(static_cast<size_t>(capacity), 0.0);
-        int32_t groups = 0;
-        sh.blockCount = count;
-        sh.blockValues = decoded.data();
-        sh.blockCapacity = capacity;
-        sh.blockGroups = &groups;
-        return tries(rq, sh, [&](const Reply&) -> int16_t {
-            double* out = valueArray_ ? valueArray_ : &value;
-            std::copy(decoded.begin(), decoded.begin() + std::min(groups, capacity), out);
-            value = out[0];
-            value32 = groups;
-            return 0;
-        });
-    }
-    }
-    return -30;
 }
 
 } // namespace
@@ -1009,6 +1085,10 @@ private:
     }
     // One telegram with the repetition rule of string transfers; yields the two characters.
     int16_t charPair(const Request& rq, int op, uint8_t& first, uint8_t& second);
+    // Up to eight telegrams of two characters each, operation firstOp + k carrying dataOf(k). The
+    // text ends at its first zero character or after telegram lastPair; buffer receives it.
+    int16_t transferText(int firstOp, int lastPair, const std::function<std::vector<uint8_t>(int)>& dataOf,
+                         char* buffer);
     template <typename F> int16_t withTries(F once) {
         int count = s_.repeatAllowed ? std::max(1, s_.retryCount) + (s_.modem ? 2 : 0) : 1;
         int16_t r = 0;
@@ -1045,12 +1125,13 @@ int16_t StringTransfer::charPair(const Request& rq, int op, uint8_t& first, uint
     });
 }
 
-int16_t StringTransfer::readText(char* buffer) {
+int16_t StringTransfer::transferText(int firstOp, int lastPair,
+                                     const std::function<std::vector<uint8_t>(int)>& dataOf, char* buffer) {
     char text[17] = {};
     int length = 16;
     for (int k = 0; k < 8; ++k) {
         uint8_t even = 0, odd = 0;
-        if (const int16_t st = charPair(request(144 + k, {0}), 144 + k, even, odd); st != 0)
+        if (const int16_t st = charPair(request(firstOp + k, dataOf(k)), firstOp + k, even, odd); st != 0)
             return st;
         text[2 * k] = static_cast<char>(even);
         text[2 * k + 1] = static_cast<char>(odd);
@@ -1062,40 +1143,30 @@ int16_t StringTransfer::readText(char* buffer) {
             length = 2 * k + 1;
             break;
         }
+        if (k == lastPair)
+            break;
     }
     std::memcpy(buffer, text, size_t(length));
     buffer[length] = 0;
     return static_cast<int16_t>(length);
 }
 
+int16_t StringTransfer::readText(char* buffer) {
+    return transferText(
+        144, 7, [](int) { return std::vector<uint8_t>{0}; }, buffer);
+}
+
 int16_t StringTransfer::writeText(char* buffer, int length) {
     char text[17] = {};
     const int given = static_cast<int>(strnlen(buffer, size_t(std::min(length, 16))));
     std::memcpy(text, buffer, size_t(given));
-    char back[17] = {};
-    int backLength = 16;
-    for (int k = 0; k < 8; ++k) {
-        uint8_t even = 0, odd = 0;
-        const Request rq = request(152 + k, {0, uint8_t(text[2 * k + 1]), uint8_t(text[2 * k])});
-        if (const int16_t st = charPair(rq, 152 + k, even, odd); st != 0)
-            return st;
-        back[2 * k] = static_cast<char>(even);
-        back[2 * k + 1] = static_cast<char>(odd);
-        if (even == 0) {
-            backLength = 2 * k;
-            break;
-        }
-        if (odd == 0) {
-            backLength = 2 * k + 1;
-            break;
-        }
-        // The telegram that carried the end of the text was the last one.
-        if (2 * k + 1 >= given)
-            break;
-    }
-    std::memcpy(buffer, back, size_t(backLength));
-    buffer[backLength] = 0;
-    return static_cast<int16_t>(backLength);
+    // The telegram that carries the end of the text is the last one.
+    return transferText(
+        152, given / 2,
+        [&](int k) {
+            return std::vector<uint8_t>{0, uint8_t(text[2 * k + 1]), uint8_t(text[2 * k])};
+        },
+        buffer);
 }
 
 int16_t StringTransfer::readMemory(char* buffer, int count) {
