@@ -1,7 +1,12 @@
 #include "Cli.h"
 
 #include "CliMeldungen.h"
-#include "PortMap.h"
+#include "base/Einstellungen.h"
+#include "base/Globales.h"
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
+#include "base/Zeitzone.h"
+#include "connection/BusSuche.h"
 #include "connection/BusZugang.h"
 #include "connection/DravixTexte.h"
 #include "connection/LoggerBefehle.h"
@@ -12,23 +17,17 @@
 #include "documents/LoggerDokument.h"
 #include "dxlink32.h"
 #include "functions/FunktionsDefinition.h"
-#include "shell/Einstellungen.h"
-#include "shell/Globales.h"
-#include "shell/TextHilfen.h"
-#include "shell/Texte.h"
-#include "shell/Zeitzone.h"
+#include <dxlink32_portmap.h>
 
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 
 #include <array>
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -185,84 +184,24 @@ bool oeffnePort(const QCommandLineParser& p, OffenerPort& port, Ausgaben& a, int
     return true;
 }
 
-// A module the program takes for a logger: its type byte ends in 2, or is 23h.
-bool istLogger(std::int32_t id) {
-    const int typ = TypByte(id);
-    return (typ & 0x0F) == 2 || typ == 0x23;
-}
-
-void warte(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-struct Fund {
-    std::int32_t id = 0;
-    std::int16_t adresse = 0;
-};
-
-// A Tessik system unit needs its own converter type; searching through it
-// as a plain bus would find nothing sensible.
-bool tessikGemeldet(Ausgaben& a) {
-    bool tessik = false;
-    SondiereTessik(tessik);
-    if (tessik) {
+// The search of the open-loggers dialog; nullopt after a message when it failed.
+std::optional<std::vector<BusFund>> sucheModule(int wandler, bool voll, bool alleAdressen, Ausgaben& a) {
+    const BusSuchErgebnis e = SucheModule({wandler, voll, alleAdressen});
+    if (e.tessik) {
+        // A Tessik system unit needs its own converter type; searching through
+        // it as a plain bus would find nothing sensible.
         a.fehler << s(LadeText(747)) << " (use --converter 1)\n";
-    }
-    return tessik;
-}
-
-// The modules on the bus as the program's open-loggers dialog finds them;
-// nullopt after a message when the search failed.
-std::optional<std::vector<Fund>> sucheModule(int wandler, bool voll, bool alleAdressen, Ausgaben& a) {
-    std::vector<Fund> funde;
-    if (wandler == 0) {
-        // Behind a Varnok master only the addresses 1 to 9 are used.
-        if (tessikGemeldet(a)) {
-            return std::nullopt;
-        }
-        for (std::int16_t adresse = 1; adresse <= 9; ++adresse) {
-            std::int32_t id = 0;
-            const std::int16_t st = LeseID(adresse, id);
-            if (IstKollision(st)) {
-                funde.push_back({-1, adresse});
-                funde.push_back({-1, adresse});
-            } else if (st >= 0) {
-                funde.push_back({id, adresse});
-            } else if (st != -23) {
-                a.fehler << "search: address " << adresse << ": " << s(FehlerText(st)) << '\n';
-                return std::nullopt;
-            }
-        }
-        return funde;
-    }
-    std::int16_t n = 0;
-    if (wandler == 1) {
-        n = DXSearchAddresses(voll || alleAdressen ? 0 : 1);
-    } else {
-        if (!voll) {
-            n = DXSearchAddresses(alleAdressen ? 0 : 1);
-        }
-        if (voll || IstKollision(n)) {
-            SendeBusRuecksetzen();
-            warte(500);
-            if (tessikGemeldet(a)) {
-                return std::nullopt;
-            }
-            n = DXSysinit(255);
-        }
-        // The search leaves the modules in its own mode; the reset returns
-        // them to normal service.
-        SendeBusRuecksetzen();
-        warte(500);
-    }
-    if (n < 0) {
-        a.fehler << "search: " << s(FehlerText(n)) << '\n';
         return std::nullopt;
     }
-    for (std::int16_t i = 0; i < n; ++i) {
-        funde.push_back({DXReadID(i), DXReadAddress(i)});
+    if (!e.ok()) {
+        a.fehler << "search: ";
+        if (e.fehlerAdresse > 0) {
+            a.fehler << "address " << e.fehlerAdresse << ": ";
+        }
+        a.fehler << s(FehlerText(e.status)) << '\n';
+        return std::nullopt;
     }
-    return funde;
+    return e.funde;
 }
 
 int search(const QStringList& argumente, Ausgaben& a) {
@@ -286,7 +225,7 @@ int search(const QStringList& argumente, Ausgaben& a) {
     // Two modules answering at one address garble each other's replies; the
     // address assignment that cures it is the program's, so stop here.
     std::set<std::int16_t> adressen, kollisionen;
-    for (const Fund& f : *funde) {
+    for (const BusFund& f : *funde) {
         if (!adressen.insert(f.adresse).second) {
             kollisionen.insert(f.adresse);
         }
@@ -301,8 +240,8 @@ int search(const QStringList& argumente, Ausgaben& a) {
     a.aus << "Address\tID\tType\tChannels\tName\n";
     int logger = 0;
     bool fehlerfrei = true;
-    for (const Fund& f : *funde) {
-        if (!istLogger(f.id)) {
+    for (const BusFund& f : *funde) {
+        if (!IstLogger(f.id)) {
             continue;
         }
         std::int32_t kanaele = 1;

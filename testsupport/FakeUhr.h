@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Uhr.h"
+#include "base/Uhr.h"
 
 // A clock for tests: time stands still until the test moves it, and a wait
 // (schlafe, Warte) moves it by the waited time instead of sleeping. It

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Meldungen.h"
+#include "base/Meldungen.h"
 
 #include <deque>
 #include <functional>

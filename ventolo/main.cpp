@@ -1,12 +1,12 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "documents/DateiFenster.h"
+#include "base/Meldungen.h"
+#include "base/MeldungenDialoge.h"
 #include "shell/Befehlszeile.h"
 #include "shell/EinzelInstanz.h"
 #include "shell/MDI.h"
-#include "shell/Meldungen.h"
-#include "shell/MeldungenDialoge.h"
+#include "shell/MdiDateiHost.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

@@ -2,11 +2,11 @@
 // output and messages, against data files written here and against the
 // simulated demo bus on a pseudo-terminal.
 #include "CliMeldungen.h"
+#include "base/OleDatum.h"
 #include "documents/Codepage.h"
 #include "documents/Datendatei.h"
 #include "documents/LoggerDokument.h"
 #include "dxsim/Simulator.h"
-#include "shell/OleDatum.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,11 +1,12 @@
 #include "autoread/Autoread.h"
 
-#include "shell/Einstellungen.h"
-#include "shell/Globales.h"
-#include "shell/Meldungen.h"
-#include "shell/OleDatum.h"
-#include "shell/TextHilfen.h"
-#include "shell/Texte.h"
+#include "base/Einstellungen.h"
+#include "base/Globales.h"
+#include "base/Meldungen.h"
+#include "base/OleDatum.h"
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
+#include "connection/Verbindung.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -165,6 +166,12 @@ int monatsTag(const AutoreadAuftrag& a) {
 }
 
 } // namespace
+
+void AutoreadZustandZuruecksetzen() {
+    VerbindungsZustandZuruecksetzen();
+    g_zustand = AutoreadZustand{};
+    g_ersterWochentag.reset();
+}
 
 AutoreadZustand& autoread() {
     return g_zustand;

@@ -63,6 +63,9 @@ struct AutoreadZustand {
     std::array<AutoreadAuftrag, MaxAutoreadAuftraege> auftraege;
 };
 AutoreadZustand& autoread();
+// The automatic reading's process-wide state (and that of the layers below)
+// back to its start.
+void AutoreadZustandZuruecksetzen();
 
 // The first day of the week of the user's locale, which weekly cycle days
 // count from. Defaults to the system locale's; tests and a changed locale set it.

@@ -1,10 +1,10 @@
 #include "autoread/AutoreadBericht.h"
 
-#include "shell/Globales.h"
-#include "shell/Meldungen.h"
-#include "shell/OleDatum.h"
-#include "shell/TextHilfen.h"
-#include "shell/Texte.h"
+#include "base/Globales.h"
+#include "base/Meldungen.h"
+#include "base/OleDatum.h"
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "autoread/AutoreadLauf.h"
 
 #include "autoread/AutoreadBericht.h"
-#include "shell/Globales.h"
-#include "shell/Meldungen.h"
-#include "shell/OleDatum.h"
-#include "shell/TextHilfen.h"
-#include "shell/Texte.h"
-#include "shell/Uhr.h"
-#include "shell/Zeitzone.h"
+#include "base/Globales.h"
+#include "base/Meldungen.h"
+#include "base/OleDatum.h"
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
+#include "base/Uhr.h"
+#include "base/Zeitzone.h"
 
 #include <QFile>
 #include <QFileInfo>

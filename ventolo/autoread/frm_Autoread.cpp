@@ -3,9 +3,9 @@
 #include "autoread/Autoread.h"
 #include "autoread/AutoreadBericht.h"
 #include "autoread/frm_AutoreadEingabe.h"
-#include "shell/Globales.h"
-#include "shell/Meldungen.h"
-#include "shell/Texte.h"
+#include "base/Globales.h"
+#include "base/Meldungen.h"
+#include "base/Texte.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "autoread/frm_AutoreadEingabe.h"
 
-#include "shell/Globales.h"
-#include "shell/Meldungen.h"
-#include "shell/OleDatum.h"
-#include "shell/TextHilfen.h"
-#include "shell/Texte.h"
-#include "shell/Uhr.h"
-#include "shell/frm_ConfigAnschluss.h"
+#include "base/Globales.h"
+#include "base/Meldungen.h"
+#include "base/OleDatum.h"
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
+#include "base/Uhr.h"
+#include "connection/frm_ConfigAnschluss.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "autoread/frm_AutoreadQuest.h"
 
-#include "shell/Texte.h"
-#include "shell/Twips.h"
-#include "shell/Uhr.h"
+#include "base/Texte.h"
+#include "base/Twips.h"
+#include "base/Uhr.h"
 
 #include <QLabel>
 #include <QPushButton>

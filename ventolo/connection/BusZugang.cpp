@@ -1,6 +1,6 @@
 #include "connection/BusZugang.h"
 
-#include "shell/Globales.h"
+#include "base/Globales.h"
 
 #include <dxlink32.h>
 

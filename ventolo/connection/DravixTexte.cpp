@@ -1,7 +1,7 @@
 #include "connection/DravixTexte.h"
 
-#include "shell/Globales.h"
-#include "shell/Texte.h"
+#include "base/Globales.h"
+#include "base/Texte.h"
 
 #include <dxlink32.h>
 

@@ -1,8 +1,8 @@
 #include "connection/LoggerBefehle.h"
 
+#include "base/Globales.h"
+#include "base/Zeitzone.h"
 #include "connection/BusZugang.h"
-#include "shell/Globales.h"
-#include "shell/Zeitzone.h"
 
 #include <array>
 

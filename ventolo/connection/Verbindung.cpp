@@ -1,13 +1,12 @@
 #include "connection/Verbindung.h"
 
-#include "autoread/Autoread.h"
+#include "base/Globales.h"
+#include "base/Meldungen.h"
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
+#include "base/Uhr.h"
 #include "connection/BusZugang.h"
 #include "connection/DravixTexte.h"
-#include "shell/Globales.h"
-#include "shell/Meldungen.h"
-#include "shell/TextHilfen.h"
-#include "shell/Texte.h"
-#include "shell/Uhr.h"
 
 #include <dxlink32.h>
 
@@ -100,6 +99,12 @@ void weckeBus() {
 
 } // namespace
 
+void VerbindungsZustandZuruecksetzen() {
+    BasisZustandZuruecksetzen();
+    anzeige() = {};
+    abfrage() = {};
+}
+
 void setzeVerbindungsAnzeige(VerbindungsAnzeige a) {
     anzeige() = std::move(a);
 }
@@ -147,7 +152,7 @@ std::int16_t VerbindungOeffnenLokal(std::int16_t port, std::int16_t wandler) {
     const std::int16_t status = DXOpenCom(port, 4800, wandler);
     if (status < 0) {
         rufe(anzeige().warteSchliessen);
-        if (!autoread().aktiv) {
+        if (!(anzeige().fehlerVerschweigen && anzeige().fehlerVerschweigen())) {
             QString text = LadeText(718) + QStringLiteral(": ") + FehlerText(status);
             if (status == -2 || status == -3) {
                 text += QStringLiteral("\n\n") + LadeText(751) + QLatin1Char('\n') + LadeText(761) +

@@ -3,7 +3,7 @@
 // The one connection to the loggers: opening it locally or through a modem,
 // closing it, its texts in the status bar, automatic disconnection of an idle
 // telephone line and noticing a lost one. The state itself is
-// verbindung() (shell/Globales.h); this module is the only one that opens or
+// verbindung() (base/Globales.h); this module is the only one that opens or
 // closes the port.
 
 #include <QString>
@@ -29,6 +29,8 @@ struct VerbindungsAnzeige {
     std::function<void()> piep;
     // The logger-opening dialog goes away with the connection.
     std::function<void()> loggerDialogSchliessen;
+    // True while failures to open must not be shown (automatic reading is on).
+    std::function<bool()> fehlerVerschweigen;
 };
 void setzeVerbindungsAnzeige(VerbindungsAnzeige anzeige);
 
@@ -54,6 +56,10 @@ QString GespeichertesPasswort(const PasswortZugang& zugang);
 std::int16_t PasswortEingeben(const QString& passwort, bool speichern, const PasswortZugang& zugang);
 // The dialog's Cancel: an empty password goes to the modem so it gives up.
 void PasswortAbbrechen();
+
+// The connection layer's process-wide state (and the base layer's) back to
+// its start: no display, no password dialog, connection closed in memory.
+void VerbindungsZustandZuruecksetzen();
 
 // Opens the serial port with a level converter. Does nothing (0) when a
 // connection is already open. Failures are shown (unless automatic reading is

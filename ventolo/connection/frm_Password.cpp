@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "shell/Texte.h"
+#include "base/Texte.h"
 
 frm_Password::frm_Password(PasswortZugang zugang, QWidget* parent)
     : QDialog(parent), zugang_(std::move(zugang)), txb_Password(new QLineEdit(this)),

@@ -1,6 +1,6 @@
 #include "documents/Codepage.h"
 
-#include "shell/Texte.h"
+#include "base/Texte.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
 #include "documents/DateiOperationen.h"
 
+#include "base/Einstellungen.h"
+#include "base/Meldungen.h"
+#include "base/Texte.h"
 #include "documents/DateiFehler.h"
 #include "documents/Datendatei.h"
 #include "documents/DokumentSchliessen.h"
-#include "shell/Einstellungen.h"
-#include "shell/Meldungen.h"
-#include "shell/Texte.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "documents/DatenTabelle.h"
 
-#include "shell/TextHilfen.h"
-#include "shell/Texte.h"
-#include "shell/Zeitzone.h"
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
+#include "base/Zeitzone.h"
 
 DatenTabelle::DatenTabelle(QObject* parent) : QAbstractTableModel(parent) {}
 

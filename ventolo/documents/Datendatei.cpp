@@ -1,10 +1,10 @@
 #include "documents/Datendatei.h"
 
+#include "base/Einstellungen.h"
+#include "base/Meldungen.h"
+#include "base/Texte.h"
 #include "documents/AtomareDatei.h"
 #include "documents/DokumentTexte.h"
-#include "shell/Einstellungen.h"
-#include "shell/Meldungen.h"
-#include "shell/Texte.h"
 
 #include <QFile>
 #include <QtEndian>

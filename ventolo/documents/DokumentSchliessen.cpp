@@ -1,7 +1,7 @@
 #include "documents/DokumentSchliessen.h"
 
-#include "shell/Meldungen.h"
-#include "shell/Texte.h"
+#include "base/Meldungen.h"
+#include "base/Texte.h"
 
 bool SpeichertDirekt(const LoggerDokument& dokument) {
     return dokument.P_DatenDatei() &&

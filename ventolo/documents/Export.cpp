@@ -1,14 +1,14 @@
 #include "documents/Export.h"
 
+#include "base/Globales.h"
+#include "base/Meldungen.h"
+#include "base/OleDatum.h"
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
+#include "base/Zeitzone.h"
 #include "documents/AtomareDatei.h"
 #include "documents/Codepage.h"
 #include "documents/LoggerDokument.h"
-#include "shell/Globales.h"
-#include "shell/Meldungen.h"
-#include "shell/OleDatum.h"
-#include "shell/TextHilfen.h"
-#include "shell/Texte.h"
-#include "shell/Zeitzone.h"
 
 #include <fmt/format.h>
 

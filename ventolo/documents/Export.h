@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Einstellungen.h"
 #include "documents/DateiFehler.h"
-#include "shell/Einstellungen.h"
 
 #include <QByteArray>
 #include <QChar>

@@ -1,8 +1,8 @@
 #include "documents/LoggerDokument.h"
 
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
 #include "documents/DokumentTexte.h"
-#include "shell/TextHilfen.h"
-#include "shell/Texte.h"
 
 #include <algorithm>
 #include <cmath>

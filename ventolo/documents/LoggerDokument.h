@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Fensterregister.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -18,8 +20,6 @@ inline constexpr double FehlerwertGrenze = 16352.0;
 inline constexpr double BibliotheksFehlerOffset = 99'983'648.0;
 // Measuring-kind code meaning "none".
 inline constexpr std::int32_t KeineMessart = -38;
-// Source address of a window that shows a data file.
-inline constexpr std::int16_t DateiAdresse = 256;
 
 // Header of the data part (function windows keep the same six fields).
 struct DatenKopf {

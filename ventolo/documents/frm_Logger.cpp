@@ -1,20 +1,18 @@
 #include "documents/frm_Logger.h"
 
-#include "documents/DateiFenster.h"
+#include "base/Einstellungen.h"
+#include "base/Fensterregister.h"
+#include "base/Globales.h"
+#include "base/Meldungen.h"
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
+#include "base/Zeitzone.h"
+#include "base/frm_WaitProgress.h"
 #include "documents/DateiOperationen.h"
 #include "documents/DatenTabelle.h"
 #include "documents/Datendatei.h"
 #include "documents/DokumentSchliessen.h"
 #include "documents/Export.h"
-#include "shell/Einstellungen.h"
-#include "shell/Fensterregister.h"
-#include "shell/Globales.h"
-#include "shell/MDI.h"
-#include "shell/Meldungen.h"
-#include "shell/TextHilfen.h"
-#include "shell/Texte.h"
-#include "shell/Zeitzone.h"
-#include "shell/frm_WaitProgress.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,7 +108,7 @@ QFrame* legendeEinstellungen(QWidget* eltern) {
 // long read or write and hidden again when the operation is over.
 class FortschrittAnzeige {
 public:
-    explicit FortschrittAnzeige(int textNummer) : text_(textNummer) {}
+    FortschrittAnzeige(int textNummer, QWidget* eltern) : text_(textNummer), eltern_(eltern) {}
     ~FortschrittAnzeige() {
         if (gezeigt_) {
             frm_WaitProgress::instanz().hide();
@@ -122,7 +120,7 @@ public:
 
     Fortschritt melder() {
         return [this](int prozent) {
-            frm_WaitProgress& w = frm_WaitProgress::instanz(MDI::instanz());
+            frm_WaitProgress& w = frm_WaitProgress::instanz(eltern_);
             if (!gezeigt_) {
                 gezeigt_ = true;
                 QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -138,12 +136,14 @@ public:
 
 private:
     int text_;
+    QWidget* eltern_;
     bool gezeigt_ = false;
 };
 
 } // namespace
 
-frm_Logger::frm_Logger(QWidget* parent) : QWidget(parent), tabelle_(new DatenTabelle(this)) {
+frm_Logger::frm_Logger(DateiFensterHost& dateien, QWidget* parent)
+    : QWidget(parent), dateien_(dateien), tabelle_(new DatenTabelle(this)) {
     setObjectName(QStringLiteral("frm_Logger"));
     setAttribute(Qt::WA_DeleteOnClose);
     baueOberflaeche();
@@ -173,8 +173,7 @@ void frm_Logger::baueMenues() {
 
     connect(oeffnen_, &QAction::triggered, this, [this] {
         if (befehlErlaubt()) {
-            MdiDateiHost host(MDI::instanz());
-            DateiOeffnenDialog(host);
+            DateiOeffnenDialog(dateien_);
         }
     });
     connect(speichern_, &QAction::triggered, this, [this] { mnu_DSpeichern_Click(); });
@@ -212,8 +211,7 @@ void frm_Logger::baueMenues() {
             eintrag->setVisible(i <= letzte.size());
             connect(eintrag, &QAction::triggered, this, [this, eintrag] {
                 if (befehlErlaubt()) {
-                    MdiDateiHost host(MDI::instanz());
-                    DateiOeffnen(host, eintrag->text());
+                    DateiOeffnen(dateien_, eintrag->text());
                     ZeigeLetzteDateien();
                 }
             });
@@ -398,7 +396,7 @@ bool frm_Logger::DateiLaden() {
     dokument_.MyIndex = static_cast<std::int16_t>(MyIndex);
     bool gelesen = false;
     {
-        FortschrittAnzeige anzeige(257);
+        FortschrittAnzeige anzeige(257, window());
         gelesen = DateiLesen(dokument_, anzeige.melder());
     }
     if (!gelesen) {
@@ -406,16 +404,6 @@ bool frm_Logger::DateiLaden() {
     }
     FILE_ZeigeDaten();
     return true;
-}
-
-void frm_Logger::uebernimmZustand() {
-    P_Datensaetze = dokument_.P_Datensaetze;
-    P_Daten_Datensaetze = dokument_.P_Daten_Datensaetze();
-    Info_LoggerMehrfach = dokument_.Info_LoggerMehrfach;
-    Info_LMA_Anzahl = static_cast<std::int16_t>(dokument_.Info_LMA_Anzahl);
-    LoggerAktiv = dokument_.LoggerAktiv;
-    P_LoggerHalted = dokument_.P_LoggerHalted;
-    LoggerHasData = dokument_.LoggerHasData();
 }
 
 void frm_Logger::FILE_ZeigeDaten() {
@@ -435,7 +423,6 @@ void frm_Logger::FILE_ZeigeDaten() {
     register_->setCurrentIndex(TabDaten);
     zeigt_ = false;
     dokument_.Geaendert = false;
-    uebernimmZustand();
     CheckMenues();
 }
 
@@ -507,10 +494,7 @@ void frm_Logger::CheckMenues() {
     if (reg.belegt(MyIndex) && reg.fenster(MyIndex) == this) {
         reg.satz(MyIndex).Geaendert = dokument_.Geaendert;
     }
-    uebernimmZustand();
-    if (MDI* mdi = MDI::instanz()) {
-        mdi->CheckMDIMenues();
-    }
+    emit zustandGeaendert();
 }
 
 bool frm_Logger::LeseEchtzeit() {
@@ -525,10 +509,9 @@ void frm_Logger::mnu_DSpeichern_Click() {
     if (!befehlErlaubt()) {
         return;
     }
-    MdiDateiHost host(MDI::instanz());
     QString caption = windowTitle();
-    FortschrittAnzeige anzeige(253);
-    DateiSpeichern(host, dokument_, caption, MyIndex, anzeige.melder());
+    FortschrittAnzeige anzeige(253, window());
+    DateiSpeichern(dateien_, dokument_, caption, MyIndex, anzeige.melder());
     setWindowTitle(caption);
     CheckMenues();
 }
@@ -537,10 +520,9 @@ int frm_Logger::mnu_DSpeichernUnter_Click() {
     if (!befehlErlaubt()) {
         return 0;
     }
-    MdiDateiHost host(MDI::instanz());
     QString caption = windowTitle();
-    FortschrittAnzeige anzeige(253);
-    const int ergebnis = DateiSpeichernUnter(host, dokument_, caption, MyIndex, anzeige.melder());
+    FortschrittAnzeige anzeige(253, window());
+    const int ergebnis = DateiSpeichernUnter(dateien_, dokument_, caption, MyIndex, anzeige.melder());
     setWindowTitle(caption);
     CheckMenues();
     return ergebnis;
@@ -563,14 +545,14 @@ void frm_Logger::mnu_LLegenden_Click() {
     verbindung().LetzteAktivitaet = JetztOle();
     programmeinstellungen().legenden = !programmeinstellungen().legenden;
     SpeichereOptionen();
-    if (MDI* mdi = MDI::instanz()) {
-        const auto& reg = fensterregister().logger;
-        for (int i = 1; i <= reg.obereGrenze(); ++i) {
-            if (frm_Logger* f = mdi->loggerFenster(i)) {
-                f->CheckMenues();
-            }
+    // The legends setting is the program's: every logger window follows it.
+    const auto& reg = fensterregister().logger;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        if (auto* f = qobject_cast<frm_Logger*>(reg.fenster(i))) {
+            f->CheckMenues();
         }
-    } else {
+    }
+    if (reg.fenster(MyIndex) != this) {
         CheckMenues();
     }
 }

@@ -2,6 +2,8 @@
 
 #include "documents/LoggerDokument.h"
 
+class DateiFensterHost;
+
 #include <QWidget>
 #include <cstdint>
 
@@ -22,20 +24,13 @@ class QTableWidget;
 class frm_Logger : public QWidget {
     Q_OBJECT
 public:
-    explicit frm_Logger(QWidget* parent = nullptr);
+    // `dateien` opens, activates and checks the other file windows; it
+    // outlives the window.
+    explicit frm_Logger(DateiFensterHost& dateien, QWidget* parent = nullptr);
     ~frm_Logger() override;
 
     int MyIndex = 0;
     QString Filename; // data file shown; empty for a live logger
-
-    // State the main window's toolbar rules read.
-    std::int32_t P_Datensaetze = 0;       // records read from the logger
-    std::int32_t P_Daten_Datensaetze = 0; // records in the document's data part
-    bool Info_LoggerMehrfach = false;     // the logger keeps several recordings
-    std::int16_t Info_LMA_Anzahl = 0;     // number of stored recordings
-    bool LoggerAktiv = false;             // recording running
-    bool P_LoggerHalted = false;          // recording halted
-    bool LoggerHasData = false;
 
     LoggerDokument& dokument() { return dokument_; }
     const LoggerDokument& dokument() const { return dokument_; }
@@ -54,7 +49,7 @@ public:
     // Fills the data tab from the document.
     void ZeigeTabelle();
     // Enables the File menu entries and legends from the document's state
-    // and has the main window recompute its own menus.
+    // and tells the main window (zustandGeaendert) to recompute its own.
     void CheckMenues();
 
     // One live-measurement poll; false when the logger did not answer.
@@ -84,6 +79,8 @@ public:
     void Entladen();
 
 signals:
+    // The document's state that menus and toolbar follow may have changed.
+    void zustandGeaendert();
     // A recording was double-clicked (index 0 .. Info_LMA_Anzahl - 1): the
     // bus side of the window reads it into the document.
     void AufzeichnungLesenAngefordert(int index);
@@ -97,11 +94,11 @@ private:
     void baueMenues();
     void zeigeDatenInfo();
     void zeigeAufzeichnungen();
-    void uebernimmZustand();
     // Runs a File command unless the main window is busy; records the time of
     // the last user action.
     bool befehlErlaubt() const;
 
+    DateiFensterHost& dateien_;
     LoggerDokument dokument_;
     DatenTabelle* tabelle_;
     QAction* oeffnen_;

@@ -1,8 +1,8 @@
 #include "functions/Funktionen.h"
 
+#include "base/Texte.h"
 #include "documents/DokumentTexte.h"
 #include "documents/LoggerDokument.h"
-#include "shell/Texte.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "functions/FunktionsDefinition.h"
 
+#include "base/Meldungen.h"
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
 #include "documents/Datendatei.h"
 #include "functions/Funktionen.h"
 #include "functions/FunktionsQuelle.h"
-#include "shell/Meldungen.h"
-#include "shell/TextHilfen.h"
-#include "shell/Texte.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "functions/Rechenauftrag.h"
 
+#include "base/Meldungen.h"
+#include "base/Texte.h"
 #include "functions/Funktionen.h"
 #include "functions/FunktionsQuelle.h"
-#include "shell/Meldungen.h"
-#include "shell/Texte.h"
 
 #include <cmath>
 #include <stdexcept>

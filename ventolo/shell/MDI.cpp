@@ -22,26 +22,27 @@
 #include "autoread/AutoreadBericht.h"
 #include "autoread/AutoreadLauf.h"
 #include "autoread/frm_Autoread.h"
+#include "base/Einstellungen.h"
+#include "base/Globales.h"
+#include "base/Meldungen.h"
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
+#include "base/Twips.h"
+#include "base/Uhr.h"
+#include "base/Zeitzone.h"
+#include "base/frm_WaitProgress.h"
 #include "connection/Verbindung.h"
+#include "connection/frm_ConfigAnschluss.h"
 #include "connection/frm_Password.h"
+#include "diagrams/frm_Diagramm.h"
 #include "documents/frm_Logger.h"
 #include "dxlink32.h"
+#include "functions/frm_Funktion.h"
 #include "shell/Befehlszeile.h"
-#include "shell/Einstellungen.h"
 #include "shell/EinzelInstanz.h"
-#include "shell/Globales.h"
-#include "shell/Meldungen.h"
-#include "shell/TextHilfen.h"
-#include "shell/Texte.h"
-#include "shell/Twips.h"
-#include "shell/Uhr.h"
-#include "shell/Zeitzone.h"
-#include "shell/frm_ConfigAnschluss.h"
+#include "shell/MdiDateiHost.h"
 #include "shell/frm_ConfigSprache.h"
-#include "shell/frm_Diagramm.h"
-#include "shell/frm_Funktion.h"
 #include "shell/frm_SoftInfo.h"
-#include "shell/frm_WaitProgress.h"
 
 static void ladeSymbole() {
     Q_INIT_RESOURCE(icons);
@@ -87,7 +88,9 @@ template <class F> void ohneFehler(F&& f) {
 
 } // namespace
 
-MDI::MDI(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this)), timer_(new QTimer(this)) {
+MDI::MDI(QWidget* parent)
+    : QMainWindow(parent), area_(new QMdiArea(this)), timer_(new QTimer(this)),
+      dateiHost_(std::make_unique<MdiDateiHost>(this)) {
     ladeSymbole();
     g_mdi = this;
     setObjectName(QStringLiteral("MDI"));
@@ -122,6 +125,10 @@ MDI::~MDI() {
 
 MDI* MDI::instanz() {
     return g_mdi;
+}
+
+DateiFensterHost& MDI::dateiHost() {
+    return *dateiHost_;
 }
 
 // ---------------------------------------------------------------- building
@@ -348,7 +355,8 @@ int MDI::OeffneLoggerFenster(const QString& caption, int adresse, bool automatis
     satz.AutoreadFenster = automatisch;
     satz.Geaendert = false;
     satz.MesswertZaehler = 0;
-    auto* f = new frm_Logger();
+    auto* f = new frm_Logger(*dateiHost_);
+    connect(f, &frm_Logger::zustandGeaendert, this, &MDI::CheckMDIMenues);
     f->Filename = adresse == 256 ? caption : QString();
     f->MyIndex = slot;
     f->setProperty("Tag", QString::number(slot));
@@ -432,20 +440,21 @@ void MDI::CheckMDIMenues() {
         if (f == nullptr) {
             continue;
         }
-        if (f->P_Daten_Datensaetze > 0) {
+        const LoggerDokument& d = f->dokument();
+        if (d.P_Daten_Datensaetze() > 0) {
             diagrammFaehig = true;
         }
-        if (reg.logger.satz(i).Quelladresse == 256) {
+        if (reg.logger.satz(i).Quelladresse == DateiAdresse) {
             continue;
         }
         live = true;
-        if (f->P_Datensaetze > 0 || (f->Info_LoggerMehrfach && f->Info_LMA_Anzahl > 0)) {
+        if (d.P_Datensaetze > 0 || (d.Info_LoggerMehrfach && d.Info_LMA_Anzahl > 0)) {
             lesbar = true;
         }
-        if (f->LoggerAktiv && !f->P_LoggerHalted) {
+        if (d.LoggerAktiv && !d.P_LoggerHalted) {
             stoppbar = true;
         }
-        if (f->LoggerHasData && f->P_LoggerHalted) {
+        if (d.LoggerHasData() && d.P_LoggerHalted) {
             loeschbar = true;
         }
     }
@@ -462,7 +471,7 @@ void MDI::CheckMDIMenues() {
     bool drucken = false;
     if (auto* l = qobject_cast<frm_Logger*>(aktiv); l != nullptr && reg.logger.belegt(l->MyIndex)) {
         speichern = l->mnu_DSpeichern()->isEnabled();
-        drucken = l->P_Daten_Datensaetze > 0;
+        drucken = l->dokument().P_Daten_Datensaetze() > 0;
     } else if (auto* fu = qobject_cast<frm_Funktion*>(aktiv);
                fu != nullptr && reg.funktionen.belegt(fu->MyIndex)) {
         speichern = fu->mnu_DSpeichern()->isEnabled();
@@ -484,7 +493,7 @@ void MDI::CheckMDIMenues() {
             if (reg.logger.belegt(i)) {
                 frm_Logger* f = loggerFenster(i);
                 // A window that cannot be asked counts as having data.
-                if (f == nullptr || f->P_Daten_Datensaetze > 0) {
+                if (f == nullptr || f->dokument().P_Daten_Datensaetze() > 0) {
                     funktion = true;
                 }
             }
@@ -850,6 +859,7 @@ void MDI::zeigeVerbindung() {
     };
     a.piep = [] { QApplication::beep(); };
     a.loggerDialogSchliessen = [this] { EntladeLoggerDialoge(); };
+    a.fehlerVerschweigen = [] { return autoread().aktiv; };
     setzeVerbindungsAnzeige(std::move(a));
     setzePasswortAbfrage(&frm_Password::Abfragen);
 }
@@ -922,6 +932,7 @@ void MDI::ZeigeVerbindungsDialog(bool loggerOeffnen) {
     frm_ConfigAnschluss dialog(isVisible() ? this : nullptr);
     dialog.ShowForOpeningLogger = loggerOeffnen;
     dialog.LoggerFuerAutoread = false;
+    connect(&dialog, &frm_ConfigAnschluss::verbindungPruefenAngefordert, this, &MDI::CheckSchnittstelle);
     dialog.exec();
 }
 

@@ -3,10 +3,13 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
+#include <memory>
 
-#include "shell/Fensterregister.h"
+#include "base/Fensterregister.h"
 
+class DateiFensterHost;
 class EinzelInstanz;
+class MdiDateiHost;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -63,6 +66,8 @@ public:
     bool MDI_entladen = false;
 
     QMdiArea* mdiArea() const { return area_; }
+    // Opens, activates and checks the file windows of this main window.
+    DateiFensterHost& dateiHost();
 
 public slots:
     // One tick of the 400 ms timer.
@@ -139,4 +144,5 @@ private:
     QLabel* panels_[5] = {};
     EchtzeitRunde echtzeit_;
     QPointer<EinzelInstanz> einzelInstanz_;
+    std::unique_ptr<MdiDateiHost> dateiHost_;
 };

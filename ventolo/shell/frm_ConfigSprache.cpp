@@ -1,8 +1,8 @@
 #include "frm_ConfigSprache.h"
 
-#include "Einstellungen.h"
-#include "Meldungen.h"
-#include "Texte.h"
+#include "base/Einstellungen.h"
+#include "base/Meldungen.h"
+#include "base/Texte.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
+#include "base/Twips.h"
+#include "base/Zeitzone.h"
 #include "dxlink32.h"
-#include "shell/TextHilfen.h"
-#include "shell/Texte.h"
-#include "shell/Twips.h"
-#include "shell/Zeitzone.h"
 
 namespace {
 QString bibliotheksVersion() {

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "shell/Globales.h"
+#include "base/Globales.h"
 
 class QFrame;
 class QLabel;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AutoreadTestProfil.h"
-#include "shell/Globales.h"
+#include "base/Globales.h"
 
 #include <QWidget>
 #include <ostream>

@@ -3,12 +3,12 @@
 #include "FakeUhr.h"
 #include "ScriptedMeldungen.h"
 #include "autoread/Autoread.h"
-#include "shell/Einstellungen.h"
-#include "shell/Globales.h"
-#include "shell/OleDatum.h"
-#include "shell/TextHilfen.h"
-#include "shell/Texte.h"
-#include "shell/Zeitzone.h"
+#include "base/Einstellungen.h"
+#include "base/Globales.h"
+#include "base/OleDatum.h"
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
+#include "base/Zeitzone.h"
 
 #include <QFile>
 #include <QSettings>

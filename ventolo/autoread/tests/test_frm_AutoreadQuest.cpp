@@ -1,6 +1,6 @@
 #include "AutoreadDialogHilfe.h"
 #include "autoread/frm_AutoreadQuest.h"
-#include "shell/Twips.h"
+#include "base/Twips.h"
 
 #include <QLabel>
 #include <QPushButton>

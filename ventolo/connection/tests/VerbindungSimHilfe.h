@@ -3,9 +3,9 @@
 // A simulated bus on a port number of its own, with English texts and
 // scripted message boxes, for the connection tests against the real library.
 
+#include "base/Globales.h"
+#include "base/Texte.h"
 #include "connection/Verbindung.h"
-#include "shell/Globales.h"
-#include "shell/Texte.h"
 
 #include "ScriptedMeldungen.h"
 #include "dxlink32.h"

@@ -1,8 +1,8 @@
 // The two telegram wrappers: what goes to the library and how often.
 
 #include "ScriptBus.h"
+#include "base/Globales.h"
 #include "connection/BusZugang.h"
-#include "shell/Globales.h"
 
 #include <gtest/gtest.h>
 

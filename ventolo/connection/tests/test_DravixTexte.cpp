@@ -1,8 +1,8 @@
 // Library statuses and codes as texts in the program's language.
 
+#include "base/Globales.h"
+#include "base/Texte.h"
 #include "connection/DravixTexte.h"
-#include "shell/Globales.h"
-#include "shell/Texte.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 
 #include "FakeUhr.h"
 #include "ScriptBus.h"
+#include "base/Globales.h"
+#include "base/OleDatum.h"
+#include "base/Zeitzone.h"
 #include "connection/LoggerBefehle.h"
-#include "shell/Globales.h"
-#include "shell/OleDatum.h"
-#include "shell/Zeitzone.h"
 
 #include <gtest/gtest.h>
 

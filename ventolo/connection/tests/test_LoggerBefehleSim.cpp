@@ -1,9 +1,9 @@
 // The command layer through the real library against the bus simulator: the
 // demo bus, and a small bus built here for the rarer answers.
 
+#include "base/Globales.h"
 #include "connection/BusZugang.h"
 #include "connection/LoggerBefehle.h"
-#include "shell/Globales.h"
 
 #include "dxlink32.h"
 #include "dxsim/Simulator.h"

@@ -3,11 +3,10 @@
 // would leave it, and the bus answers from a script.
 
 #include "ScriptBus.h"
-#include "autoread/Autoread.h"
+#include "base/Globales.h"
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
 #include "connection/Verbindung.h"
-#include "shell/Globales.h"
-#include "shell/TextHilfen.h"
-#include "shell/Texte.h"
 
 #include "FakeUhr.h"
 #include "ScriptedMeldungen.h"

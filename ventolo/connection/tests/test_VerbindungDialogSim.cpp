@@ -3,8 +3,8 @@
 
 #include "VerbindungSimHilfe.h"
 
-#include "shell/Einstellungen.h"
-#include "shell/frm_ConfigAnschluss.h"
+#include "base/Einstellungen.h"
+#include "connection/frm_ConfigAnschluss.h"
 
 #include <QPushButton>
 #include <QSettings>

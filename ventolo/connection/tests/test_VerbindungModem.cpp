@@ -5,9 +5,9 @@
 
 #include "VerbindungSimHilfe.h"
 
+#include "base/TextHilfen.h"
 #include "connection/DravixTexte.h"
 #include "connection/LoggerBefehle.h"
-#include "shell/TextHilfen.h"
 
 #include "FakeUhr.h"
 

@@ -3,9 +3,9 @@
 // modem once. Without a dialled modem the library refuses the password (-3),
 // which the dialog shows as a failed login.
 
+#include "base/Globales.h"
+#include "base/Texte.h"
 #include "connection/frm_Password.h"
-#include "shell/Globales.h"
-#include "shell/Texte.h"
 
 #include "ScriptedMeldungen.h"
 

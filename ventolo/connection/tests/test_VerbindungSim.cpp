@@ -4,7 +4,6 @@
 #include "VerbindungSimHilfe.h"
 
 #include "ScriptBus.h"
-#include "autoread/Autoread.h"
 #include "connection/DravixTexte.h"
 
 #include "FakeUhr.h"
@@ -102,9 +101,11 @@ TEST_F(LokaleVerbindung, FehlerBeimOeffnenWerdenGemeldetUndLassenSieZu) {
 }
 
 TEST_F(LokaleVerbindung, MitAutomatischemLesenKeineMeldung) {
-    autoread().aktiv = true;
+    VerbindungsAnzeige still;
+    still.fehlerVerschweigen = [] { return true; };
+    setzeVerbindungsAnzeige(still);
     EXPECT_LT(VerbindungOeffnenLokal(Port + 1, 2), 0);
-    autoread().aktiv = false;
+    setzeVerbindungsAnzeige({});
     EXPECT_TRUE(meldungen.protokoll().empty());
     EXPECT_FALSE(verbindung().VerbindungOffen);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
 #include "documents/DokumentTexte.h"
-#include "shell/TextHilfen.h"
-#include "shell/Texte.h"
 
 #include <QByteArray>
 #include <QString>

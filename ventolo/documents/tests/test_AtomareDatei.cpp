@@ -1,8 +1,8 @@
 #include "DokumentTestHilfen.h"
 #include "ScriptedMeldungen.h"
+#include "base/Einstellungen.h"
 #include "documents/AtomareDatei.h"
 #include "documents/Datendatei.h"
-#include "shell/Einstellungen.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
+#include "base/Einstellungen.h"
 #include "documents/DateiOperationen.h"
 #include "documents/Datendatei.h"
-#include "shell/Einstellungen.h"
 
 #include "DokumentTestHilfen.h"
 #include "ScriptedMeldungen.h"

@@ -1,7 +1,7 @@
 #include "DokumentTestHilfen.h"
 #include "ScriptedMeldungen.h"
+#include "base/Einstellungen.h"
 #include "documents/Datendatei.h"
-#include "shell/Einstellungen.h"
 
 #include <QDir>
 #include <QFile>

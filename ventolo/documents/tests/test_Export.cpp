@@ -1,10 +1,10 @@
 #include "DokumentTestHilfen.h"
 #include "ScriptedMeldungen.h"
+#include "base/Globales.h"
+#include "base/OleDatum.h"
+#include "base/Zeitzone.h"
 #include "documents/Export.h"
 #include "documents/LoggerDokument.h"
-#include "shell/Globales.h"
-#include "shell/OleDatum.h"
-#include "shell/Zeitzone.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,14 +1,15 @@
-#include "documents/DateiFenster.h"
+#include "base/Einstellungen.h"
+#include "base/Fensterregister.h"
+#include "base/Globales.h"
+#include "base/Zeitzone.h"
+#include "base/frm_WaitProgress.h"
 #include "documents/DatenTabelle.h"
 #include "documents/Datendatei.h"
 #include "documents/frm_Logger.h"
-#include "shell/Einstellungen.h"
 #include "shell/EinzelInstanz.h"
-#include "shell/Fensterregister.h"
-#include "shell/Globales.h"
 #include "shell/MDI.h"
-#include "shell/Zeitzone.h"
-#include "shell/frm_WaitProgress.h"
+#include "shell/MdiDateiHost.h"
+#include "shell/Programmzustand.h"
 
 #include "DokumentTestHilfen.h"
 #include "FakeUhr.h"
@@ -87,8 +88,7 @@ protected:
         QSettings(einstellungsDatei(), QSettings::IniFormat)
             .setValue(QStringLiteral("International/Language"), QStringLiteral("ENG"));
         QSettings(verbindungsSpeicherDatei(), QSettings::IniFormat).setValue(QStringLiteral("List/Count"), 1);
-        verbindung() = Verbindungszustand{};
-        shell() = Shellzustand{};
+        ProgrammZustandZuruecksetzen();
         setzeZeitzone(QTimeZone("UTC"));
         mdi = std::make_unique<MDI>();
         mdi->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
@@ -104,7 +104,7 @@ protected:
         }
         mdi->close();
         mdi.reset();
-        verbindung() = Verbindungszustand{};
+        ProgrammZustandZuruecksetzen();
         setzeEinstellungsOrdner(QString());
     }
 

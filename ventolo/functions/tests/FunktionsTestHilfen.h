@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Texte.h"
 #include "documents/DokumentTexte.h"
-#include "shell/Texte.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "FunktionsTestHilfen.h"
 #include "ScriptedMeldungen.h"
 
+#include "base/TextHilfen.h"
 #include "documents/Datendatei.h"
 #include "documents/LoggerDokument.h"
 #include "functions/Funktionen.h"
 #include "functions/FunktionsDefinition.h"
 #include "functions/FunktionsQuelle.h"
-#include "shell/TextHilfen.h"
 
 #include <gtest/gtest.h>
 #include <map>

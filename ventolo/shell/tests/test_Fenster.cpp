@@ -6,10 +6,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "shell/Globales.h"
-#include "shell/Texte.h"
+#include "base/Globales.h"
+#include "base/Texte.h"
+#include "base/frm_WaitProgress.h"
 #include "shell/frm_SoftInfo.h"
-#include "shell/frm_WaitProgress.h"
 
 namespace {
 

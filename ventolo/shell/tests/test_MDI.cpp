@@ -28,19 +28,28 @@
 #include "FakeUhr.h"
 #include "ScriptedMeldungen.h"
 #include "autoread/Autoread.h"
+#include "base/Einstellungen.h"
+#include "base/Globales.h"
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
+#include "base/Twips.h"
+#include "diagrams/frm_Diagramm.h"
 #include "documents/frm_Logger.h"
+#include "functions/frm_Funktion.h"
 #include "portlist/Connections.h"
-#include "shell/Einstellungen.h"
 #include "shell/EinzelInstanz.h"
-#include "shell/Globales.h"
 #include "shell/MDI.h"
-#include "shell/TextHilfen.h"
-#include "shell/Texte.h"
-#include "shell/Twips.h"
-#include "shell/frm_Diagramm.h"
-#include "shell/frm_Funktion.h"
+#include "shell/Programmzustand.h"
 
 namespace {
+
+// Gives a document a data part of n records in one series.
+void mitDaten(LoggerDokument& d, std::int32_t n) {
+    DatenKopf k;
+    k.P_Daten_Serien = 1;
+    k.P_Daten_Datensaetze = n;
+    d.DatenRedimensionieren(k);
+}
 
 // A profile in a temporary folder: English chosen and one connection stored
 // unless the test says otherwise.
@@ -68,8 +77,7 @@ private:
 class Hauptfenster : public ::testing::Test {
 protected:
     void SetUp() override {
-        verbindung() = Verbindungszustand{};
-        shell() = Shellzustand{};
+        ProgrammZustandZuruecksetzen();
         setzeSprachbasis(BasisEnglisch);
         mdi = neuesFenster();
         mdi->Laden();
@@ -88,7 +96,7 @@ protected:
         }
         mdi->close();
         mdi.reset();
-        verbindung() = Verbindungszustand{};
+        ProgrammZustandZuruecksetzen();
     }
 
     QAction* taste(const char* name) const {
@@ -240,24 +248,31 @@ TEST_F(Hauptfenster, ToolbarFollowsTheStateOfTheLoggerWindows) {
         std::function<void()> setze;
         bool lesen, stoppen, loeschen;
     };
+    LoggerDokument& ld = l->dokument();
+    LoggerDokument& dd = d->dokument();
     const std::vector<Fall> faelle = {
-        {"records read", [&] { l->P_Datensaetze = 10; }, true, false, false},
-        {"several recordings", [&] { l->Info_LoggerMehrfach = true, l->Info_LMA_Anzahl = 2; }, true, false,
+        {"records read", [&] { ld.P_Datensaetze = 10; }, true, false, false},
+        {"several recordings", [&] { ld.Info_LoggerMehrfach = true, ld.Info_LMA_Anzahl = 2; }, true, false,
          false},
-        {"several flag without recordings", [&] { l->Info_LoggerMehrfach = true; }, false, false, false},
-        {"recording", [&] { l->LoggerAktiv = true; }, false, true, false},
-        {"halted recording", [&] { l->LoggerAktiv = true, l->P_LoggerHalted = true; }, false, false, false},
-        {"halted with data", [&] { l->LoggerHasData = true, l->P_LoggerHalted = true; }, false, false, true},
-        {"data without halt", [&] { l->LoggerHasData = true; }, false, false, false},
+        {"several flag without recordings", [&] { ld.Info_LoggerMehrfach = true; }, false, false, false},
+        {"recording", [&] { ld.LoggerAktiv = true; }, false, true, false},
+        {"halted recording", [&] { ld.LoggerAktiv = true, ld.P_LoggerHalted = true; }, false, false, false},
+        // Data in the logger make it readable as well as clearable once halted.
+        {"halted with data", [&] { ld.P_Datensaetze = 4, ld.P_LoggerHalted = true; }, true, false, true},
+        {"halted with recordings",
+         [&] { ld.Info_LoggerMehrfach = true, ld.Info_LMA_Anzahl = 1, ld.P_LoggerHalted = true; }, true,
+         false, true},
+        {"data without halt", [&] { ld.P_Datensaetze = 4; }, true, false, false},
         // A data-file window never counts as a logger that can be read or stopped.
-        {"file window", [&] { d->P_Datensaetze = 5, d->LoggerAktiv = true; }, false, false, false},
+        {"file window", [&] { dd.P_Datensaetze = 5, dd.LoggerAktiv = true, dd.P_LoggerHalted = true; }, false,
+         false, false},
     };
     for (const Fall& f : faelle) {
-        for (frm_Logger* w : {l, d}) {
+        for (LoggerDokument* w : {&ld, &dd}) {
             w->P_Datensaetze = 0;
             w->Info_LoggerMehrfach = false;
             w->Info_LMA_Anzahl = 0;
-            w->LoggerAktiv = w->P_LoggerHalted = w->LoggerHasData = false;
+            w->LoggerAktiv = w->P_LoggerHalted = false;
         }
         f.setze();
         mdi->CheckMDIMenues();
@@ -267,7 +282,7 @@ TEST_F(Hauptfenster, ToolbarFollowsTheStateOfTheLoggerWindows) {
     }
 
     // Data in any window allows diagrams and functions.
-    d->P_Daten_Datensaetze = 20;
+    mitDaten(dd, 20);
     mdi->CheckMDIMenues();
     EXPECT_TRUE(taste("diagram")->isEnabled());
     EXPECT_TRUE(taste("funktion")->isEnabled());
@@ -276,7 +291,7 @@ TEST_F(Hauptfenster, ToolbarFollowsTheStateOfTheLoggerWindows) {
 TEST_F(Hauptfenster, SaveAndPrintFollowTheActiveWindow) {
     const int a = mdi->OeffneLoggerFenster(QStringLiteral("A"), 3, false);
     frm_Logger* l = mdi->loggerFenster(a);
-    l->P_Daten_Datensaetze = 3;
+    mitDaten(l->dokument(), 3);
     l->mnu_DSpeichern()->setEnabled(true);
     mdi->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(l->parentWidget()));
     mdi->CheckMDIMenues();

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "FakeUhr.h"
+#include "base/Fensterregister.h"
+#include "base/Globales.h"
+#include "connection/DemoBus.h"
 #include "shell/Befehlszeile.h"
-#include "shell/DemoBus.h"
-#include "shell/Fensterregister.h"
-#include "shell/Globales.h"
 
 namespace {
 

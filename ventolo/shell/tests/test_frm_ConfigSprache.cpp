@@ -1,5 +1,5 @@
-#include "shell/Einstellungen.h"
-#include "shell/Texte.h"
+#include "base/Einstellungen.h"
+#include "base/Texte.h"
 #include "shell/frm_ConfigSprache.h"
 
 #include "ScriptedMeldungen.h"

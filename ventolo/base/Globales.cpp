@@ -1,0 +1,77 @@
+#include "base/Globales.h"
+
+#include <QDateTime>
+
+#include "base/Einstellungen.h"
+#include "base/Fensterregister.h"
+#include "base/OleDatum.h"
+#include "base/Uhr.h"
+
+// The build passes the project's version; without it the about window and
+// every export header would quietly show a wrong one.
+#ifndef VENTOLO_VERSION_MAJOR
+#error "VENTOLO_VERSION_MAJOR/MINOR/PATCH must come from the build"
+#endif
+
+Beschaeftigt& beschaeftigt() {
+    static Beschaeftigt b;
+    return b;
+}
+
+Verbindungszustand& verbindung() {
+    static Verbindungszustand v;
+    return v;
+}
+
+Shellzustand& shell() {
+    static Shellzustand s;
+    return s;
+}
+
+Versionstexte& versionstexte() {
+    static Versionstexte v;
+    return v;
+}
+
+void BasisZustandZuruecksetzen() {
+    beschaeftigt() = Beschaeftigt{};
+    verbindung() = Verbindungszustand{};
+    shell() = Shellzustand{};
+    versionstexte() = Versionstexte{};
+    fensterregister().zuruecksetzen();
+    programmeinstellungen() = Programmeinstellungen{};
+}
+
+Programmversion ProgrammVersion() {
+    return {VENTOLO_VERSION_MAJOR, VENTOLO_VERSION_MINOR, VENTOLO_VERSION_PATCH};
+}
+
+QString VersionsText(const Programmversion& v) {
+    return QStringLiteral("V%1.%2%3").arg(v.major).arg(v.minor).arg(v.revision);
+}
+
+QString ProduktVersion(const Programmversion& v) {
+    QString text = QStringLiteral("Ventolo V%1.%2").arg(v.major).arg(v.minor);
+    if (v.revision != 0) {
+        text += QStringLiteral(".%1").arg(v.revision);
+    }
+    return text;
+}
+
+bool Entwicklungsversion(const Programmversion& v) {
+    return v.revision != 0 || v.major < 1;
+}
+
+QString DllVersionText(int version) {
+    const QString hoch = QString::number(version / 256, 16).toUpper();
+    const QString tief = QString::number(version % 256, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    return QStringLiteral("DLL-Version ") + hoch + QLatin1Char('.') + tief;
+}
+
+QString StandardFehlermeldung(int nummer, const QString& beschreibung) {
+    return shell().FehlerPrefix + QString::number(nummer) + QStringLiteral(": ") + beschreibung;
+}
+
+double JetztOle() {
+    return ZuOleDatum(Uhr::aktuell().jetzt());
+}

@@ -1,0 +1,335 @@
+#include "base/OleDatum.h"
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
+
+#include <gtest/gtest.h>
+
+inline std::ostream& operator<<(std::ostream& os, const QString& s) {
+    return os << s.toStdString();
+}
+
+namespace {
+
+double ole(int j, int m, int t, int h = 0, int mi = 0, int s = 0) {
+    return ZuOleDatum(QDate(j, m, t), QTime(h, mi, s));
+}
+
+// English unit texts and chosen regional values for one test; both are
+// process-wide, so they are put back afterwards.
+class TextHilfen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        basis_ = Sprachbasis();
+        regional_ = regionalwerte();
+        setzeSprachbasis(BasisEnglisch);
+        setzeRegionalwerte(Regionalwerte{});
+    }
+    void TearDown() override {
+        setzeSprachbasis(basis_);
+        setzeRegionalwerte(regional_);
+    }
+    static void regional(int iDate, const char* sDate, const char* sDecimal = ",", const char* sTime = ":") {
+        Regionalwerte r;
+        r.iDate = iDate;
+        r.sDate = QString::fromUtf8(sDate);
+        r.sDecimal = QString::fromUtf8(sDecimal);
+        r.sTime = QString::fromUtf8(sTime);
+        setzeRegionalwerte(r);
+    }
+
+private:
+    std::int16_t basis_ = 0;
+    Regionalwerte regional_;
+};
+
+} // namespace
+
+TEST(TageImMonat, JederMonatUndUngueltige) {
+    const int soll[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0};
+    for (int m = 0; m <= 13; ++m) {
+        EXPECT_EQ(TageImMonat(m), soll[m]) << m;
+    }
+    EXPECT_EQ(TageImMonat(-1), 0);
+}
+
+TEST_F(TextHilfen, DatumZuTextIstFestUndUmkehrbar) {
+    // US order and separators must not leak into the fixed form.
+    regional(0, "/", ".", ".");
+    const double t = ole(2024, 3, 1, 7, 5, 9);
+    EXPECT_EQ(DatumZuText(t), "01.03.2024 07:05:09");
+    EXPECT_EQ(TextZuDatum("01.03.2024 07:05:09"), t);
+    // Rounded to the nearest second, carrying into the next day.
+    EXPECT_EQ(DatumZuText(t + 0.6 / 86400.0), "01.03.2024 07:05:10");
+    EXPECT_EQ(DatumZuText(ole(2024, 12, 31, 23, 59, 59) + 0.7 / 86400.0), "01.01.2025 00:00:00");
+    EXPECT_EQ(DatumZuText(0.0), "30.12.1899 00:00:00");
+    for (double d : {ole(1990, 1, 1), ole(2000, 2, 29, 23, 59, 59), ole(2099, 12, 31, 12, 0, 1)}) {
+        EXPECT_EQ(TextZuDatum(DatumZuText(d)), d) << DatumZuText(d);
+    }
+}
+
+TEST(TextZuDatum, UnlesbareTexteGebenNull) {
+    struct Fall {
+        const char* text;
+        double soll;
+    };
+    const Fall faelle[] = {
+        {"0", 0.0},
+        {"", 0.0},
+        {"01.03.2024", ole(2024, 3, 1)},
+        {" 01.03.2024 07:05:09 ", ole(2024, 3, 1, 7, 5, 9)},
+        {"01/03/2024-07:05:09", ole(2024, 3, 1, 7, 5, 9)}, // separators are skipped, not checked
+        {"31.02.2024 00:00:00", 0.0},
+        {"01.13.2024 00:00:00", 0.0},
+        {"01.03.2024 24:00:00", 0.0},
+        {"01.03.2024 12:60:00", 0.0},
+        {"aa.03.2024 00:00:00", 0.0},
+        {"1.3.2024 7:05:09", 0.0},
+        {"01.03.2024 07:05", 0.0},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(TextZuDatum(QString::fromUtf8(f.text)), f.soll) << f.text;
+    }
+}
+
+TEST_F(TextHilfen, DatumTextFolgtDerRegionalenReihenfolge) {
+    const double d = ole(2024, 3, 7, 15, 4, 5);
+    regional(1, ".");
+    EXPECT_EQ(DatumText(d), "07.03.2024");
+    regional(0, "/");
+    EXPECT_EQ(DatumText(d), "03/07/2024");
+    regional(2, "-", ",", ".");
+    EXPECT_EQ(DatumText(d), "2024-03-07");
+    EXPECT_EQ(ZeitText(d), "15.04.05");
+}
+
+TEST_F(TextHilfen, Dauertexte) {
+    struct Fall {
+        std::int64_t wert;
+        const char* dauer;
+        const char* mitTagen;
+    };
+    const Fall faelle[] = {
+        {3725, "1 h 2 min 5 sec", "1 h 2 min 5 sec"},
+        {0, "0 sec", "0 sec"},
+        {-5, "0 sec", "0 sec"},
+        {59, "59 sec", "59 sec"},
+        {60, "1 min ", "1 min "},
+        {3600, "1 h ", "1 h "},
+        {86400, "24 h ", "1 day "},
+        {90061, "25 h 1 min 1 sec", "1 day 1 h 1 min 1 sec"},
+        {2 * 86400 + 5, "48 h 5 sec", "2 days 5 sec"},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(DauerText(f.wert), f.dauer) << f.wert;
+        EXPECT_EQ(DauerTextTage(f.wert), f.mitTagen) << f.wert;
+    }
+    const std::pair<std::int64_t, const char*> minuten[] = {
+        {0, "0 min"}, {59, "59 min"}, {60, "1 h "}, {61, "1 h 1 min"}, {1500, "25 h "}};
+    for (const auto& [m, soll] : minuten) {
+        EXPECT_EQ(MinutenText(m), soll) << m;
+    }
+    // The units follow the program language.
+    setzeSprachbasis(BasisDeutsch);
+    EXPECT_EQ(DauerText(3725), "1 h 2 min 5 " + LadeText(870));
+    EXPECT_EQ(DauerTextTage(2 * 86400), "2 " + LadeText(874) + " ");
+}
+
+TEST_F(TextHilfen, KurzDezimalText) {
+    struct Fall {
+        double wert;
+        int stellen;
+        const char* soll;
+    };
+    const Fall faelle[] = {
+        {1.25, 2, "1,25"},    {2.675, 2, "2,68"},       {2.5, 0, "3"},     {-2.5, 0, "-3"},
+        {1.2345, 3, "1,235"}, {1.0, 1, "1,0"},          {1.06, 5, "1,1"},  {1.06, -1, "1,1"},
+        {-0.04, 1, "0,0"},    {-0.05, 1, "-0,1"},       {0.0, 3, "0,000"}, {1234.5, 0, "1235"},
+        {0.999, 2, "1,00"},   {-12.3456, 3, "-12,346"},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(KurzDezimalText(f.wert, f.stellen), f.soll) << f.wert << " / " << f.stellen;
+    }
+    regional(1, ".", ".");
+    EXPECT_EQ(KurzDezimalText(1.25, 2), "1.25");
+}
+
+TEST(ZahlText, ExportZahlen) {
+    struct Fall {
+        double wert;
+        char dezimal;
+        const char* soll;
+    };
+    const Fall faelle[] = {
+        {12.5, ',', " 12,5"},
+        {12.5, '.', " 12.5"},
+        {-3.0, ',', "-3"},
+        {0.0, ',', " 0"},
+        {-0.25, '.', "- 0.25"},
+        {-12.75, ',', "-12,75"},
+        {0.000001, ',', " 0,000001"},
+        {0.0000004, ',', " 0"},
+        {123456.123456, ',', " 123456,123456"},
+        // a fraction that rounds to a whole carries into the integer part
+        {1.9999999, ',', " 2"},
+        {-1.9999999, ',', "-2"},
+        {-0.9999999, ',', "-1"},
+        // from 1e15 on, the exponent form without a fraction
+        {999999999999999.0, ',', " 999999999999999"},
+        {1e15 + 0.5, ',', " 1E+15"},
+        {-1.5e15, ',', "-1,5E+15"},
+        {1e307, '.', " 1E+307"},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(ZahlText(f.wert, QLatin1Char(f.dezimal)), f.soll) << f.wert;
+    }
+}
+
+TEST(Pfade, OrdnerNameTitel) {
+    struct Fall {
+        const char* pfad;
+        const char* ordner;
+        const char* name;
+        const char* titel;
+    };
+    const Fall faelle[] = {
+        {"/home/u/data/log.pv1", "/home/u/data", "log.pv1", "log"},
+        {"log.pv1", "", "log.pv1", "log"},
+        {"/log.pv1", "", "log.pv1", "log"},
+        {"/home/u/a.b.pv1", "/home/u", "a.b.pv1", "a.b"},
+        {"/home/u.v/readme", "/home/u.v", "readme", "readme"},
+        {"/home/u/.profile", "/home/u", ".profile", ".profile"},
+        {"/home/u/", "/home/u", "", ""},
+        {"", "", "", ""},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(PfadOrdner(f.pfad), f.ordner) << f.pfad;
+        EXPECT_EQ(DateiName(f.pfad), f.name) << f.pfad;
+        EXPECT_EQ(DateiTitel(f.pfad), f.titel) << f.pfad;
+    }
+}
+
+TEST(KuerzePfad, ErsetztOrdnerVonHintenHer) {
+    const QString pfad = "/home/user/messungen/halle3/januar.pv1"; // 38 characters
+    struct Fall {
+        int max;
+        const char* soll;
+    };
+    const Fall faelle[] = {
+        {38, "/home/user/messungen/halle3/januar.pv1"},
+        {37, "/home/user/messungen/.../januar.pv1"},
+        {35, "/home/user/messungen/.../januar.pv1"},
+        {34, "/home/user/.../januar.pv1"},
+        {25, "/home/user/.../januar.pv1"},
+        {24, "/home/.../januar.pv1"},
+        // nothing shorter exists: the shortest form
+        {5, "/.../januar.pv1"},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(KuerzePfad(pfad, f.max), f.soll) << f.max;
+    }
+    // Fewer than two separators: unchanged however long.
+    EXPECT_EQ(KuerzePfad("/ein-sehr-langer-dateiname.pv1", 10), "/ein-sehr-langer-dateiname.pv1");
+    EXPECT_EQ(KuerzePfad("name.pv1", 3), "name.pv1");
+}
+
+TEST(AnsiText, BisZurNullHoechstens255Zeichen) {
+    EXPECT_EQ(AnsiText(QByteArray("abc\0def", 7)), "abc");
+    EXPECT_EQ(AnsiText(QByteArray("ohne Ende")), "ohne Ende");
+    EXPECT_EQ(AnsiText(QByteArray("\xC2\xB0"
+                                  "C")),
+              QString::fromUtf8("°C"));
+    EXPECT_EQ(AnsiText(QByteArray(300, 'x')).size(), 255);
+    EXPECT_EQ(AnsiText(QByteArray()), "");
+}
+
+TEST(IntervallAusText, Eingaberegel) {
+    struct Fall {
+        const char* text;
+        std::int64_t soll;
+    };
+    const Fall faelle[] = {
+        {"1h", 3600},       {"1H30M", 5400},
+        {"90 min", 5400},   {"15 sec", 15},
+        {"15 Sek", 15},     {"2h 5s", 7205},
+        {"1h30m15s", 5415}, {"1 h 2 min 5 sec", 3725}, // what DauerText shows reads back
+        {"1,5h", 5400},     {"0.5m", 30},
+        {"0s", 0},          {"5M3", 300},
+        {"32766s", 32766},  {"32767s", -1},
+        {"40000m", -1},     {"2 STD", -1},
+        {"", -1},           {"10", -1},
+        {"abc", -1},        {"H", -1},
+        {"xM", -1},         {"-5m", -1},
+        {"1h xm", -1},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(IntervallAusText(QString::fromUtf8(f.text)), f.soll) << f.text;
+    }
+}
+
+TEST_F(TextHilfen, PruefeDatumZeit) {
+    struct Fall {
+        const char* zeit;
+        const char* datum;
+        int soll;
+        bool imDatum;
+    };
+    const Fall faelle[] = {
+        {"12:00:00", "01.03.2024", 0, false},
+        {"00:00", "01.01.1990", 0, false},
+        {"23:59:59", "01.03.24", 0, false},
+        {"---", "kein Datum", -1, false},
+        {"kein", "---", -1, false},
+        {"24:00:00", "01.03.2024", 716, false},
+        {"12:60:00", "01.03.2024", 716, false},
+        {"zwölf", "01.03.2024", 716, false},
+        {"", "01.03.2024", 716, false},
+        {"12:00:00", "03.2024", 715, true},
+        {"12:00:00", "31.02.2024", 715, true},
+        {"12:00:00", "heute", 715, true},
+        {"12:00:00", "31.12.1989", 717, true},
+        {"12:00:00", "01.03.89", 717, true},
+        // the time is checked first
+        {"25:00", "31.12.1989", 716, false},
+    };
+    for (const auto& f : faelle) {
+        bool imDatum = !f.imDatum;
+        EXPECT_EQ(PruefeDatumZeit(QString::fromUtf8(f.zeit), QString::fromUtf8(f.datum), &imDatum), f.soll)
+            << f.zeit << " / " << f.datum;
+        if (f.soll > 0) {
+            EXPECT_EQ(imDatum, f.imDatum) << f.zeit << " / " << f.datum;
+        }
+    }
+    EXPECT_EQ(DatumZeitAusFeldern("07:05:09", "01.03.2024"), ole(2024, 3, 1, 7, 5, 9));
+    EXPECT_EQ(DatumZeitAusFeldern("07:05:09", "01.03.1980"), 0.0);
+    // Month-first order and a 12-hour time.
+    regional(0, "/");
+    EXPECT_EQ(PruefeDatumZeit("1:30 PM", "12/31/2024"), 0);
+    EXPECT_EQ(DatumZeitAusFeldern("1:30 PM", "12/31/2024"), ole(2024, 12, 31, 13, 30));
+    EXPECT_EQ(DatumZeitAusFeldern("12:15 AM", "02/01/2024"), ole(2024, 2, 1, 0, 15));
+    EXPECT_EQ(PruefeDatumZeit("12:00", "31/12/2024"), 715);
+}
+
+TEST(Regionalwerte, AusDerLocale) {
+    struct Fall {
+        const char* locale;
+        int iDate;
+        const char* sDate;
+        const char* sDecimal;
+        int iTime;
+    };
+    const Fall faelle[] = {
+        {"de_DE", 1, ".", ",", 1},
+        {"en_US", 0, "/", ".", 0},
+        {"en_GB", 1, "/", ".", 1},
+        {"cs_CZ", 1, ".", ",", 1},
+    };
+    for (const auto& f : faelle) {
+        const Regionalwerte r = RegionalwerteAusLocale(QLocale(QString::fromUtf8(f.locale)));
+        EXPECT_EQ(r.iDate, f.iDate) << f.locale;
+        EXPECT_EQ(r.sDate, f.sDate) << f.locale;
+        EXPECT_EQ(r.sDecimal, f.sDecimal) << f.locale;
+        EXPECT_EQ(r.iTime, f.iTime) << f.locale;
+        EXPECT_EQ(r.sTime, ":") << f.locale;
+    }
+    EXPECT_EQ(RegionalwerteAusLocale(QLocale(QLocale::Swedish, QLocale::Sweden)).iDate, 2);
+}

@@ -1,0 +1,205 @@
+#include "connection/frm_ConfigAnschluss.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <exception>
+
+#include "base/Einstellungen.h"
+#include "base/Fensterregister.h"
+#include "base/Globales.h"
+#include "base/Meldungen.h"
+#include "base/Texte.h"
+#include "base/Twips.h"
+#include "connection/DemoBus.h"
+#include "connection/Verbindung.h"
+#include "dxlink32.h"
+#include "portlist/Vorbelegung.h"
+
+namespace {
+Connections::Optionen standardOptionen() {
+    Connections::Optionen o;
+    o.speicherPfad = verbindungsSpeicherDatei();
+    // Saved modem passwords: the keyring, else a private file beside the list.
+    o.passwoerter = portlist::keyringPasswortSpeicher(einstellungsOrdner() +
+                                                      QStringLiteral("/ConnectionsStore.passwords"));
+    return o;
+}
+
+// The converter kind of a direct USB device: no bus search, one logger.
+constexpr int DirektesGeraet = 9;
+
+// Opens the chosen entry's connection; the library's status.
+std::int16_t oeffneGewaehlteVerbindung(Connections* liste) {
+    const auto port = static_cast<std::int16_t>(liste->GetPort());
+    const auto wandler = static_cast<std::int16_t>(liste->GetConverter());
+    if (!liste->GetConnectionIsRemote()) {
+        return VerbindungOeffnenLokal(port, wandler);
+    }
+    RemoteParameter p;
+    p.port = port;
+    p.wandler = wandler;
+    p.telefonnummer = liste->GetNumber();
+    p.name = liste->GetName();
+    p.autoTrennen = liste->GetAutoOffHookEnabled();
+    p.autoTrennenMinuten = liste->GetAutoOffHookTime();
+    p.meldungenZeigen = true;
+    p.gespeichertesPasswort = false;
+    p.passwort.lesen = [liste] { return liste->GetPasswordSaved(); };
+    p.passwort.schreiben = [liste](const QString& passwort) { liste->SetPasswordSaved(passwort); };
+    return VerbindungOeffnenRemote(p);
+}
+} // namespace
+
+frm_ConfigAnschluss::frm_ConfigAnschluss(QWidget* parent) : frm_ConfigAnschluss(standardOptionen(), parent) {}
+
+bool frm_ConfigAnschluss::TrageDemoBusEin() {
+    const auto demo = DemoVerbindungAusUmgebung();
+    if (!demo) {
+        return false;
+    }
+    const Connections::Optionen o = standardOptionen();
+    return portlist::TrageVerbindungEin(demo->name, demo->port, demo->wandler, o.speicherPfad, o.passwoerter);
+}
+
+frm_ConfigAnschluss::frm_ConfigAnschluss(Connections::Optionen optionen, QWidget* parent)
+    : QDialog(parent), connections_(new Connections(std::move(optionen), this)),
+      btn_Ok(new QPushButton(this)), btn_Cancel(new QPushButton(this)) {
+    setObjectName(QStringLiteral("frm_ConfigAnschluss"));
+    connections_->setObjectName(QStringLiteral("Connections1"));
+    btn_Ok->setObjectName(QStringLiteral("btn_Ok"));
+    btn_Cancel->setObjectName(QStringLiteral("btn_Cancel"));
+    btn_Ok->setDefault(true);
+    connect(btn_Ok, &QPushButton::clicked, this, &frm_ConfigAnschluss::btn_Ok_Click);
+    connect(btn_Cancel, &QPushButton::clicked, this, &frm_ConfigAnschluss::btn_Cancel_Click);
+
+    connect(connections_, &Connections::ItemDelete, this,
+            [](const QString& name) { LoescheLetzteLogger(name); });
+    connect(connections_, &Connections::ItemChangeName, this, [this](const QString& alt, const QString& neu) {
+        VerlegeLetzteLogger(alt, neu);
+        okFreigeben();
+    });
+    connect(connections_, &Connections::Change, this, [this]() {
+        okFreigeben();
+        connections_->update();
+    });
+    connect(connections_, &Connections::DblClick, this, &frm_ConfigAnschluss::btn_Ok_Click);
+    // However the dialog is left without OK (Cancel, Escape, the caption's close).
+    connect(this, &QDialog::rejected, this, []() { shell().DialogErgebnis = false; });
+}
+
+void frm_ConfigAnschluss::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!geladen_) {
+        geladen_ = true;
+        laden();
+    }
+    // Activation runs once the dialog is up, so a dialog that closes itself
+    // at once still behaves as one that was shown.
+    QTimer::singleShot(0, this, &frm_ConfigAnschluss::aktivieren);
+}
+
+void frm_ConfigAnschluss::laden() {
+    try {
+        connections_->SetLanguage(Sprachbasis());
+        connections_->SetZentor(false);
+        const bool autoread = LoggerFuerAutoread;
+        const bool oeffnen = ShowForOpeningLogger && !LoggerFuerAutoread;
+        setWindowTitle(LadeText(autoread ? 22 : oeffnen ? 20 : 21));
+        btn_Ok->setText(LadeText(oeffnen ? 220 : 200));
+        btn_Cancel->setText(LadeText(201));
+        connections_->setEditButtons(!autoread && !oeffnen);
+
+        // The list on the left, the buttons at its right: Cancel at the
+        // bottom with OK 100 twips above it, or OK in Cancel's place.
+        const int rand = TwipsZuPixel(120);
+        // Roomy enough for a connection name with its port to show whole.
+        const QSize liste =
+            connections_->sizeHint().expandedTo(QSize(TwipsZuPixel(5400), TwipsZuPixel(3000)));
+        connections_->setGeometry(rand, rand, liste.width(), liste.height());
+        const QSize knopf(TwipsZuPixel(1215), TwipsZuPixel(375));
+        const int x = connections_->geometry().right() + 1 + rand;
+        const int unten = connections_->geometry().bottom() + 1 - knopf.height();
+        btn_Cancel->setGeometry(x, unten, knopf.width(), knopf.height());
+        if (autoread) {
+            btn_Cancel->hide();
+            btn_Ok->setGeometry(btn_Cancel->geometry());
+        } else {
+            btn_Cancel->show();
+            btn_Ok->setGeometry(x, unten - TwipsZuPixel(100) - knopf.height(), knopf.width(), knopf.height());
+        }
+        setFixedSize(x + knopf.width() + rand, connections_->geometry().bottom() + 1 + rand);
+        okFreigeben();
+        versionstexte().Anschlussliste = connections_->VersionString();
+    } catch (const std::exception& e) {
+        ZeigeMeldung(QStringLiteral("Error 0: ") + QString::fromUtf8(e.what()), Meldungen::Ok,
+                     Meldungen::Stop, QStringLiteral("frm_CFGConnLoad"));
+    }
+}
+
+void frm_ConfigAnschluss::okFreigeben() {
+    btn_Ok->setEnabled(connections_->ItemCount() >= 1);
+}
+
+void frm_ConfigAnschluss::aktivieren() {
+    if (!isVisible() || !ShowForOpeningLogger || LoggerFuerAutoread) {
+        return;
+    }
+    if (verbindung().VerbindungRemote || LiveLoggerFensterOffen()) {
+        // A connection is already in use: no new choice, straight on to the
+        // loggers of that connection.
+        hide();
+        if (verbindung().Pegelwandler == DirektesGeraet) {
+            QApplication::beep();
+        }
+        // The logger-opening dialog of the open connection follows here.
+        reject();
+        return;
+    }
+    // Only the first activation chooses by itself; after a failed OK the user decides.
+    if (connections_->ItemCount() == 1 && !selbstGewaehlt_) {
+        selbstGewaehlt_ = true;
+        btn_Ok_Click();
+    }
+}
+
+void frm_ConfigAnschluss::btn_Ok_Click() {
+    if (!btn_Ok->isEnabled()) {
+        return;
+    }
+    try {
+        shell().DialogErgebnis = true;
+        connections_->SettingsSave();
+        hide();
+        QCoreApplication::processEvents();
+        if (ShowForOpeningLogger) {
+            if (LoggerFuerAutoread) {
+                AutoreadAnschlussName = connections_->GetName();
+            }
+            SetAdditionalDelay(connections_->GetAdditionalDelay());
+            verbindung().ModemInitString = connections_->GetRemoteInitString();
+            if (!LoggerFuerAutoread) {
+                oeffneGewaehlteVerbindung(connections_);
+            }
+            verbindung().Pegelwandler = static_cast<std::int16_t>(connections_->GetConverter());
+            // The logger-opening dialog of the open connection follows here.
+        }
+        accept();
+    } catch (const std::exception& e) {
+        ZeigeMeldung(QString::fromUtf8(e.what()) + QStringLiteral(": 0"), Meldungen::Ok, Meldungen::Stop,
+                     QStringLiteral("ConfigAnschluss.btn_Ok"));
+        shell().DialogErgebnis = false;
+        show();
+    }
+}
+
+void frm_ConfigAnschluss::btn_Cancel_Click() {
+    if (connections_->ItemCount() > 0) {
+        emit verbindungPruefenAngefordert();
+    }
+    QCoreApplication::processEvents();
+    shell().DialogErgebnis = false;
+    reject();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+
+#include "portlist/Connections.h"
+
+class QPushButton;
+
+// The connection dialog: configure the list of logger connections, choose the
+// one to open, or choose one for an automatic-reading job. The caller sets
+// the two flags before showing it modally and reads the dialog result after.
+class frm_ConfigAnschluss : public QDialog {
+    Q_OBJECT
+public:
+    // `optionen` chooses the connection list's store; by default the one
+    // beside the program's settings.
+    explicit frm_ConfigAnschluss(QWidget* parent = nullptr);
+    frm_ConfigAnschluss(Connections::Optionen optionen, QWidget* parent);
+
+    bool ShowForOpeningLogger = false;
+    bool LoggerFuerAutoread = false;
+
+    // The connection chosen in automatic-reading mode, for the job editor.
+    QString AutoreadAnschlussName;
+
+    Connections* Connections1() const { return connections_; }
+
+    // Adds the simulated bus named by the environment (see DemoBus.h) to the
+    // program's connection list, unless it is there already.
+    static bool TrageDemoBusEin();
+
+    void btn_Ok_Click();
+    void btn_Cancel_Click();
+
+signals:
+    // Cancel with connections in the list: whoever owns the connection checks
+    // whether anything still uses it.
+    void verbindungPruefenAngefordert();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void laden();
+    void aktivieren();
+    void okFreigeben();
+
+    Connections* connections_;
+    QPushButton* btn_Ok;
+    QPushButton* btn_Cancel;
+    bool geladen_ = false;
+    bool selbstGewaehlt_ = false;
+};
