@@ -117,6 +117,15 @@ std::int16_t Sprachbasis() {
 void setzeSprachbasis(std::int16_t basis) {
     g_sprachbasis.store(basis);
 }
+std::optional<std::int16_t> BibliotheksTextcode(std::int32_t code) {
+    // Codes of one language occupy twelve bits; the language sits above them.
+    constexpr std::int32_t HoechsterCode = 0xFFF;
+    if (code < 0 || code > HoechsterCode) {
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(code + Bibliothekssprache());
+}
+
 std::int16_t Bibliothekssprache() {
     return g_bibliothekssprache.load();
 }

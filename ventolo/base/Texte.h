@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 // Language bases of the string table (text n of a language is n + base).
 inline constexpr std::int16_t BasisDeutsch = 1000;
@@ -42,6 +43,14 @@ std::int16_t Sprachbasis();
 void setzeSprachbasis(std::int16_t basis);
 std::int16_t Bibliothekssprache();
 void setzeBibliothekssprache(std::int16_t offset);
+
+// A unit or measuring-kind code of a file or a logger as the library's text
+// code in the program's language; nothing for a code outside the library's
+// tables (0 to 4095), whose text is UnbekannterText. A far-off code must
+// neither overflow nor wrap into another language's texts.
+std::optional<std::int16_t> BibliotheksTextcode(std::int32_t code);
+// What the library shows for a code it has no text for.
+inline const QString UnbekannterText = QStringLiteral("?");
 
 // True only while the language dialog is shown because no language is stored.
 bool ErsterStart();

@@ -11,14 +11,16 @@
 namespace {
 
 QString einheitText(std::int32_t code) {
-    return dokumentTexte().einheit(code + Bibliothekssprache());
+    const auto textcode = BibliotheksTextcode(code);
+    return textcode ? dokumentTexte().einheit(*textcode) : UnbekannterText;
 }
 
 QString messartText(std::int32_t code) {
     if (code == KeineMessart) {
         return QStringLiteral("---");
     }
-    return dokumentTexte().messart(code + Bibliothekssprache());
+    const auto textcode = BibliotheksTextcode(code);
+    return textcode ? dokumentTexte().messart(*textcode) : UnbekannterText;
 }
 
 QString ohneEndLeerzeichen(const QString& text) {

@@ -50,12 +50,14 @@ bool gueltigerTyp(int typ) {
 
 QString einheitVonCode(std::int32_t code) {
     const auto& f = dokumentTexte().einheit;
-    return f ? f(code + Bibliothekssprache()) : QString();
+    const auto textcode = BibliotheksTextcode(code);
+    return !f ? QString() : textcode ? f(*textcode) : UnbekannterText;
 }
 
 QString messartVonCode(std::int32_t code) {
     const auto& f = dokumentTexte().messart;
-    return f ? f(code + Bibliothekssprache()) : QString();
+    const auto textcode = BibliotheksTextcode(code);
+    return !f ? QString() : textcode ? f(*textcode) : UnbekannterText;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "DokumentTestHilfen.h"
+#include "documents/Datendatei.h"
 #include "documents/DokumentTexte.h"
 #include "documents/LoggerDokument.h"
 
@@ -287,6 +288,55 @@ TEST(DokumentTexteTest, TheDeviceLibraryAnswersByDefaultInTheProgramLanguage) {
     d.setzeEinheitCode(1, 10);
     EXPECT_EQ(d.P_Daten_Einheit(1), QStringLiteral("% RH"));
     EXPECT_FALSE(LoggerDokument::FehlerText(16360).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Unit and measuring-kind codes outside the library's tables read as the
+// unknown text, with no arithmetic that could overflow or wrap into another
+// language's texts.
+TEST_F(LoggerDokumentTest, CodesOutsideTheTextTablesReadAsUnknown) {
+    struct Fall {
+        std::int32_t code;
+        const char* einheit;
+        const char* messart;
+    };
+    const Fall faelle[] = {
+        {0, "U4096/0", "M4096/0"},
+        {7, "hours", "M4096/7"},
+        {4095, "U4096/4095", "M4096/4095"},
+        {4096, "?", "?"},     // would be German 0 with the English offset added
+        {4096 + 7, "?", "?"}, // would be the Czech "7"
+        {-1, "?", "?"},
+        {KeineMessart, "?", "---"},
+        {2147483646, "?", "?"}, // the sum with the language offset overflows
+        {-2147483647 - 1, "?", "?"},
+    };
+    for (const Fall& f : faelle) {
+        LoggerDokument d;
+        d.setzeEinheitCode(1, f.code);
+        d.setzeMessartCode(1, f.code);
+        EXPECT_EQ(d.P_Daten_Einheit(1), QString::fromUtf8(f.einheit)) << f.code;
+        EXPECT_EQ(d.P_Daten_Messart(1), QString::fromUtf8(f.messart)) << f.code;
+    }
+}
+
+// Files found by fuzzing, whose unit or measuring-kind code lies near 2^31:
+// they load, and the sensor's code shows as unknown.
+TEST_F(LoggerDokumentTest, FilesWithFarOffCodesLoadWithUnknownTexts) {
+    for (const char* name : {"einheit-overflow.pv1", "messart-overflow.pv1"}) {
+        LoggerDokument d;
+        d.Filename = QStringLiteral(DOKUMENT_TESTDATEN "/") + QString::fromUtf8(name);
+        ASSERT_TRUE(DateiLesen(d)) << name;
+        bool unbekannt = false;
+        for (std::int32_t s = 1; s <= d.P_Daten_Serien(); ++s) {
+            const KanalErweitert& e = d.Erweitert(s);
+            unbekannt = unbekannt || e.SensorEinheit == UnbekannterText || e.SensorMessart == UnbekannterText;
+        }
+        EXPECT_TRUE(unbekannt) << name;
+    }
 }
 
 } // namespace
