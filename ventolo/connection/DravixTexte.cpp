@@ -39,14 +39,22 @@ QString TypText(std::int32_t id) {
 }
 
 QString EinheitText(std::int32_t code) {
+    const auto textcode = BibliotheksTextcode(code);
+    if (!textcode) {
+        return UnbekannterText;
+    }
     TextPuffer puffer{};
-    GetUnit(mitSprache(code), puffer.data());
+    GetUnit(*textcode, puffer.data());
     return ausPuffer(puffer);
 }
 
 QString MessartText(std::int32_t code) {
+    const auto textcode = BibliotheksTextcode(code);
+    if (!textcode) {
+        return UnbekannterText;
+    }
     TextPuffer puffer{};
-    GetMeasurement(mitSprache(code), puffer.data());
+    GetMeasurement(*textcode, puffer.data());
     return ausPuffer(puffer);
 }
 

@@ -50,6 +50,15 @@ TEST_F(DravixTexteTest, EinheitUndMessartFolgenDerSprache) {
     EXPECT_EQ(MessartText(1), QStringLiteral("Temperatur"));
 }
 
+// A code from the bus outside the library's tables is unknown; it must not
+// wrap into another language's text (4096 + 10 would be the Czech "% RH").
+TEST_F(DravixTexteTest, FremdeCodesSindUnbekannt) {
+    for (const std::int32_t code : {4096 + 10, -5, 2147483647}) {
+        EXPECT_EQ(EinheitText(code), QStringLiteral("?")) << code;
+        EXPECT_EQ(MessartText(code), QStringLiteral("?")) << code;
+    }
+}
+
 TEST_F(DravixTexteTest, FehlerTextEinesGespeichertenFehlerwerts) {
     // 16352 is error 0 in recorded data: "measuring range overrun".
     EXPECT_EQ(FehlerTextMesswert(16352), QStringLiteral("measuring range overrun"));
