@@ -158,8 +158,7 @@ TEST(TextTabelle, EnglishHoldsEveryNumberOfTheBlock) {
     EXPECT_TRUE(zuviel.empty()) << "not part of the block: " << liste(zuviel).toStdString();
 }
 
-// Every translation holds exactly the numbers of the English block; French may
-// lack 748 (the lookup falls back to English there).
+// Every translation holds exactly the numbers of the English block.
 TEST(TextTabelle, TranslationsHoldTheNumbersOfTheEnglishBlock) {
     bool gefunden = false;
     const auto eng = leseDatei(QStringLiteral(":/texte/eng.txt"), nullptr, &gefunden);
@@ -173,8 +172,7 @@ TEST(TextTabelle, TranslationsHoldTheNumbersOfTheEnglishBlock) {
         }
         std::vector<int> fehlend, zuviel;
         for (auto it = eng.cbegin(); it != eng.cend(); ++it) {
-            const bool erlaubteLuecke = QLatin1String(name) == QLatin1String("fra") && it.key() == 748;
-            if (!t.contains(it.key()) && !erlaubteLuecke) {
+            if (!t.contains(it.key())) {
                 fehlend.push_back(it.key());
             }
         }
@@ -212,12 +210,8 @@ TEST(TextTabelle, TranslationsKeepBlanksAtTheEndsAndFilterPatterns) {
             }
             const QString& e = it.value();
             const QString& u = t.value(n);
-            // The French question of the language dialog is quoted with a trailing blank.
-            const bool zitiert = QLatin1String(name) == QLatin1String("fra") && n == 708;
-            if (!zitiert) {
-                EXPECT_EQ(fuehrend(u), fuehrend(e)) << name << " " << n << ": \"" << u.toStdString() << '"';
-                EXPECT_EQ(folgend(u), folgend(e)) << name << " " << n << ": \"" << u.toStdString() << '"';
-            }
+            EXPECT_EQ(fuehrend(u), fuehrend(e)) << name << " " << n << ": \"" << u.toStdString() << '"';
+            EXPECT_EQ(folgend(u), folgend(e)) << name << " " << n << ": \"" << u.toStdString() << '"';
             if (n >= 401 && n <= 406) {
                 const QStringList ep = e.split(u'|');
                 const QStringList up = u.split(u'|');
@@ -232,14 +226,14 @@ TEST(TextTabelle, TranslationsKeepBlanksAtTheEndsAndFilterPatterns) {
 
 TEST(TextTabelle, NeutralAndQuestionTextsAsQuoted) {
     const std::vector<std::pair<int, QString>> erwartet = {
-        {0, QStringLiteral("Deutsch / German / Nìmecky / Allemand")},
+        {0, QStringLiteral("Deutsch / German / Německy / Allemand")},
         {1, QStringLiteral("English / Englisch / Anglicky / Anglais")},
         {2, QStringLiteral("Français / French / Französisch / Francouzsky")},
         {4, QStringLiteral("Česky / Czech / Tschechisch / Tchèque")},
         {1708, QStringLiteral("Bitte wählen Sie die Sprache:")},
         {2708, QStringLiteral("Please choose language:")},
         {3708, QStringLiteral("Prosím zvolte jazyk:")},
-        {5708, QStringLiteral("Choisir la langue SVP: ")},
+        {5708, QStringLiteral("Veuillez choisir la langue\u00A0:")},
     };
     for (const auto& [n, text] : erwartet) {
         EXPECT_TRUE(TextVorhanden(n)) << n;
@@ -264,15 +258,11 @@ TEST_F(TexteTest, LadeTextAddsTheCurrentBase) {
     EXPECT_EQ(LadeText(401), QStringLiteral("text files (*.txt)|*.txt|all files (*.*)|*.*"));
 }
 
-TEST_F(TexteTest, FrenchGapAt748ShowsTheEnglishText) {
+// 748 was once missing in French, and the lookup then showed the English text.
+TEST_F(TexteTest, FrenchHasItsOwnWordingOf748) {
     setzeSprachbasis(BasisFranzoesisch);
-    const QString englisch = QStringLiteral("Attention, Tessik was not detected!");
-    ASSERT_EQ(LadeTextAbsolut(2748), englisch);
-    if (TextVorhanden(5748)) {
-        EXPECT_NE(LadeText(748), QString());
-    } else {
-        EXPECT_EQ(LadeText(748), englisch);
-    }
+    EXPECT_TRUE(TextVorhanden(5748));
+    EXPECT_EQ(LadeText(748), QStringLiteral("Attention, Tessik n'a pas été détecté\u202F!"));
 }
 
 TEST_F(TexteTest, NumbersMissingEverywhereGiveAVisibleMarker) {
