@@ -78,8 +78,8 @@ TEST_F(SprachDialogTest, ShowsEachLanguageInItsOwnWordsFromTheTop) {
     // German, English, French, Czech.
     const QString frage[4] = {
         QStringLiteral("Bitte wählen Sie die Sprache:"), QStringLiteral("Please choose language:"),
-        QStringLiteral("Choisir la langue SVP: "), QStringLiteral("Prosím zvolte jazyk:")};
-    const QString knopf[4] = {QStringLiteral("Deutsch / German / Nìmecky / Allemand"),
+        QStringLiteral("Veuillez choisir la langue\u00A0:"), QStringLiteral("Prosím zvolte jazyk:")};
+    const QString knopf[4] = {QStringLiteral("Deutsch / German / Německy / Allemand"),
                               QStringLiteral("English / Englisch / Anglicky / Anglais"),
                               QStringLiteral("Français / French / Französisch / Francouzsky"),
                               QStringLiteral("Česky / Czech / Tschechisch / Tchèque")};
