@@ -469,7 +469,7 @@ TEST_F(DiagramTest, SprachenWechselnDieTexteDerWerkzeugleiste) {
     };
     for (const Fall f :
          {Fall{1000, 1000, "Alles zeigen"}, Fall{2000, 2000, "Zoom all"}, Fall{3000, 3000, "Zobrazit vše"},
-          Fall{5000, 5000, "Tout afficher"}, Fall{4000, 2000, "Zoom all"}, Fall{0, 2000, "Zoom all"}}) {
+          Fall{5000, 5000, "Zoom global"}, Fall{4000, 2000, "Zoom all"}, Fall{0, 2000, "Zoom all"}}) {
         SCOPED_TRACE(f.basis);
         d.SetLanguage(f.basis);
         EXPECT_EQ(d.Language(), f.erwartet);
