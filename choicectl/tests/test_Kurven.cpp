@@ -236,8 +236,8 @@ TEST_F(KurvenTest, LanguageSetsTheButtonCaptions) {
     };
     const Fall faelle[] = {
         {1000, "Alle aktivieren", "Alle deaktivieren"}, {2000, "activate all", "deactivate all"},
-        {3000, "Vše aktivovat", "Vše deaktivovat"},     {4000, "activar todo", "deactivar todo"},
-        {5000, "activer tous", "désactiver tous"},      {0, "activate all", "deactivate all"},
+        {3000, "Aktivovat vše", "Deaktivovat vše"},     {4000, "activar todo", "deactivar todo"},
+        {5000, "Tout activer", "Tout désactiver"},      {0, "activate all", "deactivate all"},
         {6000, "activate all", "deactivate all"},
     };
     for (const Fall& f : faelle) {
@@ -246,7 +246,7 @@ TEST_F(KurvenTest, LanguageSetsTheButtonCaptions) {
         EXPECT_EQ(keine()->text(), QString::fromUtf8(f.keine)) << f.lanCode;
     }
     kurven.Init(3000, QStringLiteral("Logger"), QStringLiteral("Kanal"));
-    EXPECT_EQ(alle()->text(), QString::fromUtf8("Vše aktivovat"));
+    EXPECT_EQ(alle()->text(), QString::fromUtf8("Aktivovat vše"));
     EXPECT_EQ(kurven.Caption(), QStringLiteral("Logger"));
     EXPECT_EQ(kurven.findChild<QLabel*>(QStringLiteral("lbl_BezeichnerCaption"))->text(),
               QStringLiteral("Kanal"));
