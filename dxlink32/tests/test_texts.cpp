@@ -383,7 +383,7 @@ TEST(LanguageSelection, StatusCodesUseBitsOfCodePlus4096) {
     const Case cases[] = {
         {-23, "Übertragungsfehler: Sensormodul antwortet nicht"},
         {kEnglish - 23, "Transmission error: sensor module not responding"},
-        {kCzech - 23, "Chyba přenosu: modul čidla neodpovídá"},
+        {kCzech - 23, "Chyba přenosu: senzorový modul neodpovídá"},
         {kFrench - 71, "Surcharge du convertisseur de niveau détectée"},
         // -4096 is the lowest German code: anything in German below -71 is unknown.
         {-4096, "unbekannter Dravix Fehlercode"},
