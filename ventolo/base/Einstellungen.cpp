@@ -76,8 +76,8 @@ bool flag(const QSettings& s, const QString& abschnitt, const QString& name, boo
 }
 
 void zeigeSpeicherfehler(const QString& bereich, int nummer, const QString& beschreibung) {
-    ZeigeMeldung(LadeText(784) + bereich + QLatin1Char('\r') + QString::number(nummer) +
-                     QStringLiteral(": ") + beschreibung,
+    ZeigeMeldung(LadeText(784) + bereich + QLatin1Char('\r') + QString::number(nummer) + Doppelpunkt() +
+                     beschreibung,
                  Meldungen::Ok, Meldungen::Stop, kProgramm);
 }
 

@@ -5,6 +5,7 @@
 #include "base/Einstellungen.h"
 #include "base/Fensterregister.h"
 #include "base/OleDatum.h"
+#include "base/TextHilfen.h"
 #include "base/Uhr.h"
 
 // The build passes the project's version; without it the about window and
@@ -69,7 +70,7 @@ QString DllVersionText(int version) {
 }
 
 QString StandardFehlermeldung(int nummer, const QString& beschreibung) {
-    return shell().FehlerPrefix + QString::number(nummer) + QStringLiteral(": ") + beschreibung;
+    return shell().FehlerPrefix + QString::number(nummer) + Doppelpunkt() + beschreibung;
 }
 
 double JetztOle() {

@@ -4,6 +4,8 @@
 #include "base/Texte.h"
 
 #include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <optional>
@@ -280,7 +282,9 @@ QString dauer(std::int64_t sekunden, bool mitTagen) {
     std::int64_t rest = sekunden > 0 ? sekunden : 0;
     if (mitTagen && rest >= 86400) {
         const std::int64_t tage = rest / 86400;
-        r += QString::number(tage) + QLatin1Char(' ') + einheit(tage == 1 ? 873 : 874) + QLatin1Char(' ');
+        // 874 holds the plural forms (Czech: 2 dny, 5 dní).
+        const QString tageText = tage == 1 ? einheit(873) : Zahlform(tage, einheit(874));
+        r += QString::number(tage) + QLatin1Char(' ') + tageText + QLatin1Char(' ');
         rest %= 86400;
     }
     if (rest >= 3600) {
@@ -527,4 +531,136 @@ double DatumZeitAusFeldern(const QString& zeitFeld, const QString& datumFeld) {
     QDate d;
     datumAusFeld(datumFeld, d);
     return ZuOleDatum(d) + *zeitSekunden(zeitFeld) / 86400.0;
+}
+
+// ---- Language rules ----
+
+namespace {
+
+enum class Sprache { Deutsch, Englisch, Tschechisch, Franzoesisch };
+
+Sprache spracheDerBasis(std::int16_t basis) {
+    switch (basis) {
+    case BasisDeutsch:
+        return Sprache::Deutsch;
+    case BasisTschechisch:
+        return Sprache::Tschechisch;
+    case BasisFranzoesisch:
+        return Sprache::Franzoesisch;
+    default:
+        return Sprache::Englisch;
+    }
+}
+
+QLocale localeDerBasis(std::int16_t basis) {
+    switch (spracheDerBasis(basis)) {
+    case Sprache::Deutsch:
+        return QLocale(QLocale::German);
+    case Sprache::Tschechisch:
+        return QLocale(QLocale::Czech);
+    case Sprache::Franzoesisch:
+        return QLocale(QLocale::French);
+    case Sprache::Englisch:
+        break;
+    }
+    return QLocale(QLocale::English);
+}
+
+} // namespace
+
+QString Zahlform(std::int64_t anzahl, const QString& formen, std::int16_t sprachbasis) {
+    // The magnitude decides, computed unsigned so the lowest count has one too.
+    const std::uint64_t n = anzahl < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(anzahl)
+                                       : static_cast<std::uint64_t>(anzahl);
+    qsizetype form = 0;
+    switch (spracheDerBasis(sprachbasis)) {
+    case Sprache::Tschechisch:
+        form = n == 1 ? 0 : (n >= 2 && n <= 4) ? 1 : 2;
+        break;
+    case Sprache::Franzoesisch:
+        form = n <= 1 ? 0 : 1;
+        break;
+    case Sprache::Deutsch:
+    case Sprache::Englisch:
+        form = n == 1 ? 0 : 1;
+        break;
+    }
+    const QStringList teile = formen.split(QLatin1Char('|'));
+    return teile.at(std::min(form, teile.size() - 1));
+}
+
+QString MitAnzahl(std::int64_t anzahl, int nummer) {
+    return QString::number(anzahl) + QLatin1Char(' ') + Zahlform(anzahl, LadeText(nummer));
+}
+
+QString Satzzeichen(QChar zeichen, std::int16_t sprachbasis) {
+    if (spracheDerBasis(sprachbasis) != Sprache::Franzoesisch) {
+        return QString(zeichen);
+    }
+    switch (zeichen.unicode()) {
+    case u':':
+        return QStringLiteral("\u00A0:");
+    case u'!':
+    case u'?':
+    case u';':
+        return QChar(0x202F) + QString(zeichen);
+    default:
+        return QString(zeichen);
+    }
+}
+
+QString Doppelpunkt(std::int16_t sprachbasis) {
+    return Satzzeichen(QLatin1Char(':'), sprachbasis) + QLatin1Char(' ');
+}
+
+QString TagImMonatText(int tag, std::int16_t sprachbasis) {
+    const QString zahl = QString::number(tag);
+    switch (spracheDerBasis(sprachbasis)) {
+    case Sprache::Deutsch:
+    case Sprache::Tschechisch:
+        return zahl + QLatin1Char('.');
+    case Sprache::Franzoesisch:
+        return tag == 1 ? QStringLiteral("1er") : zahl;
+    case Sprache::Englisch:
+        break;
+    }
+    const int zehner = tag % 100 / 10;
+    const int einer = tag % 10;
+    if (zehner == 1 || einer == 0 || einer > 3) {
+        return zahl + QStringLiteral("th");
+    }
+    return zahl + (einer == 1   ? QStringLiteral("st")
+                   : einer == 2 ? QStringLiteral("nd")
+                                : QStringLiteral("rd"));
+}
+
+QString WochentagName(int wochentag, std::int16_t sprachbasis) {
+    return localeDerBasis(sprachbasis).dayName(wochentag, QLocale::LongFormat);
+}
+
+QString AmWochentagText(int wochentag, std::int16_t sprachbasis) {
+    const QString name = WochentagName(wochentag, sprachbasis);
+    switch (spracheDerBasis(sprachbasis)) {
+    case Sprache::Deutsch:
+        return QStringLiteral("am ") + name;
+    case Sprache::Franzoesisch:
+        return QStringLiteral("le ") + name;
+    case Sprache::Tschechisch: {
+        // "v" takes the accusative: středa -> středu, sobota -> sobotu,
+        // neděle -> neděli; the other names keep their form. Before the
+        // clusters st- and čt- the preposition is "ve".
+        QString akkusativ = name;
+        if (akkusativ.endsWith(QLatin1Char('a'))) {
+            akkusativ.back() = QLatin1Char('u');
+        } else if (akkusativ.endsWith(QLatin1Char('e'))) {
+            akkusativ.back() = QLatin1Char('i');
+        }
+        const bool ve =
+            akkusativ.startsWith(QLatin1String("st")) || akkusativ.startsWith(QStringLiteral("čt"));
+        return (ve ? QStringLiteral("ve ") : QStringLiteral("v ")) + akkusativ;
+    }
+    case Sprache::Englisch:
+        break;
+    }
+    return QStringLiteral("on ") + name;
 }

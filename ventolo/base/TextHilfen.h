@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "base/Texte.h"
+
 // Text helpers shared by many windows: fixed and regional date texts,
 // durations, short decimals, export numbers, path pieces, the interval input
 // rule and the check of a date field and a time field. Date-times are OLE
@@ -83,3 +85,33 @@ std::int64_t IntervallAusText(const QString& text);
 int PruefeDatumZeit(const QString& zeitFeld, const QString& datumFeld, bool* fehlerImDatum = nullptr);
 // The value of fields that PruefeDatumZeit accepted; 0 otherwise.
 double DatumZeitAusFeldern(const QString& zeitFeld, const QString& datumFeld);
+
+// ---- Language rules for texts that code puts together ----
+// Each takes the language base of the string table (Sprachbasis); a base
+// other than the four languages follows English, as the lookup does.
+
+// A table entry that follows a count holds its forms separated by "|",
+// singular first: two forms in German, English and French ("value|values"),
+// three in Czech ("hodnota|hodnoty|hodnot" for 1, 2 to 4, and 0 or 5 and
+// more). French counts 0 and 1 as singular. An entry without "|" serves every
+// count; a missing form falls back to the last one given.
+QString Zahlform(std::int64_t anzahl, const QString& formen, std::int16_t sprachbasis = Sprachbasis());
+// The count, a blank and the form of text `nummer` for it: "5 hodnot".
+QString MitAnzahl(std::int64_t anzahl, int nummer);
+
+// A punctuation mark that code appends to a text: French sets a no-break
+// space (U+00A0) before ":" and a narrow no-break space (U+202F) before "!",
+// "?" and ";", as the French table does; the other languages add nothing.
+QString Satzzeichen(QChar zeichen, std::int16_t sprachbasis = Sprachbasis());
+// Satzzeichen(':') and a blank, between a label and what follows it.
+QString Doppelpunkt(std::int16_t sprachbasis = Sprachbasis());
+
+// A day of the month as it follows text 984 ("at the"): "15." in German and
+// Czech, "15th" in English, "15" and "1er" in French. It follows the program
+// language, not the system's date separator, which would give "15/".
+QString TagImMonatText(int tag, std::int16_t sprachbasis = Sprachbasis());
+// The name of a weekday (1 Monday .. 7 Sunday) in the program language.
+QString WochentagName(int wochentag, std::int16_t sprachbasis = Sprachbasis());
+// "on" and the weekday, as it follows "each week": "am Montag", "on Monday",
+// "le lundi", and in Czech with the accusative "v pondělí", "ve středu".
+QString AmWochentagText(int wochentag, std::int16_t sprachbasis = Sprachbasis());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 inline std::ostream& operator<<(std::ostream& os, const QString& s) {
     return os << s.toStdString();
 }
@@ -128,10 +130,17 @@ TEST_F(TextHilfen, Dauertexte) {
     for (const auto& [m, soll] : minuten) {
         EXPECT_EQ(MinutenText(m), soll) << m;
     }
-    // The units follow the program language.
+    // The units follow the program language, days with the plural forms of
+    // the language.
     setzeSprachbasis(BasisDeutsch);
     EXPECT_EQ(DauerText(3725), "1 h 2 min 5 " + LadeText(870));
-    EXPECT_EQ(DauerTextTage(2 * 86400), "2 " + LadeText(874) + " ");
+    EXPECT_EQ(DauerTextTage(2 * 86400), "2 Tage ");
+    setzeSprachbasis(BasisTschechisch);
+    const std::pair<std::int64_t, const char*> tschechisch[] = {
+        {86400, "1 den "}, {3 * 86400 + 60, "3 dny 1 min "}, {5 * 86400, "5 dní "}, {22 * 86400, "22 dní "}};
+    for (const auto& [s, soll] : tschechisch) {
+        EXPECT_EQ(DauerTextTage(s), QString::fromUtf8(soll)) << s;
+    }
 }
 
 TEST_F(TextHilfen, KurzDezimalText) {
@@ -332,4 +341,127 @@ TEST(Regionalwerte, AusDerLocale) {
         EXPECT_EQ(r.sTime, ":") << f.locale;
     }
     EXPECT_EQ(RegionalwerteAusLocale(QLocale(QLocale::Swedish, QLocale::Sweden)).iDate, 2);
+}
+
+// ---- language rules of composed texts ----
+
+TEST(Zahlform, RegelJeSprache) {
+    struct Fall {
+        std::int16_t basis;
+        std::int64_t anzahl;
+        const char* formen;
+        const char* soll;
+    };
+    const Fall faelle[] = {
+        // Czech: 1, 2 to 4, everything else (0, 5.., 11.., 21 and 22 too).
+        {BasisTschechisch, 1, "hodnota|hodnoty|hodnot", "hodnota"},
+        {BasisTschechisch, 2, "hodnota|hodnoty|hodnot", "hodnoty"},
+        {BasisTschechisch, 4, "hodnota|hodnoty|hodnot", "hodnoty"},
+        {BasisTschechisch, 0, "hodnota|hodnoty|hodnot", "hodnot"},
+        {BasisTschechisch, 5, "hodnota|hodnoty|hodnot", "hodnot"},
+        {BasisTschechisch, 12, "hodnota|hodnoty|hodnot", "hodnot"},
+        {BasisTschechisch, 21, "hodnota|hodnoty|hodnot", "hodnot"},
+        {BasisTschechisch, 22, "hodnota|hodnoty|hodnot", "hodnot"},
+        {BasisTschechisch, -3, "hodnota|hodnoty|hodnot", "hodnoty"},
+        {BasisTschechisch, std::numeric_limits<std::int64_t>::min(), "hodnota|hodnoty|hodnot", "hodnot"},
+        // French: 0 and 1 singular.
+        {BasisFranzoesisch, 0, "valeur|valeurs", "valeur"},
+        {BasisFranzoesisch, 1, "valeur|valeurs", "valeur"},
+        {BasisFranzoesisch, 2, "valeur|valeurs", "valeurs"},
+        {BasisFranzoesisch, -1, "valeur|valeurs", "valeur"},
+        // German and English: only 1 singular.
+        {BasisDeutsch, 0, "Wert|Werte", "Werte"},
+        {BasisDeutsch, 1, "Wert|Werte", "Wert"},
+        {BasisEnglisch, 1, "value|values", "value"},
+        {BasisEnglisch, 3, "value|values", "values"},
+        // Another base follows English.
+        {4000, 1, "value|values", "value"},
+        {4000, 0, "value|values", "values"},
+        // One form for every count, a missing form falls back to the last, nothing stays nothing.
+        {BasisDeutsch, 2, "frei", "frei"},
+        {BasisTschechisch, 7, "den|dny", "dny"},
+        {BasisTschechisch, 7, "", ""},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(Zahlform(f.anzahl, QString::fromUtf8(f.formen), f.basis), QString::fromUtf8(f.soll))
+            << f.basis << " " << f.anzahl << " " << f.formen;
+    }
+}
+
+TEST_F(TextHilfen, MitAnzahlNimmtDieFormAusDerTabelle) {
+    struct Fall {
+        std::int16_t basis;
+        std::int64_t anzahl;
+        int nummer;
+        const char* soll;
+    };
+    const Fall faelle[] = {
+        {BasisTschechisch, 1, 869, "1 volný"},   {BasisTschechisch, 2, 869, "2 volné"},
+        {BasisTschechisch, 5, 869, "5 volných"}, {BasisTschechisch, 3, 852, "3 impulzy"},
+        {BasisTschechisch, 1, 900, "1 hodnota"}, {BasisFranzoesisch, 1, 869, "1 libre"},
+        {BasisFranzoesisch, 0, 900, "0 valeur"}, {BasisFranzoesisch, 2, 900, "2 valeurs"},
+        {BasisDeutsch, 1, 852, "1 Impuls"},      {BasisDeutsch, 2, 869, "2 frei"},
+        {BasisEnglisch, 1, 900, "1 value"},      {BasisEnglisch, 10, 852, "10 pulses"},
+    };
+    for (const Fall& f : faelle) {
+        setzeSprachbasis(f.basis);
+        EXPECT_EQ(MitAnzahl(f.anzahl, f.nummer), QString::fromUtf8(f.soll)) << f.basis << " " << f.nummer;
+    }
+}
+
+TEST(Satzzeichen, FranzoesischMitSchmalemLeerraum) {
+    const QString nbsp(QChar(0x00A0));
+    const QString schmal(QChar(0x202F));
+    struct Fall {
+        std::int16_t basis;
+        char zeichen;
+        QString soll;
+    };
+    const Fall faelle[] = {
+        {BasisFranzoesisch, ':', nbsp + u':'},         {BasisFranzoesisch, '?', schmal + u'?'},
+        {BasisFranzoesisch, '!', schmal + u'!'},       {BasisFranzoesisch, ';', schmal + u';'},
+        {BasisFranzoesisch, '.', QStringLiteral(".")}, {BasisFranzoesisch, ',', QStringLiteral(",")},
+        {BasisDeutsch, ':', QStringLiteral(":")},      {BasisEnglisch, '?', QStringLiteral("?")},
+        {BasisTschechisch, '!', QStringLiteral("!")},  {4000, ':', QStringLiteral(":")},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(Satzzeichen(QLatin1Char(f.zeichen), f.basis), f.soll) << f.basis << " " << f.zeichen;
+    }
+    EXPECT_EQ(Doppelpunkt(BasisFranzoesisch), nbsp + QStringLiteral(": "));
+    EXPECT_EQ(Doppelpunkt(BasisTschechisch), QStringLiteral(": "));
+}
+
+// The day follows the language of the text around it, never the system's
+// date separator ("le 15/" under a French system locale).
+TEST_F(TextHilfen, TagImMonatFolgtDerSprache) {
+    regional(1, "/");
+    struct Fall {
+        std::int16_t basis;
+        int tag;
+        const char* soll;
+    };
+    const Fall faelle[] = {
+        {BasisDeutsch, 15, "15."},   {BasisTschechisch, 1, "1."},   {BasisFranzoesisch, 1, "1er"},
+        {BasisFranzoesisch, 2, "2"}, {BasisFranzoesisch, 31, "31"}, {BasisEnglisch, 1, "1st"},
+        {BasisEnglisch, 2, "2nd"},   {BasisEnglisch, 3, "3rd"},     {BasisEnglisch, 4, "4th"},
+        {BasisEnglisch, 11, "11th"}, {BasisEnglisch, 12, "12th"},   {BasisEnglisch, 13, "13th"},
+        {BasisEnglisch, 20, "20th"}, {BasisEnglisch, 21, "21st"},   {BasisEnglisch, 22, "22nd"},
+        {BasisEnglisch, 23, "23rd"}, {BasisEnglisch, 31, "31st"},   {4000, 2, "2nd"},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(TagImMonatText(f.tag, f.basis), QString::fromUtf8(f.soll)) << f.basis << " " << f.tag;
+    }
+}
+
+TEST(Wochentag, NameUndWendungJeSprache) {
+    const char* tschechisch[] = {"v pondělí", "v úterý",  "ve středu", "ve čtvrtek",
+                                 "v pátek",   "v sobotu", "v neděli"};
+    for (int tag = Qt::Monday; tag <= Qt::Sunday; ++tag) {
+        EXPECT_EQ(AmWochentagText(tag, BasisTschechisch), QString::fromUtf8(tschechisch[tag - 1])) << tag;
+    }
+    EXPECT_EQ(AmWochentagText(Qt::Monday, BasisDeutsch), QStringLiteral("am Montag"));
+    EXPECT_EQ(AmWochentagText(Qt::Wednesday, BasisFranzoesisch), QStringLiteral("le mercredi"));
+    EXPECT_EQ(AmWochentagText(Qt::Sunday, BasisEnglisch), QStringLiteral("on Sunday"));
+    EXPECT_EQ(WochentagName(Qt::Friday, BasisTschechisch), QString::fromUtf8("pátek"));
+    EXPECT_EQ(WochentagName(Qt::Friday, BasisFranzoesisch), QStringLiteral("vendredi"));
 }

@@ -224,6 +224,32 @@ TEST(TextTabelle, TranslationsKeepBlanksAtTheEndsAndFilterPatterns) {
     }
 }
 
+// Words that follow a count hold their forms separated by "|" (Zahlform), at
+// most as many as the language has. Any other "|" outside the file-dialog
+// filters would show on screen as it is.
+TEST(TextTabelle, OnlyCountedWordsHoldFormsAndAtMostTheLanguagesNumber) {
+    const QSet<int> gezaehlt = {852, 869, 874, 900};
+    const std::pair<const char*, int> sprachen[] = {{"eng", 2}, {"deu", 2}, {"cze", 3}, {"fra", 2}};
+    for (const auto& [name, hoechstens] : sprachen) {
+        bool gefunden = false;
+        const auto t =
+            leseDatei(QStringLiteral(":/texte/%1.txt").arg(QLatin1String(name)), nullptr, &gefunden);
+        ASSERT_TRUE(gefunden) << name;
+        for (auto it = t.cbegin(); it != t.cend(); ++it) {
+            const int n = it.key();
+            const QStringList formen = it.value().split(u'|');
+            if (gezaehlt.contains(n)) {
+                EXPECT_LE(formen.size(), hoechstens) << name << " " << n;
+                for (const QString& f : formen) {
+                    EXPECT_FALSE(f.trimmed().isEmpty()) << name << " " << n;
+                }
+            } else if (n < 401 || n > 406) {
+                EXPECT_EQ(formen.size(), 1) << name << " " << n << ": \"" << it.value().toStdString() << '"';
+            }
+        }
+    }
+}
+
 TEST(TextTabelle, NeutralAndQuestionTextsAsQuoted) {
     const std::vector<std::pair<int, QString>> erwartet = {
         {0, QStringLiteral("Deutsch / German / Německy / Allemand")},
