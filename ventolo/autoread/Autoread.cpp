@@ -406,16 +406,17 @@ QString LoggerKennungText(std::uint32_t id) {
 
 QString AuftragsBeschreibung(const AutoreadAuftrag& a) {
     const QChar blank = QLatin1Char(' ');
-    QString t = a.name + QStringLiteral(": ") + LadeText(303) + blank + a.anschluss;
+    QString t = a.name + Doppelpunkt() + LadeText(303) + blank + a.anschluss;
     switch (a.zyklus) {
     case ZyklusMonatlich:
-        t += blank + LadeText(991) + blank + LadeText(984) + blank + QString::number(a.zyklusTag) +
-             regionalwerte().sDate;
+        t += blank + LadeText(991) + blank + LadeText(984) + blank + TagImMonatText(a.zyklusTag);
         break;
     case ZyklusWoechentlich: {
+        // Text 984 fits a day of the month only ("at the 15th"); a weekday
+        // takes the language's own preposition and, in Czech, case.
         const int erster = static_cast<int>(AutoreadErsterWochentag());
         const int tag = ((erster - 1 + a.zyklusTag) % 7 + 7) % 7 + 1;
-        t += blank + LadeText(992) + blank + LadeText(984) + blank + QLocale::system().dayName(tag);
+        t += blank + LadeText(992) + blank + AmWochentagText(tag);
         break;
     }
     default:
@@ -489,7 +490,7 @@ QStringList AutoreadWochentagNamen() {
     const int erster = static_cast<int>(AutoreadErsterWochentag());
     QStringList namen;
     for (int d = 0; d < 7; ++d) {
-        namen << QLocale::system().dayName((erster - 1 + d) % 7 + 1);
+        namen << WochentagName((erster - 1 + d) % 7 + 1);
     }
     return namen;
 }

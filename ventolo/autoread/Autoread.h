@@ -111,7 +111,8 @@ QDate KalenderDatum(int jahr, int monat, int tag);
 
 // ---- Texts -------------------------------------------------------------------------------
 
-// The job's line in the job list: name, connection, cycle and time.
+// The job's line in the job list: name, connection, cycle and time, with the
+// day of the month and the weekday in the program language.
 QString AuftragsBeschreibung(int auftrag);
 QString AuftragsBeschreibung(const AutoreadAuftrag& auftrag);
 // The locale's short time form of a time of day (hours and minutes).
@@ -139,8 +140,8 @@ AutoreadZielTeile AutoreadZielTeilen(const QString& ziel);
 // "MM_DD_YYYY", "DD_MM_YYYY" or "YYYY_MM_DD".
 QString AutoreadDatumsMuster();
 
-// The locale's weekday names, starting with the first day of the week
-// (index = weekly cycle day).
+// The weekday names in the program language, starting with the locale's first
+// day of the week (index = weekly cycle day).
 QStringList AutoreadWochentagNamen();
 
 // The loggers a new job offers for a connection: those ticked in the

@@ -91,12 +91,12 @@ QString BerichtZeile(const QString& teile) {
 }
 
 QString AuftragsPraefix(const AutoreadAuftrag& auftrag) {
-    return LadeText(880) + QLatin1Char(' ') + auftrag.name + QStringLiteral(": ");
+    return LadeText(880) + QLatin1Char(' ') + auftrag.name + Doppelpunkt();
 }
 
 QString LoggerPraefix(const AutoreadAuftrag& auftrag, std::uint32_t id) {
     return AuftragsPraefix(auftrag) + auftrag.anschluss + QLatin1Char('\\') + LoggerKennungText(id) +
-           QStringLiteral(": ");
+           Doppelpunkt();
 }
 
 void AutoreadBerichtProgrammEnde() {
@@ -110,7 +110,7 @@ void AutoreadBerichtAktivierung(bool aktiviert) {
 }
 
 QString AutoreadCountdown::anzeige() const {
-    return LadeText(818) + QStringLiteral(": ") + QString::number(rest_) + QLatin1Char(' ') + LadeText(870);
+    return LadeText(818) + Doppelpunkt() + QString::number(rest_) + QLatin1Char(' ') + LadeText(870);
 }
 
 QString BerichtPfadMitEndung(const QString& pfad) {

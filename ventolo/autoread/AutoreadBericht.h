@@ -23,7 +23,7 @@ int SchreibeBericht(const QString& zeile, bool fehlerZeigen = true);
 // A report line: the current date-time, a blank and the parts.
 QString BerichtZeile(const QString& teile);
 
-// "Auto read of <job>: "
+// "Auto read of <job>: " (the colon spaced as the language wants, see Doppelpunkt)
 QString AuftragsPraefix(const AutoreadAuftrag& auftrag);
 // Job prefix + connection + "\" + identifier (8 hex digits) + ": "
 QString LoggerPraefix(const AutoreadAuftrag& auftrag, std::uint32_t id);
@@ -51,7 +51,7 @@ public:
     }
     int rest() const { return rest_; }
     bool abgelaufen() const { return rest_ == 0; }
-    // Text 818 + ": " + count + " " + text 870.
+    // Text 818 + ": " (Doppelpunkt) + count + " " + text 870.
     QString anzeige() const;
 
 private:

@@ -444,16 +444,52 @@ TEST_F(AutoreadAuftraege, BeschreibungJeZyklus) {
     a.zyklus = ZyklusMonatlich;
     a.zyklusTag = 15;
     EXPECT_EQ(AuftragsBeschreibung(a),
-              QStringLiteral("Keller: connection COM3 each month at the 15. at 07:05 o'clock"));
+              QStringLiteral("Keller: connection COM3 each month at the 15th at 07:05 o'clock"));
     a.zyklus = ZyklusWoechentlich;
     a.zyklusTag = 2; // Wednesday when the week starts on Monday
-    EXPECT_EQ(AuftragsBeschreibung(a), QStringLiteral("Keller: connection COM3 each week at the ") +
-                                           QLocale::system().dayName(Qt::Wednesday) +
-                                           QStringLiteral(" at 07:05 o'clock"));
+    EXPECT_EQ(AuftragsBeschreibung(a),
+              QStringLiteral("Keller: connection COM3 each week on Wednesday at 07:05 o'clock"));
     a.zyklus = ZyklusTaeglich;
     Regionalwerte r;
     r.iTime = 0;
     setzeRegionalwerte(r);
     a.zyklusZeit = uhrzeit(19, 30);
     EXPECT_EQ(AuftragsBeschreibung(a), QStringLiteral("Keller: connection COM3 each day at 7:30 PM o'clock"));
+}
+
+// The sentence follows the program language whatever the system's regional
+// values: a date separator "/" must not follow the day ("le 15/"), and the
+// weekday takes the language's preposition and case.
+TEST_F(AutoreadAuftraege, BeschreibungInJederSprache) {
+    Regionalwerte r;
+    r.sDate = QStringLiteral("/");
+    setzeRegionalwerte(r);
+    setzeAutoreadErsterWochentag(Qt::Monday);
+    struct Fall {
+        std::int16_t basis;
+        int zyklus, tag;
+        const char* soll;
+    };
+    const Fall faelle[] = {
+        {BasisFranzoesisch, ZyklusMonatlich, 15, "Keller\u00A0: connexion COM3 chaque mois le 15 à 07:05 h"},
+        {BasisFranzoesisch, ZyklusMonatlich, 1, "Keller\u00A0: connexion COM3 chaque mois le 1er à 07:05 h"},
+        {BasisFranzoesisch, ZyklusWoechentlich, 0,
+         "Keller\u00A0: connexion COM3 chaque semaine le lundi à 07:05 h"},
+        {BasisTschechisch, ZyklusMonatlich, 15, "Keller: připojení COM3 každý měsíc dne 15. v 07:05 hod."},
+        {BasisTschechisch, ZyklusWoechentlich, 2,
+         "Keller: připojení COM3 každý týden ve středu v 07:05 hod."},
+        {BasisTschechisch, ZyklusWoechentlich, 5, "Keller: připojení COM3 každý týden v sobotu v 07:05 hod."},
+        {BasisDeutsch, ZyklusMonatlich, 3, "Keller: Verbindung COM3 jeden Monat am 3. um 07:05 Uhr"},
+        {BasisDeutsch, ZyklusWoechentlich, 6, "Keller: Verbindung COM3 jede Woche am Sonntag um 07:05 Uhr"},
+    };
+    for (const Fall& f : faelle) {
+        setzeSprachbasis(f.basis);
+        AutoreadAuftrag a;
+        a.name = QStringLiteral("Keller");
+        a.anschluss = QStringLiteral("COM3");
+        a.zyklusZeit = uhrzeit(7, 5);
+        a.zyklus = f.zyklus;
+        a.zyklusTag = f.tag;
+        EXPECT_EQ(AuftragsBeschreibung(a), QString::fromUtf8(f.soll)) << f.basis << " " << f.zyklus;
+    }
 }

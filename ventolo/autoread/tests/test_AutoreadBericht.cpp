@@ -95,6 +95,12 @@ TEST_F(AutoreadBericht, Praefixe) {
     EXPECT_EQ(AuftragsPraefix(a), QStringLiteral("Auto read of Keller: "));
     EXPECT_EQ(LoggerPraefix(a, 0x00A1B2C3u), QStringLiteral("Auto read of Keller: Haus\\00A1B2C3: "));
     EXPECT_EQ(LoggerKennungText(0xF0123456u), QStringLiteral("F0123456"));
+    // French sets a no-break space before each colon the code appends.
+    setzeSprachbasis(BasisFranzoesisch);
+    EXPECT_EQ(LoggerPraefix(a, 0x00A1B2C3u),
+              QStringLiteral("Lecture automatique de Keller\u00A0: Haus\\00A1B2C3\u00A0: "));
+    AutoreadCountdown c;
+    EXPECT_EQ(c.anzeige(), QStringLiteral("Temps restant avant la lecture automatique\u00A0: 30 s"));
 }
 
 TEST_F(AutoreadBericht, CountdownZaehltDreissigTakteHerunter) {
