@@ -1,6 +1,7 @@
 #include "connection/DravixTexte.h"
 
 #include "base/Globales.h"
+#include "base/TextHilfen.h"
 #include "base/Texte.h"
 
 #include <dxlink32.h>
@@ -29,7 +30,7 @@ QString FehlerText(std::int16_t status) {
     // Before start-up has set the prefix the table's text serves.
     const QString prefix =
         shell().FehlerPrefix.isEmpty() ? LadeText(702) + QLatin1Char(' ') : shell().FehlerPrefix;
-    return prefix + QString::number(status) + QStringLiteral(": ") + ausPuffer(puffer);
+    return prefix + QString::number(status) + Doppelpunkt() + ausPuffer(puffer);
 }
 
 QString TypText(std::int32_t id) {
