@@ -83,7 +83,7 @@ bool SpeichereExportOptionen(const ExportOptionen& optionen) {
 }
 
 QString ExportDialogTitel(const QString& fensterTitel) {
-    return LadeText(4) + QStringLiteral(": ") + fensterTitel;
+    return LadeText(4) + Doppelpunkt() + fensterTitel;
 }
 
 int DatumsOption(const ExportOptionen& optionen) {
