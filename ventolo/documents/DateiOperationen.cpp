@@ -2,6 +2,7 @@
 
 #include "base/Einstellungen.h"
 #include "base/Meldungen.h"
+#include "base/TextHilfen.h"
 #include "base/Texte.h"
 #include "documents/DateiFehler.h"
 #include "documents/Datendatei.h"
@@ -126,7 +127,7 @@ int DateiSpeichernUnter(DateiFensterHost& host, LoggerDokument& dokument, QStrin
         if (!datenVerzeichnis.isEmpty() && QFileInfo(vorschlag).isRelative()) {
             vorschlag = QDir(datenVerzeichnis).filePath(vorschlag);
         }
-        const QString titel = caption + QStringLiteral(": ") + LadeText(6);
+        const QString titel = caption + Doppelpunkt() + LadeText(6);
         QString ziel;
         for (;;) {
             ziel = meldungen().dateiSpeichern(titel, LadeText(404), vorschlag);
