@@ -153,7 +153,7 @@ std::int16_t VerbindungOeffnenLokal(std::int16_t port, std::int16_t wandler) {
     if (status < 0) {
         rufe(anzeige().warteSchliessen);
         if (!(anzeige().fehlerVerschweigen && anzeige().fehlerVerschweigen())) {
-            QString text = LadeText(718) + QStringLiteral(": ") + FehlerText(status);
+            QString text = LadeText(718) + Doppelpunkt() + FehlerText(status);
             if (status == -2 || status == -3) {
                 text += QStringLiteral("\n\n") + LadeText(751) + QLatin1Char('\n') + LadeText(761) +
                         QLatin1Char('\n') + LadeText(762);
@@ -319,7 +319,7 @@ QString StatusleistenText() {
     const auto& v = verbindung();
     if (!v.VerbindungRemote)
         return v.VerbindungText;
-    return LadeText(269) + v.RemoteName + QStringLiteral(": ") + ZeitText(JetztOle() - v.VerbindungSeit);
+    return LadeText(269) + v.RemoteName + Doppelpunkt() + ZeitText(JetztOle() - v.VerbindungSeit);
 }
 
 std::int64_t LeerlaufSekunden() {
