@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -216,17 +217,23 @@ TEST_F(PortFixture, SearchListsMappedPortsAndOneHeldByAnotherProcess) {
 }
 
 TEST_F(PortFixture, TwoThreadsEachOwnAPort) {
-    int16_t r1 = 0, r2 = 0, c1 = 0, c2 = 0, again = 0;
+    int16_t r1 = 0, r2 = 0, c1 = 0, c2 = 0, again = 0, stillOpen = 0;
+    // At the first meeting point both threads hold their ports at once; after the second, the
+    // first thread has closed its port and the second thread's must still be open.
+    std::barrier meet(2);
     std::thread t1([&] {
         r1 = DXOpenCom(5, 9600, 4);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        meet.arrive_and_wait();
         c1 = DXCloseCom();
+        meet.arrive_and_wait();
     });
     std::thread t2([&] {
         r2 = DXOpenCom(6, 9600, 4);
+        meet.arrive_and_wait();
         // The other thread's port is not this thread's business.
         again = DXOpenCom(6, 9600, 4);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        meet.arrive_and_wait();
+        stillOpen = DXOpenCom(6, 9600, 4);
         c2 = DXCloseCom();
     });
     t1.join();
@@ -234,6 +241,7 @@ TEST_F(PortFixture, TwoThreadsEachOwnAPort) {
     EXPECT_GT(r1, 0);
     EXPECT_GT(r2, 0);
     EXPECT_EQ(again, -2);
+    EXPECT_EQ(stillOpen, -2) << "the other thread's close left this thread's port open";
     EXPECT_EQ(c1, 0);
     EXPECT_EQ(c2, 0);
     EXPECT_EQ(DXCloseCom(), -21) << "the main thread opened nothing";

@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -84,20 +85,26 @@ protected:
             ids.push_back(static_cast<uint32_t>(DXReadID(static_cast<int16_t>(k))));
         return ids;
     }
-    // The simulator codes the whole reply length into the status byte of a block reply,
-    // which overflows into the attention bit and the frame type for long blocks. Reads
-    // that need such blocks are skipped (and reported) until the simulator is corrected.
-    bool simulatorBlocksSound(int address, int count) {
-        int16_t flag = 0;
-        double d = 0;
-        int32_t v = -1;
-        DXTransmit(static_cast<int16_t>(address), 230, &flag, &d, &v);
-        std::vector<double> values(static_cast<size_t>(count), 0.0);
-        int32_t c = count;
-        const int16_t r = DXTransmit(static_cast<int16_t>(address), 224, &flag, values.data(), &c);
-        char reply[12];
-        GetLastReceivedTransmission(reply);
-        return !(r == -40 && (static_cast<uint8_t>(reply[1]) & 0x06) != 0x06);
+    // Why a memory read over the simulator failed, when its block replies are to blame: a simulator
+    // that codes the whole reply length into the status byte overflows into the attention bit and
+    // the frame type for long blocks. It sends telegrams of its own, so it is asked only after the
+    // read under test has failed (a streamed failure message is built only then).
+    std::string blockDiagnosis(int address, std::initializer_list<int> counts) {
+        for (int count : counts) {
+            int16_t flag = 0;
+            double d = 0;
+            int32_t v = -1;
+            DXTransmit(static_cast<int16_t>(address), 230, &flag, &d, &v);
+            std::vector<double> values(static_cast<size_t>(count), 0.0);
+            int32_t c = count;
+            const int16_t r = DXTransmit(static_cast<int16_t>(address), 224, &flag, values.data(), &c);
+            char reply[12];
+            GetLastReceivedTransmission(reply);
+            if (r == -40 && (static_cast<uint8_t>(reply[1]) & 0x06) != 0x06)
+                return "dxsim: the status byte of a " + std::to_string(count) +
+                       "-value block reply is malformed";
+        }
+        return "the simulator's block replies look sound";
     }
     double newestTime(int address) {
         int16_t flag = 0;
@@ -230,16 +237,12 @@ dxsim::Scenario loggerWith(int64_t values, int interval, dxsim::ChannelConfig ch
 
 TEST_F(SimBusTest, ReadLoggerOfTwoHundredFiftyValuesAskedAsThreeHundred) {
     start(loggerWith(250, 900, constantChannel(21.5, 1)));
-    if (!simulatorBlocksSound(1, 100))
-        GTEST_SKIP() << "dxsim: status byte of a 100-value block reply is malformed";
-    if (!simulatorBlocksSound(1, 50))
-        GTEST_SKIP() << "dxsim: status byte of a 50-value block reply is malformed";
     ASSERT_EQ(sim->loggerStoredValues(1), 250);
     const double newest = newestTime(1);
     std::vector<double> values(300, -1.0);
     int32_t count = 300;
     double startTime = 0; // long before the oldest value
-    EXPECT_EQ(DXReadLogger(1, &count, &startTime, values.data()), -103);
+    ASSERT_EQ(DXReadLogger(1, &count, &startTime, values.data()), -103) << blockDiagnosis(1, {100, 50});
     ASSERT_EQ(count, 250);
     EXPECT_NEAR(startTime, newest - 249 * 900 / 86400.0, 1e-7);
     for (int i = 0; i < 250; ++i)
@@ -249,14 +252,12 @@ TEST_F(SimBusTest, ReadLoggerOfTwoHundredFiftyValuesAskedAsThreeHundred) {
 
 TEST_F(SimBusTest, ReadLoggerSnapsTheStartToTheNearerRecordingInstant) {
     start(loggerWith(100, 600, constantChannel(3.25, 2)));
-    if (!simulatorBlocksSound(1, 5))
-        GTEST_SKIP() << "dxsim: status byte of a 5-value block reply is malformed";
     const double oldest = newestTime(1) - 99 * 600 / 86400.0;
     for (const auto& [offset, index] : std::vector<std::pair<double, int>>{{10.4, 10}, {10.6, 11}}) {
         std::vector<double> values(5, -1.0);
         int32_t count = 5;
         double startTime = oldest + offset * 600 / 86400.0;
-        EXPECT_EQ(DXReadLogger(1, &count, &startTime, values.data()), 0);
+        ASSERT_EQ(DXReadLogger(1, &count, &startTime, values.data()), 0) << blockDiagnosis(1, {5});
         EXPECT_EQ(count, 5);
         EXPECT_NEAR(startTime, oldest + index * 600 / 86400.0, 1e-7) << offset;
         EXPECT_DOUBLE_EQ(values[4], 3.25);
@@ -292,13 +293,11 @@ TEST_F(SimBusTest, ReadAcrossTheSixteenBitPointerWindow) {
     c.dp = 2;
     c.wideRange = true;
     start(loggerWith(66000, 60, c));
-    if (!simulatorBlocksSound(1, 100))
-        GTEST_SKIP() << "dxsim: status byte of a 100-value block reply is malformed";
     ASSERT_EQ(sim->loggerStoredValues(1), 66000);
     std::vector<double> all(66000, -1.0);
     int32_t count = 66000;
     double startTime = 0;
-    ASSERT_EQ(DXReadLogger(1, &count, &startTime, all.data()), 0);
+    ASSERT_EQ(DXReadLogger(1, &count, &startTime, all.data()), 0) << blockDiagnosis(1, {100});
     ASSERT_EQ(count, 66000);
     // The same values read from just before the window's end, without crossing it.
     const double oldest = startTime;

@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -31,6 +29,10 @@ inline Bytes repeat(const Bytes& b, int times) {
 }
 
 constexpr int16_t kPort = 11;
+
+// An exchange that ends a script: a value read from an address no test uses otherwise.
+constexpr int16_t kEndAddress = 77;
+inline const Bytes kEndRequest = T({77, 0x00});
 
 // A port on a fresh pseudo-terminal, opened with a given converter type.
 class TelegramFixture : public ::testing::Test {
@@ -56,6 +58,16 @@ protected:
         std::filesystem::remove_all(tmp);
     }
     void open(int16_t converter = 4) { ASSERT_GT(DXOpenCom(kPort, 9600, converter), 0); }
+    // The end marker as the script's last step. Once its reply is back, every byte the library sent
+    // before it has reached the peer: received() is complete without waiting for silence, and a
+    // telegram too many shows as the marker step receiving the wrong bytes.
+    void expectEnd() { peer.expectAndAnswer(kEndRequest, T({77, 0x03, 0x88, 0x64})); }
+    void sendEnd() {
+        int16_t f = 0;
+        double v = 0;
+        int32_t v32 = 0;
+        EXPECT_EQ(DXTransmit(kEndAddress, 0, &f, &v, &v32), 0) << "the end marker was answered";
+    }
     // Runs the script and waits until the peer has played it.
     void finish() {
         EXPECT_TRUE(peer.waitDone(2000));

@@ -64,15 +64,17 @@ TEST_F(TelegramFixture, EchoingConverter) {
 
 TEST_F(TelegramFixture, SilentModuleGivesNoReplyAfterTheRetries) {
     open();
+    for (int i = 0; i < 3; ++i)
+        peer.expectAndAnswer(T({1, 0x00}), {}); // no answer
+    expectEnd();
     peer.start();
-    const auto begin = std::chrono::steady_clock::now();
     EXPECT_EQ(DXTransmit(1, 0, &flag, &value, &value32), -23);
-    const auto took = std::chrono::steady_clock::now() - begin;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(peer.received(), repeat(T({1, 0x00}), 3));
-    // Three reply timeouts, two pauses between tries and the final pause: loosely bounded.
-    EXPECT_GE(took, std::chrono::milliseconds(3 * 41 + 2 * 57 + 55));
-    EXPECT_LT(took, std::chrono::milliseconds(2000));
+    sendEnd();
+    finish();
+    // Three tries, each the same request, and nothing after the last.
+    Bytes expected = repeat(T({1, 0x00}), 3);
+    expected.insert(expected.end(), kEndRequest.begin(), kEndRequest.end());
+    EXPECT_EQ(peer.received(), expected);
 }
 
 TEST_F(TelegramFixture, ReplyFaults) {

@@ -52,6 +52,7 @@ TEST_F(TelegramFixture, ScaledWriteReadsDecimalsThenComparesTheReadBack) {
     // Second write: the module stores another value.
     peer.expectAndAnswer(T({4, 0xF2, 18, 1}), T({4, 0xF5, 18, 1, 0x48, 0xC8}));
     peer.expectAndAnswer(T({4, 0xF4, 18, 1, 0x48, 0x7D}), T({4, 0xF5, 18, 1, 0x48, 0x7E}));
+    expectEnd();
     peer.start();
     value = 12.5;
     value32 = 1;
@@ -60,36 +61,39 @@ TEST_F(TelegramFixture, ScaledWriteReadsDecimalsThenComparesTheReadBack) {
     value = 12.5;
     value32 = 1;
     EXPECT_EQ(DXTransmit(4, 43, &flag, &value, &value32), -44);
+    sendEnd();
     finish();
     // -44 returns at once: no second write was sent.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(peer.received().size(), 6u + 9u + 6u + 9u);
+    EXPECT_EQ(peer.received().size(), 6u + 9u + 6u + 9u + kEndRequest.size());
 }
 
 TEST_F(TelegramFixture, ScaledWriteOutOfRangeIsRefusedAfterTheDecimalRead) {
     open();
     peer.expectAndAnswer(T({1, 0x00}), T({1, 0x03, 0x88, 0x64})); // 2 decimals: at most 140.00
+    expectEnd();
     peer.start();
     value = 140.01;
     EXPECT_EQ(DXTransmit(1, 1, &flag, &value, &value32), -33);
+    sendEnd();
     finish();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(peer.received().size(), 3u);
+    EXPECT_EQ(peer.received().size(), 3u + kEndRequest.size()) << "the write itself was never sent";
 }
 
 TEST_F(TelegramFixture, NegativeAcknowledgeWithAttentionFlag) {
     open();
     peer.expectAndAnswer(T({1, 0x00}), T({1, 0x59}));
+    expectEnd();
     peer.start();
     EXPECT_EQ(DXTransmit(1, 0, &flag, &value, &value32), -38);
-    finish();
     EXPECT_EQ(flag, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(peer.received().size(), 3u) << "-38 is not repeated";
+    sendEnd();
+    finish();
+    EXPECT_EQ(peer.received().size(), 3u + kEndRequest.size()) << "-38 is not repeated";
 }
 
 TEST_F(TelegramFixture, RefusedWithoutSending) {
     open();
+    expectEnd();
     peer.start();
     const struct {
         int16_t command;
@@ -113,8 +117,9 @@ TEST_F(TelegramFixture, RefusedWithoutSending) {
         int32_t v32 = c.value32;
         EXPECT_EQ(DXTransmit(1, c.command, &flag, &v, &v32), c.expected) << c.command;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_TRUE(peer.received().empty());
+    sendEnd();
+    finish();
+    EXPECT_EQ(peer.received(), kEndRequest);
 }
 
 TEST_F(TelegramFixture, IdentityStatusAndDateCommands) {
@@ -224,6 +229,7 @@ TEST_F(TelegramFixture, RawMemoryRead) {
 
 TEST_F(TelegramFixture, StringCommandsRefusedWithoutSending) {
     open();
+    expectEnd();
     peer.start();
     char buffer[300] = {};
     int16_t length = 257;
@@ -233,8 +239,9 @@ TEST_F(TelegramFixture, StringCommandsRefusedWithoutSending) {
     EXPECT_EQ(DXTransmitString(5, 4, &flag, buffer, &length), -30);
     EXPECT_EQ(DXTransmitString(5, 0, &flag, buffer, &length), -30);
     EXPECT_EQ(DXTransmitString(5, 1, &flag, nullptr, &length), -33);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_TRUE(peer.received().empty());
+    sendEnd();
+    finish();
+    EXPECT_EQ(peer.received(), kEndRequest);
 }
 
 TEST_F(TelegramFixture, HandheldAddressForm) {
