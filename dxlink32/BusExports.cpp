@@ -63,11 +63,22 @@ SysinitHost hostOf(ConnectionState& s) {
 // The thread's state with an open port, or the status that says why not.
 ConnectionState* openState(int16_t& status) {
     ConnectionState* s = currentState(status);
-    if (s && (s->handle != HandleState::Open || !s->port)) {
+    if (s && !s->portOpen()) {
         status = -3;
         return nullptr;
     }
     return s;
+}
+
+// A bus search over the thread's open port, reporting through the thread's callbacks.
+template <typename Search> int16_t search(Search run) {
+    int16_t status = 0;
+    ConnectionState* s = openState(status);
+    if (!s)
+        return status;
+    TransmitBus bus(*s);
+    SysinitHost host = hostOf(*s);
+    return run(bus, host);
 }
 
 // A memory read over the thread's open port, with the repeat switch off while it runs.
@@ -91,23 +102,15 @@ template <typename Read> int16_t readMemory(int32_t* count, double* startTime, d
 extern "C" {
 
 int16_t DXSearchAddresses(int16_t stopAtGap) {
-    int16_t status = 0;
-    ConnectionState* s = openState(status);
-    if (!s)
-        return status;
-    TransmitBus bus(*s);
-    SysinitHost host = hostOf(*s);
-    return searchAddresses(bus, host, threadTables(), stopAtGap != 0);
+    return search([&](BusAccess& bus, SysinitHost& host) {
+        return searchAddresses(bus, host, threadTables(), stopAtGap != 0);
+    });
 }
 
 int16_t DXSysinit(int16_t addressWord) {
-    int16_t status = 0;
-    ConnectionState* s = openState(status);
-    if (!s)
-        return status;
-    TransmitBus bus(*s);
-    SysinitHost host = hostOf(*s);
-    return sysinit(bus, host, threadTables(), static_cast<uint16_t>(addressWord));
+    return search([&](BusAccess& bus, SysinitHost& host) {
+        return sysinit(bus, host, threadTables(), static_cast<uint16_t>(addressWord));
+    });
 }
 
 int16_t DXNodeSysinit(void) {
@@ -117,7 +120,7 @@ int16_t DXNodeSysinit(void) {
         return status;
     if (s->rs232Converter)
         return -30;
-    if (s->handle != HandleState::Open || !s->port)
+    if (!s->portOpen())
         return -3;
     TransmitBus bus(*s);
     SysinitHost host = hostOf(*s);
@@ -125,13 +128,9 @@ int16_t DXNodeSysinit(void) {
 }
 
 int16_t CompleteSystemInitialisation(void) {
-    int16_t status = 0;
-    ConnectionState* s = openState(status);
-    if (!s)
-        return status;
-    TransmitBus bus(*s);
-    SysinitHost host = hostOf(*s);
-    return completeSystemInitialisation(bus, host, threadTables());
+    return search([](BusAccess& bus, SysinitHost& host) {
+        return completeSystemInitialisation(bus, host, threadTables());
+    });
 }
 
 int32_t DXReadID(int16_t index) {

@@ -74,7 +74,7 @@ int16_t DXModemInitString(int16_t portNumber, char* text) {
 
     SerialPort* port = nullptr;
     std::unique_ptr<SerialPort> own;
-    if (s.handle == HandleState::Open && s.port) {
+    if (s.portOpen()) {
         port = s.port.get();
     } else if (portNumber >= 1 && portNumber <= 9) {
         // The initialisation addresses the single-digit ports only.
@@ -183,7 +183,7 @@ int16_t DXModemEnterPassword(char* password) {
     if (!sp)
         return status;
     ConnectionState& s = *sp;
-    if (s.handle != HandleState::Open || !s.port || !s.modem || !t_session.passwordPrompt)
+    if (!s.portOpen() || !s.modem || !t_session.passwordPrompt)
         return -3;
     if (!password)
         return -33;
@@ -201,7 +201,7 @@ int16_t DXModemCheckLine(void) {
     if (!sp)
         return status;
     ConnectionState& s = *sp;
-    if (s.handle != HandleState::Open || !s.port || !s.modem)
+    if (!s.portOpen() || !s.modem)
         return -3;
     PortLine line(*s.port);
     return modemCheckLine(line);

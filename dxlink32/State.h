@@ -74,6 +74,9 @@ struct ConnectionState {
     DxDLLProgressCallback dllProgress = nullptr;
     std::array<char, 255> logFileName{};
 
+    // Whether the thread's port is open and usable for the bus.
+    bool portOpen() const { return handle == HandleState::Open && port; }
+
     ConnectionState();
     ~ConnectionState();
     ConnectionState(const ConnectionState&) = delete;

@@ -547,20 +547,15 @@ int16_t bytes87(const Reply& r, double& value, int32_t& value32) {
     value32 = r.b[6];
     return 0;
 }
-int16_t field13(const Reply& r, double& value, int32_t& value32) {
+// A word of two fields: its low lowBits bits in the double, the bits above in the 32-bit value.
+template <int lowBits> int16_t twoFields(const Reply& r, double& value, int32_t& value32) {
     const uint16_t w = word78(r.b);
-    value = w & 0x1FFF;
-    value32 = w >> 13;
+    value = w & ((1 << lowBits) - 1);
+    value32 = w >> lowBits;
     return 0;
 }
 int16_t bit7(const Reply& r, double&, int32_t& value32) {
     value32 = (r.b[6] >> 7) & 1;
-    return 0;
-}
-int16_t flag15(const Reply& r, double& value, int32_t& value32) {
-    const uint16_t w = word78(r.b);
-    value = w & 0x7FFF;
-    value32 = w >> 15;
     return 0;
 }
 int16_t date(const Reply& r, double& value, int32_t&) {
@@ -577,10 +572,10 @@ bool wordFromValue(double value, int32_t, uint16_t& w) {
     w = static_cast<uint16_t>(static_cast<int32_t>(value));
     return true;
 }
-bool valueWithFlag15(double value, int32_t value32, uint16_t& w) {
-    if (!wholeIn(value, 0, 32767) || value32 < 0 || value32 > 1)
+template <int lowBits> bool fromTwoFields(double value, int32_t value32, uint16_t& w) {
+    if (!wholeIn(value, 0, (1 << lowBits) - 1) || value32 < 0 || value32 >= (1 << (16 - lowBits)))
         return false;
-    w = static_cast<uint16_t>((value32 << 15) | static_cast<int32_t>(value));
+    w = static_cast<uint16_t>((value32 << lowBits) | static_cast<int32_t>(value));
     return true;
 }
 bool byteFromValue(double value, int32_t, uint16_t& w) {
@@ -593,12 +588,6 @@ bool bytesFromBoth(double value, int32_t value32, uint16_t& w) {
     if (!wholeIn(value, 0, 239) || value32 < 0 || value32 > 239)
         return false;
     w = static_cast<uint16_t>((static_cast<int>(value) << 8) | value32);
-    return true;
-}
-bool field13FromBoth(double value, int32_t value32, uint16_t& w) {
-    if (!wholeIn(value, 0, 8191) || value32 < 0 || value32 > 7)
-        return false;
-    w = static_cast<uint16_t>((value32 << 13) | static_cast<int32_t>(value));
     return true;
 }
 
@@ -619,16 +608,16 @@ constexpr Coding kCodings[] = {
     {Kind::Byte8, nullptr, false, byte8},
     {Kind::Bytes78, nullptr, false, bytes78},
     {Kind::Bytes87, nullptr, false, bytes87},
-    {Kind::Field13, nullptr, false, field13},
+    {Kind::Field13, nullptr, false, twoFields<13>},
     {Kind::ReadDate, nullptr, false, date},
     // One word after the data byte.
     {Kind::WriteWord, wordFromValue32, true, writtenWord},
     {Kind::WriteWordSigned, wordFromValue32, true, writtenSignedWord},
     {Kind::Bit7, wordFromValue, false, bit7},
-    {Kind::Flag15, valueWithFlag15, true, flag15},
+    {Kind::Flag15, fromTwoFields<15>, true, twoFields<15>},
     {Kind::Bytes78Write, byteFromValue, false, bytes78},
     {Kind::TwoBytesWrite, bytesFromBoth, false, bytes78},
-    {Kind::Field13Write, field13FromBoth, false, field13},
+    {Kind::Field13Write, fromTwoFields<13>, false, twoFields<13>},
 };
 
 const Coding* codingOf(Kind kind) {
@@ -649,6 +638,15 @@ int decimalsReadFor(int writeCommand) {
 }
 
 // ---- the transmit driver ----
+
+// How the handheld address takes a command of a frame type of its own: operation op with a data
+// byte, a reply of replyLen bytes whose operation echo must be checkedOp (-1: none).
+struct HandheldForm {
+    uint8_t op;
+    uint8_t dataByte;
+    int replyLen;
+    int checkedOp;
+};
 
 class Transmitter {
 public:
@@ -682,6 +680,10 @@ private:
     int16_t readDecimals(int command, uint8_t dataByte, int& decimals, bool& wide);
     int16_t scaledWrite(const CommandInfo& c, double& value, int32_t& value32);
     int16_t acknowledge(const CommandInfo& c, uint8_t dataByte);
+    // A command of a frame type of its own (args as its data bytes); the handheld address takes it
+    // as an operation of the address's frame type instead.
+    int16_t frameCommand(const CommandInfo& c, const HandheldForm& handheld, std::vector<uint8_t> args,
+                         const Decode& decode);
     int16_t readStatus(const CommandInfo& c, int32_t& value32);
     int16_t readId(const CommandInfo& c, int32_t& value32);
     int16_t sendId(const CommandInfo& c, int32_t& value32);
@@ -825,16 +827,19 @@ int16_t Transmitter::acknowledge(const CommandInfo& c, uint8_t dataByte) {
     return r;
 }
 
-// The handheld address takes the status and identity commands as operations of its own frame type.
-int16_t Transmitter::readStatus(const CommandInfo& c, int32_t& value32) {
+int16_t Transmitter::frameCommand(const CommandInfo& c, const HandheldForm& handheld,
+                                  std::vector<uint8_t> args, const Decode& decode) {
     Shape sh = shapeFor(c);
-    if (handheld_) {
-        sh.op = 115;
-        sh.replyLen = 9;
-    }
-    const Request rq =
-        handheld_ ? buildRequest(address_, highByte_, {115, 0}) : buildRequest(address_, c.frame, {});
-    return tries(rq, sh, [&](const Reply& r) -> int16_t {
+    if (!handheld_)
+        return tries(buildRequest(address_, c.frame, args), sh, decode);
+    sh.op = handheld.checkedOp;
+    sh.replyLen = handheld.replyLen;
+    args.insert(args.begin(), {handheld.op, handheld.dataByte});
+    return tries(buildRequest(address_, highByte_, args), sh, decode);
+}
+
+int16_t Transmitter::readStatus(const CommandInfo& c, int32_t& value32) {
+    return frameCommand(c, {115, 0, 9, 115}, {}, [&](const Reply& r) -> int16_t {
         const uint16_t w = handheld_ && r.len >= 9 ? word78(r.b) : uint16_t((r.b[3] << 8) | r.b[4]);
         value32 = statusWordMasked(w);
         return 0;
@@ -842,39 +847,20 @@ int16_t Transmitter::readStatus(const CommandInfo& c, int32_t& value32) {
 }
 
 int16_t Transmitter::readId(const CommandInfo& c, int32_t& value32) {
-    Shape sh = shapeFor(c);
-    if (handheld_) {
-        sh.op = 124;
-        sh.replyLen = 12;
-    }
-    const Request rq =
-        handheld_ ? buildRequest(address_, highByte_, {124, 0}) : buildRequest(address_, c.frame, {});
-    return tries(rq, sh, [&](const Reply& r) -> int16_t {
+    return frameCommand(c, {124, 0, 12, 124}, {}, [&](const Reply& r) -> int16_t {
         value32 = static_cast<int32_t>(handheld_ && r.len >= 12 ? long4(r.b, 6, 9) : long4(r.b, 3, 6));
         return 0;
     });
 }
 
 int16_t Transmitter::sendId(const CommandInfo& c, int32_t& value32) {
-    const bool find = c.kind == Kind::FindId;
     const uint32_t v = static_cast<uint32_t>(value32);
-    const uint8_t a = uint8_t(v >> 24), b = uint8_t(v >> 16), cc = uint8_t(v >> 8), d = uint8_t(v);
-    const int op = find ? 126 : 125;
-    const Request rq = handheld_ ? buildRequest(address_, highByte_, {uint8_t(op), 1, a, b, cc, d})
-                                 : buildRequest(address_, c.frame, {a, b, cc, d});
-    Shape sh = shapeFor(c);
-    if (handheld_) {
-        sh.op = op;
-        sh.replyLen = 12;
-        if (find) {
-            // The answering node puts its ID where the echo would be: bytes 4, 5, 7, 8 of 9.
-            sh.op = -1;
-            sh.replyLen = 9;
-        }
-    }
-    return tries(rq, sh, [&](const Reply& r) -> int16_t {
-        if (find)
-            value32 = static_cast<uint8_t>(~r.b[0]);
+    const std::vector<uint8_t> id = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+    if (c.kind == Kind::WriteId)
+        return frameCommand(c, {125, 1, 12, 125}, id, [](const Reply&) -> int16_t { return 0; });
+    // The answering node puts its ID where the echo would be: bytes 4, 5, 7, 8 of 9.
+    return frameCommand(c, {126, 1, 9, -1}, id, [&](const Reply& r) -> int16_t {
+        value32 = static_cast<uint8_t>(~r.b[0]);
         return 0;
     });
 }
@@ -1023,7 +1009,7 @@ int16_t DXTransmit(int16_t addressWord, int16_t command, int16_t* flag, double* 
     double& v = value ? *value : valueDummy;
     int32_t& v32 = value32 ? *value32 : value32Dummy;
     *f = 0;
-    if (s.handle != HandleState::Open || !s.port)
+    if (!s.portOpen())
         return -3;
     double outValue = v;
     int32_t outValue32 = v32;
@@ -1197,7 +1183,7 @@ extern "C" int16_t DXTransmitString(int16_t addressWord, int16_t command, int16_
     int16_t flagDummy = 0;
     int16_t* f = flag ? flag : &flagDummy;
     *f = 0;
-    if (s.handle != HandleState::Open || !s.port)
+    if (!s.portOpen())
         return -3;
     if (command < 1 || command > 3)
         return -30;

@@ -149,7 +149,7 @@ int16_t DXCloseCom(void) {
     if (!sp)
         return status;
     ConnectionState& s = *sp;
-    if (s.handle != HandleState::Open || !s.port)
+    if (!s.portOpen())
         return -21;
     SerialPort& port = *s.port;
     port.disableFlowControl();
