@@ -6,8 +6,10 @@
 #include "base/Meldungen.h"
 #include "base/TextHilfen.h"
 #include "base/Texte.h"
+#include "base/Twips.h"
 #include "base/Zeitzone.h"
 #include "base/frm_WaitProgress.h"
+#include "connection/LiveLogger.h"
 #include "documents/DateiOperationen.h"
 #include "documents/DatenTabelle.h"
 #include "documents/Datendatei.h"
@@ -29,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -143,7 +146,8 @@ private:
 } // namespace
 
 frm_Logger::frm_Logger(DateiFensterHost& dateien, QWidget* parent)
-    : QWidget(parent), dateien_(dateien), tabelle_(new DatenTabelle(this)) {
+    : QWidget(parent), dateien_(dateien), live_(std::make_unique<LiveLogger>(dokument_)),
+      tabelle_(new DatenTabelle(this)) {
     setObjectName(QStringLiteral("frm_Logger"));
     setAttribute(Qt::WA_DeleteOnClose);
     baueOberflaeche();
@@ -241,13 +245,13 @@ void frm_Logger::baueOberflaeche() {
     lbl_cID->setObjectName(QStringLiteral("lbl_cID"));
     lbl_ID_ = new QLabel(this);
     lbl_ID_->setObjectName(QStringLiteral("lbl_ID"));
-    auto* lbl_cType = new QLabel(LadeText(918), this);
-    lbl_cType->setObjectName(QStringLiteral("lbl_cType"));
+    lbl_cType_ = new QLabel(LadeText(918), this);
+    lbl_cType_->setObjectName(QStringLiteral("lbl_cType"));
     lbl_Type_ = new QLabel(this);
     lbl_Type_->setObjectName(QStringLiteral("lbl_Type"));
     kennung->addWidget(lbl_cID, 0, 0);
     kennung->addWidget(lbl_ID_, 0, 1);
-    kennung->addWidget(lbl_cType, 1, 0);
+    kennung->addWidget(lbl_cType_, 1, 0);
     kennung->addWidget(lbl_Type_, 1, 1);
     kennung->setColumnStretch(2, 1);
     haupt->addLayout(kennung);
@@ -256,10 +260,7 @@ void frm_Logger::baueOberflaeche() {
     register_->setObjectName(QStringLiteral("Register"));
     haupt->addWidget(register_, 1);
 
-    // Device tab: the bus side of the window fills it.
-    auto* geraet = new QWidget(register_);
-    geraet->setObjectName(QStringLiteral("tab_Geraet"));
-    register_->addTab(geraet, LadeText(969));
+    register_->addTab(baueGeraet(), LadeText(969));
 
     auto* aufzeichnungen = new QWidget(register_);
     auto* la = new QVBoxLayout(aufzeichnungen);
@@ -371,11 +372,84 @@ void frm_Logger::baueOberflaeche() {
 
     auto* info = new QWidget(register_);
     auto* li = new QVBoxLayout(info);
-    grd_ErwInfo_ = gitter("grd_ErwInfo", info);
-    li->addWidget(grd_ErwInfo_, 1);
+    grd_Info_ = gitter("grd_Info", info);
+    li->addWidget(grd_Info_, 1);
+    lbl_Version_ = new QLabel(info);
+    lbl_Version_->setObjectName(QStringLiteral("lbl_Version"));
+    li->addWidget(lbl_Version_);
     register_->addTab(info, LadeText(315));
 
+    connect(register_, &QTabWidget::currentChanged, this, [this](int tab) { registerGewechselt(tab); });
     ZeigeTabelle();
+}
+
+QWidget* frm_Logger::baueGeraet() {
+    auto* geraet = new QWidget(register_);
+    geraet->setObjectName(QStringLiteral("tab_Geraet"));
+    auto* lg = new QVBoxLayout(geraet);
+    frm_Geraet_ = new QFrame(geraet);
+    frm_Geraet_->setObjectName(QStringLiteral("frm_Geraet"));
+    lg->addWidget(frm_Geraet_);
+    lg->addStretch();
+    auto* lf = new QVBoxLayout(frm_Geraet_);
+
+    grd_Messungen_ = gitter("grd_Messungen", frm_Geraet_);
+    grd_Messungen_->setRowCount(4);
+    grd_Messungen_->setColumnCount(2);
+    for (int zeile = 0; zeile < 4; ++zeile) {
+        setzeZelle(grd_Messungen_, zeile, 0, MesswertZeilenText(zeile));
+    }
+    grd_Messungen_->setRowHidden(0, true);
+    grd_Messungen_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    grd_Messungen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grd_Messungen_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    lf->addWidget(grd_Messungen_);
+
+    // The frame widens with its label.
+    pic_LoggerMeldung_ = new QFrame(frm_Geraet_);
+    pic_LoggerMeldung_->setObjectName(QStringLiteral("pic_LoggerMeldung"));
+    pic_LoggerMeldung_->setFrameShape(QFrame::StyledPanel);
+    auto* lm = new QHBoxLayout(pic_LoggerMeldung_);
+    lbl_LoggerMeldung_ = new QLabel(pic_LoggerMeldung_);
+    lbl_LoggerMeldung_->setObjectName(QStringLiteral("lbl_LoggerMeldung"));
+    lm->addWidget(lbl_LoggerMeldung_);
+    pic_LoggerMeldung_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    lf->addWidget(pic_LoggerMeldung_);
+
+    grd_Logger_ = gitter("grd_Logger", frm_Geraet_);
+    grd_Logger_->setColumnCount(2);
+    grd_Logger_->setRowCount(LoggerZeilenMax);
+    for (int zeile = 0; zeile < LoggerZeilenMax; ++zeile) {
+        setzeZelle(grd_Logger_, zeile, 0, LoggerZeilenText(zeile));
+    }
+    grd_Logger_->setRowCount(ZeileAufzeichnungen);
+    grd_Logger_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    grd_Logger_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grd_Logger_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    lf->addWidget(grd_Logger_);
+
+    auto* unten = new QHBoxLayout();
+    btn_Clock_ = new QPushButton(frm_Geraet_);
+    btn_Clock_->setObjectName(QStringLiteral("btn_Clock"));
+    btn_Clock_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    btn_Clock_->setVisible(false);
+    connect(btn_Clock_, &QPushButton::clicked, this, [this] { btn_Clock_Click(); });
+    lbl_cBatterie_ = new QLabel(LadeText(903), frm_Geraet_);
+    lbl_cBatterie_->setObjectName(QStringLiteral("lbl_cBatterie"));
+    pb_Batterie_ = new QProgressBar(frm_Geraet_);
+    pb_Batterie_->setObjectName(QStringLiteral("pb_Batterie"));
+    pb_Batterie_->setRange(0, 100);
+    pb_Batterie_->setValue(0);
+    pb_Batterie_->setTextVisible(false);
+    lbl_Batterie_ = new QLabel(frm_Geraet_);
+    lbl_Batterie_->setObjectName(QStringLiteral("lbl_Batterie"));
+    unten->addWidget(btn_Clock_);
+    unten->addStretch();
+    unten->addWidget(lbl_cBatterie_);
+    unten->addWidget(pb_Batterie_);
+    unten->addWidget(lbl_Batterie_);
+    lf->addLayout(unten);
+    return geraet;
 }
 
 bool frm_Logger::befehlErlaubt() const {
@@ -417,6 +491,7 @@ void frm_Logger::FILE_ZeigeDaten() {
     register_->setTabVisible(TabGeraet, live);
     register_->setTabVisible(TabAufzeichnungen, live && dokument_.Info_LoggerMehrfach);
     register_->setTabText(TabDaten, LadeText(live ? 970 : 971));
+    lbl_Version_->setText(LadeText(935) + QStringLiteral(": ") + dokument_.ProgVersionText());
     zeigeAufzeichnungen();
     ZeigeEinstellungen();
     ZeigeTabelle();
@@ -497,13 +572,176 @@ void frm_Logger::CheckMenues() {
     emit zustandGeaendert();
 }
 
-bool frm_Logger::LeseEchtzeit() {
-    // Live values come with the bus side of the window; until then a poll
-    // has nothing to fetch and nothing fails.
+bool frm_Logger::LoggerOeffnen() {
+    const auto& reg = fensterregister().logger;
+    const bool imRegister = reg.belegt(MyIndex) && reg.fenster(MyIndex) == this;
+    const std::int16_t adresse = imRegister ? reg.satz(MyIndex).Quelladresse : dokument_.Kanal(1).Adresse;
+    live_->titel = windowTitle();
+    live_->automatisch = imRegister && reg.satz(MyIndex).AutoreadFenster;
+
+    QWidget* rahmen =
+        parentWidget() != nullptr && parentWidget()->inherits("QMdiSubWindow") ? parentWidget() : this;
+    rahmen->resize(TwipsZuPixel(4500), TwipsZuPixel(4500));
+
+    // While the window loads, the main window's poll leaves the bus alone.
+    const bool ladenVorher = beschaeftigt().Startup;
+    beschaeftigt().Startup = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    frm_WaitProgress& warten = frm_WaitProgress::instanz(window());
+    live_->fortschritt = [&warten](int prozent, const QString& beschriftung) {
+        if (!warten.isVisible()) {
+            warten.setWindowTitle(beschriftung);
+            warten.lbl_Rest()->clear();
+            warten.setShowCancel(false);
+            warten.ProgressBar()->show();
+            warten.show();
+        }
+        warten.setzeFortschritt(prozent);
+    };
+    live_->zeigen = [this, rahmen] {
+        ZeigeGeraet();
+        rahmen->show();
+    };
+    live_->zustandGelesen = [this] {
+        ZeigeGeraet();
+        CheckMenues();
+    };
+    const bool geoeffnet = live_->Oeffnen(adresse);
+    live_->fortschritt = {};
+    warten.hide();
+    QApplication::restoreOverrideCursor();
+    beschaeftigt().Startup = ladenVorher;
+    if (!geoeffnet) {
+        return false;
+    }
+
+    liveGeoeffnet_ = true;
+    // Opened on a secondary channel, the window now belongs to the first one.
+    if (imRegister) {
+        fensterregister().logger.satz(MyIndex).Quelladresse = dokument_.Kanal(1).Adresse;
+    }
+    register_->setTabVisible(TabGeraet, true);
+    register_->setTabText(TabDaten, LadeText(970));
+    ZeigeGeraet();
+    ZeigeTabelle();
+    register_->setCurrentIndex(TabGeraet);
+    CheckMenues();
     return true;
 }
 
-void frm_Logger::ZeigeMesswerte() {}
+bool frm_Logger::LeseEchtzeit() {
+    if (zeigtDatei() || dokument_.P_DatenDatei()) {
+        setzeZelle(grd_Logger_, ZeileLoggerzeit, 1, QString());
+        return true;
+    }
+    live_->titel = windowTitle();
+    const bool ok = live_->LeseEchtzeit();
+    ZeigeGeraet();
+    return ok;
+}
+
+bool frm_Logger::ZeigeMesswerte() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = live_->ZeigeMesswerte();
+    QApplication::restoreOverrideCursor();
+    ZeigeGeraet();
+    return ok;
+}
+
+void frm_Logger::ZeigeGeraet() {
+    const GeraeteAnzeige& a = live_->anzeige;
+    // The labels above the tabs are the logger's once it has been identified.
+    if (liveGeoeffnet_ || dokument_.P_Serien > 0) {
+        lbl_ID_->setText(a.id);
+        lbl_cType_->setText(a.typBeschriftung);
+        lbl_Type_->setText(a.typ);
+        lbl_Version_->setText(a.version);
+        lbl_MyName_->setText(dokument_.MyName());
+    }
+
+    const int kanaele = static_cast<int>(a.kanaele.size());
+    grd_Messungen_->setColumnCount(kanaele + 1);
+    QFont fett = grd_Messungen_->font();
+    fett.setBold(true);
+    fett.setPointSize(10);
+    for (int k = 0; k < kanaele; ++k) {
+        const MesswertSpalte& s = a.kanaele[static_cast<std::size_t>(k)];
+        const QString texte[4] = {s.bezeichner, s.wert, s.messart, s.meldung};
+        for (int zeile = 0; zeile < 4; ++zeile) {
+            setzeZelle(grd_Messungen_, zeile, k + 1, texte[zeile]);
+            grd_Messungen_->item(zeile, k + 1)->setTextAlignment(Qt::AlignCenter);
+        }
+        grd_Messungen_->item(1, k + 1)->setFont(fett);
+        grd_Messungen_->item(3, k + 1)->setForeground(s.meldungRot ? QColor(Qt::red) : QColor(Qt::black));
+    }
+    grd_Messungen_->setRowHidden(0, !a.namenZeile);
+    grd_Messungen_->resizeColumnsToContents();
+    grd_Messungen_->resizeRowsToContents();
+
+    lbl_LoggerMeldung_->setText(a.loggerMeldung);
+    grd_Logger_->setRowCount(a.loggerZeilen);
+    for (int zeile = 0; zeile < a.loggerZeilen; ++zeile) {
+        setzeZelle(grd_Logger_, zeile, 0, LoggerZeilenText(zeile));
+        setzeZelle(grd_Logger_, zeile, 1, a.logger[static_cast<std::size_t>(zeile)]);
+    }
+    grd_Logger_->resizeColumnsToContents();
+    grd_Logger_->resizeRowsToContents();
+
+    btn_Clock_->setVisible(a.uhrKnopf);
+    if (pb_Batterie_->value() != a.batterie) {
+        pb_Batterie_->setValue(a.batterie);
+    }
+    lbl_Batterie_->setText(a.batterieText);
+    for (QLabel* l : {lbl_cBatterie_, lbl_Batterie_}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText,
+                   a.batterieWarnung ? QColor(Qt::red) : palette().color(QPalette::ButtonText));
+        l->setPalette(p);
+    }
+    if (!a.keineDaten.isEmpty()) {
+        keineDaten_->setText(a.keineDaten);
+    }
+    if (liveGeoeffnet_) {
+        register_->setTabVisible(TabAufzeichnungen, a.aufzeichnungenTab);
+    }
+}
+
+void frm_Logger::ZeigeEinstellungen() {
+    const InfoGitter g = InfoErweitertTexte(dokument_);
+    grd_Info_->setColumnCount(static_cast<int>(g.spalten.size()));
+    grd_Info_->setRowCount(InfoGitter::Zeilen);
+    for (int spalte = 0; spalte < static_cast<int>(g.spalten.size()); ++spalte) {
+        for (int zeile = 0; zeile < InfoGitter::Zeilen; ++zeile) {
+            setzeZelle(grd_Info_, zeile, spalte,
+                       g.spalten[static_cast<std::size_t>(spalte)][static_cast<std::size_t>(zeile)]);
+        }
+    }
+    for (int zeile = 0; zeile < InfoGitter::Zeilen; ++zeile) {
+        grd_Info_->setRowHidden(zeile, !g.zeileSichtbar[static_cast<std::size_t>(zeile)]);
+    }
+    grd_Info_->resizeColumnsToContents();
+}
+
+void frm_Logger::btn_Clock_Click() {
+    verbindung().LetzteAktivitaet = JetztOle();
+    live_->titel = windowTitle();
+    live_->UhrStellen();
+}
+
+void frm_Logger::registerGewechselt(int tab) {
+    verbindung().LetzteAktivitaet = JetztOle();
+    if (tab == TabAufzeichnungen) {
+        zeigeAufzeichnungen();
+    }
+    // The extended information is read once, when the info tab is first shown.
+    if (tab == TabInfo && liveGeoeffnet_ && !live_->stand.ErweitertGelesen) {
+        live_->titel = windowTitle();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        live_->stand.ErweitertGelesen = live_->Register_InfoErweitertLesen();
+        QApplication::restoreOverrideCursor();
+        ZeigeEinstellungen();
+    }
+}
 
 void frm_Logger::mnu_DSpeichern_Click() {
     if (!befehlErlaubt()) {

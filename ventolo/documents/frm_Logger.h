@@ -6,14 +6,18 @@ class DateiFensterHost;
 
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
 class DatenTabelle;
+class LiveLogger;
 class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
@@ -52,16 +56,27 @@ public:
     // and tells the main window (zustandGeaendert) to recompute its own.
     void CheckMenues();
 
-    // One live-measurement poll; false when the logger did not answer.
+    // Opens the window on the live logger at its slot's address, behind the
+    // wait window: identifies the logger and reads its properties, state and
+    // current values. False when the window cannot stay and must be unloaded
+    // (FormSollEntladenWerden is then set).
+    bool LoggerOeffnen();
+
+    // One poll of the main window's timer: logger clock, stored values and
+    // now and then the whole state. False after the message that the logger
+    // is lost; the caller then closes the window. A file window only clears
+    // its logger time.
     bool LeseEchtzeit();
-    // Shows the values of the last polls.
-    void ZeigeMesswerte();
-    // Fills the device tab (identification, state, live values) of a live
-    // document; the bus side of the window fills it.
-    void ZeigeGeraet() {}
-    // Fills the settings and extended information grids; the bus side of the
-    // window provides their rows.
-    void ZeigeEinstellungen() {}
+    // Reads and shows the current value and status of every channel; false
+    // when the logger did not answer.
+    bool ZeigeMesswerte();
+    // Puts the device tab and the labels above the tabs on screen from what
+    // the device side last read.
+    void ZeigeGeraet();
+    // Fills the extended information grid from the document.
+    void ZeigeEinstellungen();
+    // Sets the logger clock to the computer's clock.
+    void btn_Clock_Click();
 
     void mnu_DSpeichern_Click();
     // 0 = saved, 2 = cancelled, else an error number.
@@ -91,15 +106,19 @@ protected:
 
 private:
     void baueOberflaeche();
+    QWidget* baueGeraet();
     void baueMenues();
     void zeigeDatenInfo();
     void zeigeAufzeichnungen();
+    void registerGewechselt(int tab);
     // Runs a File command unless the main window is busy; records the time of
     // the last user action.
     bool befehlErlaubt() const;
 
     DateiFensterHost& dateien_;
     LoggerDokument dokument_;
+    std::unique_ptr<LiveLogger> live_;
+    bool liveGeoeffnet_ = false; // the logger was identified and read
     DatenTabelle* tabelle_;
     QAction* oeffnen_;
     QAction* speichern_;
@@ -111,7 +130,18 @@ private:
     QMenu* menueLogger_;
     QLabel* lbl_MyName_;
     QLabel* lbl_ID_;
+    QLabel* lbl_cType_;
     QLabel* lbl_Type_;
+    QLabel* lbl_Version_;
+    QFrame* frm_Geraet_;
+    QTableWidget* grd_Messungen_;
+    QFrame* pic_LoggerMeldung_;
+    QLabel* lbl_LoggerMeldung_;
+    QTableWidget* grd_Logger_;
+    QPushButton* btn_Clock_;
+    QProgressBar* pb_Batterie_;
+    QLabel* lbl_Batterie_;
+    QLabel* lbl_cBatterie_;
     QTabWidget* register_;
     QTableWidget* grd_DatenInfo_;
     QTableView* grd_Daten_;
@@ -120,7 +150,7 @@ private:
     QPlainTextEdit* txb_Kommentar_;
     QLineEdit* vorlagePfad_;
     QTableWidget* grd_Einstellungen_;
-    QTableWidget* grd_ErwInfo_;
+    QTableWidget* grd_Info_;
     QTableWidget* grd_Aufzeichnungen_;
     bool zeigt_ = false; // document being put on screen: edits are not the user's
     bool entladen_ = false;
