@@ -10,10 +10,20 @@ namespace {
 
 constexpr double kNewest = 45000.5; // OLE date of the newest value
 
+// What the memory read asks of a bus besides its telegrams: nothing that the fakes script.
+class ScriptedBus : public dx::BusAccess {
+public:
+    uint32_t lastReplyWord() override { return 0; }
+    void sleepMs(int) override {}
+    void purge() override {}
+    void setRepeatAllowed(bool) override {}
+    bool repeatAllowed() const override { return true; }
+};
+
 // A logger whose value at index i (0 = oldest) is i, with the read pointer rules
 // of the bus: 230 with -1 resets it, with -n moves it n values on, with p >= 0 sets
 // it p values back from the newest.
-class FakeLogger : public dx::BusAccess {
+class FakeLogger : public ScriptedBus {
 public:
     int32_t stored = 0;
     int32_t interval = 60;
@@ -78,11 +88,6 @@ public:
             return -30;
         }
     }
-    uint32_t lastReplyWord() override { return 0; }
-    void sleepMs(int) override {}
-    void purge() override {}
-    void setRepeatAllowed(bool) override {}
-    bool repeatAllowed() const override { return true; }
 
     double oldest() const { return kNewest - (stored - 1) * interval / 86400.0; }
 
@@ -209,7 +214,7 @@ TEST(MemoryReadLoggerTest, FailuresGiveTheirCodesAndTheNumberOfValidValues) {
 namespace {
 
 // A handheld instrument with several records of raw words: word i of record r is r * 1000 + i.
-class FakeHandheld : public dx::BusAccess {
+class FakeHandheld : public ScriptedBus {
 public:
     int records = 3;
     bool attention = false;
@@ -252,11 +257,6 @@ public:
             return -30;
         }
     }
-    uint32_t lastReplyWord() override { return 0; }
-    void sleepMs(int) override {}
-    void purge() override {}
-    void setRepeatAllowed(bool) override {}
-    bool repeatAllowed() const override { return true; }
 };
 
 TEST(MemoryReadLoggerTest, HandheldRecordIsReadInRawWordBlocks) {

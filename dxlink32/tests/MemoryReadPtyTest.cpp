@@ -22,17 +22,24 @@ Bytes block(int first, int count) {
     return PtyPeer::telegram(plain);
 }
 
-class MemoryReadPtyTest : public TelegramFixture {};
+class MemoryReadPtyTest : public TelegramFixture {
+protected:
+    // The telegrams before the read pointer is set: pointer reset, interval, number of values,
+    // clock, oldest and newest time, number of values again.
+    void expectPreparation() {
+        peer.expectAndAnswer(T({1, 0xF6, 230, 1, 0xFF, 0xFF, 0xFF, 0xFF}),
+                             T({1, 0xF7, 230, 1, 0xFF, 0xFF, 0xFF, 0xFF}));
+        peer.expectAndAnswer(T({1, 0xF2, 225, 0}), T({1, 0xF5, 225, 0, 0x03, 0x84}));
+        peer.expectAndAnswer(T({1, 0xF2, 228, 0}), T({1, 0xF5, 228, 0, 0x00, 250}));
+        peer.expectAndAnswer(T({1, 0xF2, 254, 0}), T({1, 0xF5, 254, 0, 0, 30}));
+        peer.expectAndAnswer(T({1, 0xF2, 233, 0}), dateReply(233, kNewestSeconds - 249 * kInterval));
+        peer.expectAndAnswer(T({1, 0xF2, 231, 0}), dateReply(231, kNewestSeconds));
+        peer.expectAndAnswer(T({1, 0xF2, 228, 0}), T({1, 0xF5, 228, 0, 0x00, 250}));
+    }
+};
 
 TEST_F(MemoryReadPtyTest, TwoHundredFiftyValuesAskedAsThreeHundred) {
-    peer.expectAndAnswer(T({1, 0xF6, 230, 1, 0xFF, 0xFF, 0xFF, 0xFF}),
-                         T({1, 0xF7, 230, 1, 0xFF, 0xFF, 0xFF, 0xFF}));
-    peer.expectAndAnswer(T({1, 0xF2, 225, 0}), T({1, 0xF5, 225, 0, 0x03, 0x84}));
-    peer.expectAndAnswer(T({1, 0xF2, 228, 0}), T({1, 0xF5, 228, 0, 0x00, 250}));
-    peer.expectAndAnswer(T({1, 0xF2, 254, 0}), T({1, 0xF5, 254, 0, 0, 30}));
-    peer.expectAndAnswer(T({1, 0xF2, 233, 0}), dateReply(233, kNewestSeconds - 249 * kInterval));
-    peer.expectAndAnswer(T({1, 0xF2, 231, 0}), dateReply(231, kNewestSeconds));
-    peer.expectAndAnswer(T({1, 0xF2, 228, 0}), T({1, 0xF5, 228, 0, 0x00, 250}));
+    expectPreparation();
     peer.expectAndAnswer(T({1, 0xF4, 230, 0, 0x00, 249}), T({1, 0xF5, 230, 0, 0x00, 249}));
     peer.expectAndAnswer(T({1, 0xF4, 224, 100, 0, 0}), block(0, 100));
     peer.expectAndAnswer(T({1, 0xF4, 224, 100, 0, 100}), block(100, 100));
@@ -54,14 +61,7 @@ TEST_F(MemoryReadPtyTest, TwoHundredFiftyValuesAskedAsThreeHundred) {
 }
 
 TEST_F(MemoryReadPtyTest, CorruptedBlockEndsTheReadWithTheValuesBeforeIt) {
-    peer.expectAndAnswer(T({1, 0xF6, 230, 1, 0xFF, 0xFF, 0xFF, 0xFF}),
-                         T({1, 0xF7, 230, 1, 0xFF, 0xFF, 0xFF, 0xFF}));
-    peer.expectAndAnswer(T({1, 0xF2, 225, 0}), T({1, 0xF5, 225, 0, 0x03, 0x84}));
-    peer.expectAndAnswer(T({1, 0xF2, 228, 0}), T({1, 0xF5, 228, 0, 0x00, 250}));
-    peer.expectAndAnswer(T({1, 0xF2, 254, 0}), T({1, 0xF5, 254, 0, 0, 30}));
-    peer.expectAndAnswer(T({1, 0xF2, 233, 0}), dateReply(233, kNewestSeconds - 249 * kInterval));
-    peer.expectAndAnswer(T({1, 0xF2, 231, 0}), dateReply(231, kNewestSeconds));
-    peer.expectAndAnswer(T({1, 0xF2, 228, 0}), T({1, 0xF5, 228, 0, 0x00, 250}));
+    expectPreparation();
     peer.expectAndAnswer(T({1, 0xF4, 230, 0, 0x00, 149}), T({1, 0xF5, 230, 0, 0x00, 149}));
     peer.expectAndAnswer(T({1, 0xF4, 224, 100, 0, 0}), block(100, 100));
     Bytes damaged = block(200, 50);
