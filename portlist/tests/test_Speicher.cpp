@@ -308,7 +308,7 @@ TEST(Texte, LanguagesAndLibraryOffsets) {
     };
     const Fall faelle[] = {
         {1000, 1000, 0, "Eintrag bereits vorhanden: "},   {2000, 2000, 4096, "Entry is already present: "},
-        {3000, 3000, 8192, "Položka již existuje: "},     {5000, 5000, 16384, "L'entrée existe déjà : "},
+        {3000, 3000, 8192, "Položka již existuje: "},     {5000, 5000, 16384, "L'entrée existe déjà\u00A0: "},
         {4000, 2000, 4096, "Entry is already present: "}, {0, 2000, 4096, "Entry is already present: "},
     };
     portlist::Texte texte;
@@ -321,8 +321,9 @@ TEST(Texte, LanguagesAndLibraryOffsets) {
     // Every number of the table exists in every language.
     for (int basis : {1000, 2000, 3000, 5000}) {
         texte.setzeSprache(basis);
-        for (int n : {200, 201, 202, 203, 204, 205, 206, 207, 209, 210, 211, 212, 213, 215, 216, 217, 218,
-                      300, 301, 302, 303, 304, 400, 401, 402, 403, 404, 405, 406, 407, 408, 500, 501, 502, 503}) {
+        for (int n :
+             {200, 201, 202, 203, 204, 205, 206, 207, 209, 210, 211, 212, 213, 215, 216, 217, 218, 300,
+              301, 302, 303, 304, 400, 401, 402, 403, 404, 405, 406, 407, 408, 500, 501, 502, 503}) {
             EXPECT_FALSE(texte.text(n).isEmpty()) << basis + n;
         }
     }
