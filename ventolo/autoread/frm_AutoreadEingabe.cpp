@@ -228,7 +228,7 @@ void frm_AutoreadEingabe::setzeTexte() {
     btn_Cancel->setText(LadeText(201));
 
     for (int tag = 1; tag <= 31; ++tag) {
-        cmb_TagImMonat->addItem(QString::number(tag) + regionalwerte().sDate);
+        cmb_TagImMonat->addItem(TagImMonatText(tag));
     }
     cmb_Wochentag->addItems(AutoreadWochentagNamen());
     for (int t = 806; t <= 810; ++t) {

@@ -66,12 +66,12 @@ TEST_F(AutoreadEingabeTest, NewJobStartsMonthlyOnTheFirstAtMidnightReadingAllDat
     EXPECT_TRUE(kind<QRadioButton>(*e, QStringLiteral("opt_Zyklus_0"))->isChecked());
     auto* tag = kind<QComboBox>(*e, QStringLiteral("cmb_TagImMonat"));
     ASSERT_EQ(tag->count(), 31);
-    EXPECT_EQ(tag->currentText(), QStringLiteral("1."));
-    EXPECT_EQ(tag->itemText(30), QStringLiteral("31."));
+    EXPECT_EQ(tag->currentText(), QStringLiteral("1st"));
+    EXPECT_EQ(tag->itemText(30), QStringLiteral("31st"));
     auto* woche = kind<QComboBox>(*e, QStringLiteral("cmb_Wochentag"));
     ASSERT_EQ(woche->count(), 7);
-    EXPECT_EQ(woche->itemText(0), QLocale::system().dayName(Qt::Monday));
-    EXPECT_EQ(woche->itemText(6), QLocale::system().dayName(Qt::Sunday));
+    EXPECT_EQ(woche->itemText(0), QStringLiteral("Monday"));
+    EXPECT_EQ(woche->itemText(6), QStringLiteral("Sunday"));
     EXPECT_EQ(kind<QLineEdit>(*e, QStringLiteral("txb_Uhrzeit"))->text(), QStringLiteral("00:00"));
     EXPECT_TRUE(kind<QRadioButton>(*e, QStringLiteral("opt_AlleDaten_0"))->isChecked());
     auto* ueberlappung = kind<QComboBox>(*e, QStringLiteral("cmb_Ueberlappung"));
@@ -86,8 +86,35 @@ TEST_F(AutoreadEingabeTest, WeekdaysFollowTheFirstDayOfTheWeek) {
     setzeAutoreadErsterWochentag(Qt::Sunday);
     auto e = neuerEditor();
     auto* woche = kind<QComboBox>(*e, QStringLiteral("cmb_Wochentag"));
-    EXPECT_EQ(woche->itemText(0), QLocale::system().dayName(Qt::Sunday));
-    EXPECT_EQ(woche->itemText(1), QLocale::system().dayName(Qt::Monday));
+    EXPECT_EQ(woche->itemText(0), QStringLiteral("Sunday"));
+    EXPECT_EQ(woche->itemText(1), QStringLiteral("Monday"));
+}
+
+// The lists read as part of the sentence around them in the program language,
+// whatever the system's date separator.
+TEST_F(AutoreadEingabeTest, DayListsFollowTheProgramLanguage) {
+    Regionalwerte r;
+    r.sDate = QStringLiteral("/");
+    setzeRegionalwerte(r);
+    struct Fall {
+        std::int16_t basis;
+        const char* erster;
+        const char* fuenfzehnter;
+        const char* mittwoch;
+    };
+    const Fall faelle[] = {{BasisFranzoesisch, "1er", "15", "mercredi"},
+                           {BasisTschechisch, "1.", "15.", "středa"},
+                           {BasisDeutsch, "1.", "15.", "Mittwoch"}};
+    for (const Fall& f : faelle) {
+        setzeSprachbasis(f.basis);
+        auto e = neuerEditor();
+        auto* tag = kind<QComboBox>(*e, QStringLiteral("cmb_TagImMonat"));
+        EXPECT_EQ(tag->itemText(0), QString::fromUtf8(f.erster)) << f.basis;
+        EXPECT_EQ(tag->itemText(14), QString::fromUtf8(f.fuenfzehnter)) << f.basis;
+        EXPECT_EQ(kind<QComboBox>(*e, QStringLiteral("cmb_Wochentag"))->itemText(2),
+                  QString::fromUtf8(f.mittwoch))
+            << f.basis;
+    }
 }
 
 TEST_F(AutoreadEingabeTest, LoggerSearchOnlyForANewJobAndOnlyWithoutAConnectionInUse) {
