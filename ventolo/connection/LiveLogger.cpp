@@ -153,7 +153,7 @@ InfoGitter InfoErweitertTexte(const LoggerDokument& d) {
         }
         if (e.Zaehlereingang) {
             korrektur = true;
-            s[6] = QString::number(e.ZaehlerMaximum) + QLatin1Char(' ') + LadeText(852);
+            s[6] = MitAnzahl(e.ZaehlerMaximum, 852);
             s[7] = QString::number(e.ZaehlerFenster) + QLatin1Char(' ') + LadeText(870);
         } else if (e.KorrekturVorhanden) {
             korrektur = true;
@@ -217,8 +217,8 @@ bool LiveLogger::Oeffnen(std::int16_t quelladresse) {
     // One channel at the window's address until the logger tells more.
     d_.DatenRedimensionieren(DatenKopf{});
     d_.setzeAdresse(1, quelladresse);
-    oeffnenText_ = LadeText(250) + QStringLiteral(": ") + LadeText(911) + QLatin1Char(' ') +
-                   QString::number(quelladresse);
+    oeffnenText_ =
+        LadeText(250) + Doppelpunkt() + LadeText(911) + QLatin1Char(' ') + QString::number(quelladresse);
     fortschrittMelden(0);
     fortschrittMelden(10);
 
@@ -328,7 +328,7 @@ bool LiveLogger::LoggerIdentifizieren() {
     d_.setzeKanalID(1, IDText(id));
     anzeige.typ = d_.P_LoggerTyp;
     anzeige.typBeschriftung = d_.P_LoggerTyp.trimmed().isEmpty() ? QString() : LadeText(918);
-    anzeige.version = LadeText(935) + QStringLiteral(": ") + LoggerDokument::VersionText(d_.ProgVersion);
+    anzeige.version = LadeText(935) + Doppelpunkt() + LoggerDokument::VersionText(d_.ProgVersion);
 
     std::int32_t aufzeichnungen = 0;
     d_.Info_LoggerMehrfach = LeseAufzeichnungsanzahl(erste, aufzeichnungen) >= 0;
@@ -586,8 +586,7 @@ void LiveLogger::LeseLoggerZustand() {
                 d_.LoggerMaxDatensaetze = groesse;
                 if (LeseFreieAufzeichnungen(erste, frei) >= 0) {
                     anzeige.logger[ZeileAufzeichnungen] = QString::number(anzahl) + QStringLiteral(" (") +
-                                                          QString::number(frei) + QLatin1Char(' ') +
-                                                          LadeText(869) + QLatin1Char(')');
+                                                          MitAnzahl(frei, 869) + QLatin1Char(')');
                 }
             }
         }

@@ -186,7 +186,7 @@ TEST_F(Texte, InfoGridOfPulseCountersAndInterfaces) {
     EXPECT_EQ(g.spalten[0][6], LadeText(850));
     EXPECT_EQ(g.spalten[1][6], LadeText(851));
     EXPECT_EQ(g.spalten[1][7], LadeText(853));
-    EXPECT_EQ(g.spalten[2][6], QStringLiteral("500 ") + LadeText(852));
+    EXPECT_EQ(g.spalten[2][6], QStringLiteral("500 pulses"));
     EXPECT_EQ(g.spalten[2][7], QStringLiteral("3600 ") + LadeText(870));
     EXPECT_TRUE(IstSchnittstellenID(std::int32_t(0x98112345u)));
     EXPECT_FALSE(IstSchnittstellenID(0x38200001));
