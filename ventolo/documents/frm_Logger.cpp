@@ -491,7 +491,7 @@ void frm_Logger::FILE_ZeigeDaten() {
     register_->setTabVisible(TabGeraet, live);
     register_->setTabVisible(TabAufzeichnungen, live && dokument_.Info_LoggerMehrfach);
     register_->setTabText(TabDaten, LadeText(live ? 970 : 971));
-    lbl_Version_->setText(LadeText(935) + QStringLiteral(": ") + dokument_.ProgVersionText());
+    lbl_Version_->setText(LadeText(935) + Doppelpunkt() + dokument_.ProgVersionText());
     zeigeAufzeichnungen();
     ZeigeEinstellungen();
     ZeigeTabelle();
