@@ -8,8 +8,8 @@ namespace dx {
 
 namespace {
 
-// Snaps the start onto the recording grid and returns the read position counted
-// back from the newest value, or -104 when the times cannot be read.
+// Snaps the start onto the recording grid and returns the index of the start value, or
+// -104 when the times cannot be read. A logger without a clock is read from its oldest value.
 struct StartResult {
     int16_t status = 0;
     int64_t index = 0; // index of the start value counted from the oldest
@@ -23,10 +23,15 @@ StartResult startIndex(BusAccess& bus, int address, int64_t stored, int32_t inte
         out.status = -104;
         return out;
     }
-    const bool withoutClock = v == 32 && d < 21;
+    bool withoutClock = v == 32 && d < 21;
     double d233 = 0;
     int32_t v233 = 0;
-    if (bus.transmit(address, 233, d233, v233) < 0) {
+    const int16_t clock = bus.transmit(address, 233, d233, v233);
+    // A logger that refuses its clock has none, so it has no times to snap to either;
+    // any other failure leaves the times unknown.
+    if (clock == -38)
+        withoutClock = true;
+    else if (clock < 0) {
         out.status = -104;
         return out;
     }

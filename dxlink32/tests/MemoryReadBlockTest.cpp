@@ -152,6 +152,14 @@ TEST(MemoryReadBlockTest, RawWordBlocks) {
     EXPECT_EQ(run(blockReply(2, {0x1111, 5}, 239), 239, 2).status, -61);
 }
 
+TEST(MemoryReadBlockTest, WideHeaderOfARawWordCommandHasTheWideLengthButDoesNotDecode) {
+    // Five groups: beyond the header group 6 * 5 - 9 bytes, seven groups, where 224 has six.
+    const std::vector<uint16_t> wide = {0x3FFF, 1, 12, 0, 1, 6000, 6001, 6002};
+    EXPECT_EQ(run(blockReply(5, wide, 239), 263, 5).status, -61);
+    const std::vector<uint16_t> shortOfOne(wide.begin(), wide.end() - 1);
+    EXPECT_EQ(run(blockReply(5, shortOfOne, 239), 263, 5).status, -24);
+}
+
 TEST(MemoryReadBlockTest, Command260StartsWithNumberAndTime) {
     const uint32_t secs = 86400;
     const Decoded d = run(blockReply(4, {plain(3, 0), static_cast<uint16_t>(secs & 0xFFFF),

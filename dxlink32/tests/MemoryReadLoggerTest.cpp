@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,6 +31,7 @@ public:
     int32_t interval = 60;
     int32_t growAfterNewestTime = 0; // values recorded while the read is prepared
     bool hasClock = true;
+    bool oldProgram = true;          // without a clock: a program that the version rule names as clockless
     std::map<int, int16_t> failures; // command -> status
     int failBlock = -1;              // 1-based block that fails
     std::vector<std::string> log;
@@ -57,10 +60,16 @@ public:
             v32 = stored;
             return 0;
         case 254:
-            *value = hasClock ? 30 : 20;
-            v32 = hasClock ? 0 : 32;
+            *value = hasClock || !oldProgram ? 30 : 20;
+            v32 = hasClock || !oldProgram ? 0 : 32;
+            return 0;
+        case 229: // a handheld instrument's state: not busy
+            *value = 0;
+            v32 = 0;
             return 0;
         case 233:
+            if (!hasClock)
+                return -38;
             *value = kNewest - 100;
             return 0;
         case 231:
@@ -166,14 +175,28 @@ TEST(MemoryReadLoggerTest, ReadAcrossThePointerWindowMovesThePointerOn) {
 }
 
 TEST(MemoryReadLoggerTest, LoggerWithoutClockReadsFromTheOldestValue) {
-    FakeLogger logger;
-    logger.stored = 30;
-    logger.hasClock = false;
-    const Read r = read(logger, 10, 12345.0);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.values.front(), 0);
-    EXPECT_DOUBLE_EQ(r.start, 12345.0);
-    EXPECT_EQ(std::count(logger.log.begin(), logger.log.end(), "231"), 0);
+    // Old programs are known to have no clock; newer ones say so by refusing the clock read.
+    for (const bool oldProgram : {true, false}) {
+        for (const bool handheld : {false, true}) {
+            FakeLogger logger;
+            logger.stored = 30;
+            logger.hasClock = false;
+            logger.oldProgram = oldProgram;
+            std::vector<double> values(10, -1.0);
+            int32_t count = 10;
+            double start = 12345.0;
+            const int16_t st = handheld ? dx::kvtReadLogger(logger, 3, 0, count, start, values.data())
+                                        : dx::readLogger(logger, 3, count, start, values.data());
+            const std::string what = std::string(oldProgram ? "old program" : "clock refused") +
+                                     (handheld ? ", handheld without records" : ", logger");
+            EXPECT_EQ(st, 0) << what;
+            EXPECT_EQ(count, 10) << what;
+            for (int i = 0; i < 10; ++i)
+                ASSERT_EQ(values[size_t(i)], i) << what;
+            EXPECT_DOUBLE_EQ(start, 12345.0) << what;
+            EXPECT_EQ(std::count(logger.log.begin(), logger.log.end(), "231"), 0) << what;
+        }
+    }
 }
 
 TEST(MemoryReadLoggerTest, FailuresGiveTheirCodesAndTheNumberOfValidValues) {
@@ -192,6 +215,8 @@ TEST(MemoryReadLoggerTest, FailuresGiveTheirCodesAndTheNumberOfValidValues) {
         {"count unreadable", {{228, -24}}, -1, 50, 10, -24, 0},
         {"nothing stored", {}, -1, 0, 10, -102, 0},
         {"newest time unreadable", {{231, -23}}, -1, 50, 10, -104, 0},
+        {"clock lost on the line", {{233, -23}}, -1, 50, 10, -104, 0},
+        {"clock garbled", {{233, -25}}, -1, 50, 10, -104, 0},
         {"second block fails", {}, 2, 500, 300, -105, 100},
         {"first block fails", {}, 1, 500, 300, -105, 0},
         {"negative count", {}, -1, 50, -4, -33, 0},

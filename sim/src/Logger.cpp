@@ -193,6 +193,22 @@ int64_t Logger::storedValues(int64_t now) {
     return recordings_.empty() ? 0 : recordings_.back().stored(loggerTime(now));
 }
 
+std::vector<Value> Logger::recordedValues(int channel, int64_t now) {
+    const int64_t t = loggerTime(now);
+    refresh(t);
+    std::vector<Value> out;
+    if (recordings_.empty() || channel < 0 || channel >= channelCount())
+        return out;
+    const Recording& rec = recordings_.back();
+    const auto& c = channels_[size_t(channel)].config;
+    for (int64_t seq = rec.firstSeq(t), end = seq + rec.stored(t); seq < end; ++seq) {
+        Value v = recordedValue(c, config_.seed, channel, seq, rec.t0 + seq * rec.interval);
+        v.dp = c.dp;
+        out.push_back(v);
+    }
+    return out;
+}
+
 bool Logger::holdsData(int64_t t) const {
     for (const auto& r : recordings_)
         if (r.stored(t) > 0)
@@ -678,15 +694,38 @@ Reply Logger::readBlock(const Request& r, int channel, uint8_t addr, int64_t t) 
     if (n <= 0)
         return negativeAck(addr);
     const auto& c = channels_[size_t(channel)].config;
-    std::vector<Value> values;
-    values.reserve(size_t(n));
-    for (int64_t i = 0; i < n; ++i) {
-        int64_t seq = seq0 + i;
-        Value v = recordedValue(c, config_.seed, channel, seq, rec->t0 + seq * rec->interval);
-        v.dp = c.dp;
-        values.push_back(v);
+    const auto valuesFrom = [&](int64_t k) {
+        std::vector<Value> values;
+        values.reserve(size_t(k));
+        for (int64_t seq = seq0; seq < seq0 + k; ++seq) {
+            Value v = recordedValue(c, config_.seed, channel, seq, rec->t0 + seq * rec->interval);
+            v.dp = c.dp;
+            values.push_back(v);
+        }
+        return values;
+    };
+    if (!c.threeWordHeader)
+        return frame15(addr, r.opcode(), uint8_t(n), encodeBlock(valuesFrom(n), c.dp, c.wideRange));
+
+    // The count byte names groups, not values: a block near the newest value shrinks until
+    // its values are there, and a value that needs the wide-range form changes the layout.
+    bool wide = c.wideRange;
+    for (;;) {
+        int g = count;
+        while (g >= 3 && headeredBlockValues(g, wide) > end - seq0)
+            --g;
+        if (g < 3)
+            return negativeAck(addr);
+        const std::vector<Value> values = valuesFrom(headeredBlockValues(g, wide));
+        if (!wide && !fitsPlainBlock(values)) {
+            wide = true;
+            continue;
+        }
+        const uint16_t number = uint16_t(std::min<int64_t>(rec->stored(t), 0xFFFF));
+        const uint32_t seconds = uint32_t(std::max<int64_t>(rec->t0 + seq0 * rec->interval, 0));
+        return frame15(addr, r.opcode(), uint8_t(g),
+                       encodeHeaderedBlock(values, c.dp, wide, number, seconds));
     }
-    return frame15(addr, r.opcode(), uint8_t(n), encodeBlock(values, c.dp, c.wideRange));
 }
 
 Reply Logger::recordingInfo(const Request& r, uint8_t addr, int64_t t) {

@@ -31,6 +31,8 @@ public:
     // For tests and the API: state after the clock has been applied.
     LoggerState state(int64_t now);
     int64_t storedValues(int64_t now);
+    // The values of channel `channel` (0-based) in the last recording, oldest first.
+    std::vector<Value> recordedValues(int channel, int64_t now);
     int64_t loggerTime(int64_t now) const { return now + clockOffset_; }
 
 private:

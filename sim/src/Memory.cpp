@@ -99,9 +99,13 @@ int wideWord(const Value& v, int dp) {
 
 } // namespace
 
+bool fitsPlainBlock(const std::vector<Value>& values) {
+    return std::all_of(values.begin(), values.end(), fitsPlain);
+}
+
 std::vector<std::array<uint8_t, 2>> encodeBlock(const std::vector<Value>& values, int dp, bool wide) {
     if (!wide)
-        wide = !std::all_of(values.begin(), values.end(), fitsPlain);
+        wide = !fitsPlainBlock(values);
     std::vector<std::array<uint8_t, 2>> out;
     if (!wide) {
         for (const auto& v : values)
@@ -112,6 +116,21 @@ std::vector<std::array<uint8_t, 2>> encodeBlock(const std::vector<Value>& values
     out.push_back(word(dp));
     for (const auto& v : values)
         out.push_back(word(wideWord(v, dp)));
+    return out;
+}
+
+int headeredBlockValues(int groups, bool wide) {
+    if (wide && groups > 4)
+        return 2 * groups - 7;
+    return groups - 3;
+}
+
+std::vector<std::array<uint8_t, 2>> encodeHeaderedBlock(const std::vector<Value>& values, int dp, bool wide,
+                                                        uint16_t number, uint32_t seconds) {
+    auto out = encodeBlock(values, dp, wide);
+    const std::array<std::array<uint8_t, 2>, 3> header = {word(number), word(int(seconds & 0xFFFF)),
+                                                          word(int(seconds >> 16))};
+    out.insert(out.begin() + (wide ? 2 : 0), header.begin(), header.end());
     return out;
 }
 

@@ -39,6 +39,19 @@ Value recordedValue(const ChannelConfig& ch, uint32_t seed, int channelIndex, in
 // value does not fit the plain form.
 std::vector<std::array<uint8_t, 2>> encodeBlock(const std::vector<Value>& values, int dp, bool wide);
 
+// Whether every value fits the plain 16-bit block form.
+bool fitsPlainBlock(const std::vector<Value>& values);
+
+// Number of values a block with the three-word header (a number, then a device time as low and
+// high word) carries for the count byte g: the header takes three of the g groups, except in the
+// wide-range form above four groups, whose length beyond the header group is 6g - 9 bytes.
+int headeredBlockValues(int groups, bool wide);
+
+// The groups of such a block: in the plain form the three header words and the values; in the
+// wide-range form 0x3FFF, the decimal places, the three header words and the values.
+std::vector<std::array<uint8_t, 2>> encodeHeaderedBlock(const std::vector<Value>& values, int dp, bool wide,
+                                                        uint16_t number, uint32_t seconds);
+
 uint64_t mix64(uint64_t x);
 
 } // namespace dxsim

@@ -451,6 +451,16 @@ int64_t Simulator::loggerStoredValues(int address) {
     return l ? l->storedValues(d_->deviceNow()) : -1;
 }
 
+std::vector<double> Simulator::recordedValues(int address, int channel) {
+    std::lock_guard lock(d_->mu);
+    Logger* l = d_->bus ? d_->bus->loggerAt(address) : nullptr;
+    std::vector<double> out;
+    if (l)
+        for (const Value& v : l->recordedValues(channel, d_->deviceNow()))
+            out.push_back(v.toDouble());
+    return out;
+}
+
 int Simulator::moduleAddress(int index, int channel) const {
     std::lock_guard lock(d_->mu);
     return d_->bus ? d_->bus->addressOf(index, channel) : -1;

@@ -236,10 +236,11 @@ private:
 
 ChannelConfig readChannel(Reader& r, const QJsonObject& o, const std::string& path) {
     ChannelConfig c;
-    r.checkKeys(o, path, {"name",     "address",       "curve",      "base",       "amplitude", "dp",
-                          "unit",     "measuringKind", "displayMin", "displayMax", "rangeMin",  "rangeMax",
-                          "alarmLow", "alarmHigh",     "alarmDelay", "offset",     "slope",     "altitude",
-                          "pulses",   "wideRange",     "errorRate",  "sensorError"});
+    r.checkKeys(o, path,
+                {"name",     "address",       "curve",      "base",        "amplitude",      "dp",
+                 "unit",     "measuringKind", "displayMin", "displayMax",  "rangeMin",       "rangeMax",
+                 "alarmLow", "alarmHigh",     "alarmDelay", "offset",      "slope",          "altitude",
+                 "pulses",   "wideRange",     "errorRate",  "sensorError", "threeWordHeader"});
     r.text(o, path, "name", c.name);
     if (QString::fromStdString(c.name).toLatin1().size() > 16)
         r.fail(Reader::join(path, "name"), "'name' may have at most 16 characters");
@@ -283,6 +284,7 @@ ChannelConfig readChannel(Reader& r, const QJsonObject& o, const std::string& pa
         c.pulses = uint32_t(p);
     }
     r.boolean(o, path, "wideRange", c.wideRange);
+    r.boolean(o, path, "threeWordHeader", c.threeWordHeader);
     r.number(o, path, "errorRate", c.errorRate, 0, 1);
     r.boolean(o, path, "sensorError", c.sensorError);
     return c;

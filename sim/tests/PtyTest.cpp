@@ -221,6 +221,30 @@ TEST_F(SimTest, RecordedErrorValuesAndWideRangeBlocks) {
     }
 }
 
+TEST_F(SimTest, BlockWithNumberAndTimeShrinksToTheValuesThereAre) {
+    ChannelConfig c;
+    c.wideRange = true;
+    c.threeWordHeader = true;
+    auto l = logger(0x05212345, 1, {c});
+    l.interval = 60;
+    start(bus({l}));
+    ask(pc::commandWord(1, 230, 10), 9); // eleven values up to the newest
+
+    // Twenty groups would need 33 values in the wide form; nine groups carry 2 * 9 - 7 = 11.
+    auto b = ask(pc::commandWord(1, 224, 0, 20), 6 + 3 * (2 * 9 - 2));
+    EXPECT_EQ(b[5], 9);
+    EXPECT_EQ(b[7], 0x3F);
+    EXPECT_EQ(b[8], 0xFF);
+    const uint32_t seconds = uint32_t(b[19] << 24 | b[20] << 16 | b[16] << 8 | b[17]);
+    EXPECT_EQ(b[13] << 8 | b[14], 24 * 60 + 1) << "the number of stored values";
+    EXPECT_EQ(seconds % 60, 0u) << "the time of a recording instant";
+
+    // Fewer than three groups leave no room for the header.
+    ask(pc::commandWord(1, 230, 10), 9);
+    b = ask(pc::commandWord(1, 224, 0, 2), 3);
+    EXPECT_EQ(b[2], 0x51);
+}
+
 TEST_F(SimTest, IdSearchParkingAndAddressAssignment) {
     start(bus({logger(0x05212345, 1, {ChannelConfig{}}), logger(0x05212399, 2, {ChannelConfig{}}),
                logger(0x00254321, 3, {ChannelConfig{}})}));

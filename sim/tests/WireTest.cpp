@@ -126,6 +126,41 @@ TEST(Memory, WideRangeWords) {
     EXPECT_EQ(encodeBlock({Value::fromDouble(20.0, 1), Value::fromDouble(1500.0, 1)}, 1, false).size(), 4u);
 }
 
+TEST(Memory, BlocksWithNumberAndTimeFillTheLengthTheirCountAnnounces) {
+    // Groups after the count group for the count byte g: g in the plain form; in the wide form
+    // the header group plus g * 3 + 3 bytes, or plus g * 6 - 9 bytes above four groups.
+    struct Case {
+        int g;
+        bool wide;
+        size_t groups;
+    };
+    for (const Case& c : std::vector<Case>{{3, false, 3},
+                                           {4, false, 4},
+                                           {200, false, 200},
+                                           {3, true, 5},
+                                           {4, true, 6},
+                                           {5, true, 8},
+                                           {255, true, 508}}) {
+        const int n = headeredBlockValues(c.g, c.wide);
+        const std::vector<Value> values(size_t(n), Value::fromDouble(12.5, 1));
+        const uint32_t seconds = 0x0102A0B0;
+        const auto g = encodeHeaderedBlock(values, 1, c.wide, 577, seconds);
+        ASSERT_EQ(g.size(), c.groups) << c.g << (c.wide ? " wide" : " plain");
+        const size_t h = c.wide ? 2 : 0;
+        if (c.wide) {
+            EXPECT_EQ(g[0], (std::array<uint8_t, 2>{0x3F, 0xFF}));
+        }
+        EXPECT_EQ(g[h], (std::array<uint8_t, 2>{0x02, 0x41})) << c.g;
+        EXPECT_EQ(g[h + 1], (std::array<uint8_t, 2>{0xA0, 0xB0})) << c.g;
+        EXPECT_EQ(g[h + 2], (std::array<uint8_t, 2>{0x01, 0x02})) << c.g;
+        // 12.5: 125 counts, plain 125 + 2048 with one decimal place, wide 125 - 6000
+        if (n > 0) {
+            EXPECT_EQ(g.back(),
+                      c.wide ? (std::array<uint8_t, 2>{0xE9, 0x0D}) : (std::array<uint8_t, 2>{0x48, 0x7D}));
+        }
+    }
+}
+
 TEST(Memory, RecordingGrowsWithTheClock) {
     Recording ring{1000, 10, 5, true, -1};
     EXPECT_EQ(ring.stored(999), 0);

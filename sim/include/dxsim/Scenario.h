@@ -31,6 +31,7 @@ struct ChannelConfig {
     std::optional<int> altitude;        // metres; the channel that carries the altitude
     std::optional<uint32_t> pulses;     // pulse counter channels
     bool wideRange = false;             // memory blocks always in the wide-range form
+    bool threeWordHeader = false;       // memory blocks begin with a number and the first value's time
     double errorRate = 0.0;             // share of recorded values that are error values
     bool sensorError = false;           // the current value is an error value
 };

@@ -55,6 +55,9 @@ public:
     // State code (0, 1, 2, 4, 6, 7) and stored values of the logger at this address; -1 when none.
     int loggerState(int address);
     int64_t loggerStoredValues(int address);
+    // The values channel `channel` (0-based) of that logger holds in its last recording, oldest
+    // first, as a reader decodes them (error values as 100000000 + code); empty when none.
+    std::vector<double> recordedValues(int address, int channel = 0);
     // Current address of channel `channel` (0-based) of logger `index` in scenario order.
     int moduleAddress(int index, int channel) const;
 
