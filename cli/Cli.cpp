@@ -186,7 +186,15 @@ bool oeffnePort(const QCommandLineParser& p, OffenerPort& port, Ausgaben& a, int
 
 // The search of the open-loggers dialog; nullopt after a message when it failed.
 std::optional<std::vector<BusFund>> sucheModule(int wandler, bool voll, bool alleAdressen, Ausgaben& a) {
+    if (voll) {
+        // As the open-loggers dialog does before a search without "fast".
+        SendeBusRuecksetzen();
+    }
     const BusSuchErgebnis e = SucheModule({wandler, voll, alleAdressen});
+    if (e.tessikFehlt) {
+        a.fehler << s(LadeText(748)) << '\n';
+        return std::nullopt;
+    }
     if (e.tessik) {
         // A Tessik system unit needs its own converter type; searching through
         // it as a plain bus would find nothing sensible.

@@ -24,6 +24,7 @@ struct Verbindungszustand {
     std::int16_t Pegelwandler = 0;
     QString ModemInitString;
     QString RemoteName;
+    QString AnschlussName; // name of the connection entry in use, local or remote
     double VerbindungSeit = 0;   // OLE date
     double LetzteAktivitaet = 0; // OLE date of the last user action
     bool AutoTrennenAktiv = false;

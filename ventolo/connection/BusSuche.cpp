@@ -50,14 +50,21 @@ BusSuchErgebnis SucheModule(const BusSuchAuftrag& auftrag) {
     BusSuchErgebnis e;
     std::int16_t n = 0;
     if (auftrag.wandler == 1) {
+        bool tessik = false;
+        if (SondiereTessik(tessik) == -23) {
+            e.tessikFehlt = true;
+            return e;
+        }
         n = DXSearchAddresses(auftrag.voll || auftrag.alleAdressen ? 0 : 1);
     } else {
         if (!auftrag.voll) {
             n = DXSearchAddresses(auftrag.alleAdressen ? 0 : 1);
         }
         if (auftrag.voll || IstKollision(n)) {
-            SendeBusRuecksetzen();
-            Warte(RuecksetzPause);
+            if (!auftrag.voll) {
+                SendeBusRuecksetzen();
+                Warte(RuecksetzPause);
+            }
             if (tessikAntwortet()) {
                 e.tessik = true;
                 return e;
@@ -66,7 +73,7 @@ BusSuchErgebnis SucheModule(const BusSuchAuftrag& auftrag) {
         }
         // The search leaves the modules in its own mode; the reset returns
         // them to normal service.
-        SendeBusRuecksetzen();
+        e.ruecksetzStatus = SendeBusRuecksetzen();
         Warte(RuecksetzPause);
     }
     if (n < 0) {
@@ -77,6 +84,10 @@ BusSuchErgebnis SucheModule(const BusSuchAuftrag& auftrag) {
         e.funde.push_back({DXReadID(i), DXReadAddress(i)});
     }
     return e;
+}
+
+bool IstKollisionsFund(const BusFund& fund) {
+    return fund.id == -1;
 }
 
 bool IstLogger(std::int32_t id) {

@@ -290,6 +290,7 @@ void VerbindungSchliessen() {
     DXCloseCom();
     v.VerbindungText.clear();
     v.RemoteName.clear();
+    v.AnschlussName.clear();
     try {
         rufe(anzeige().statusBild, 0);
         rufe(anzeige().statusText, QString());

@@ -14,7 +14,12 @@
 #include "base/Texte.h"
 #include "base/Twips.h"
 #include "connection/DemoBus.h"
+#include "connection/DravixTexte.h"
+#include "connection/LoggerBefehle.h"
+#include "connection/LoggerFensterHost.h"
+#include "connection/LoggerSuche.h"
 #include "connection/Verbindung.h"
+#include "connection/frm_LoggerOeffnen.h"
 #include "dxlink32.h"
 #include "portlist/Vorbelegung.h"
 
@@ -153,8 +158,9 @@ void frm_ConfigAnschluss::aktivieren() {
         hide();
         if (verbindung().Pegelwandler == DirektesGeraet) {
             QApplication::beep();
+        } else {
+            oeffneLogger(verbindung().AnschlussName);
         }
-        // The logger-opening dialog of the open connection follows here.
         reject();
         return;
     }
@@ -178,13 +184,33 @@ void frm_ConfigAnschluss::btn_Ok_Click() {
             if (LoggerFuerAutoread) {
                 AutoreadAnschlussName = connections_->GetName();
             }
-            SetAdditionalDelay(connections_->GetAdditionalDelay());
-            verbindung().ModemInitString = connections_->GetRemoteInitString();
+            std::int16_t status = 0;
             if (!LoggerFuerAutoread) {
-                oeffneGewaehlteVerbindung(connections_);
+                // A connection still open here has no user left (else the
+                // dialog would not have asked): the chosen one replaces it,
+                // so its converter and delay never act on the old port.
+                if (verbindung().VerbindungOffen) {
+                    VerbindungSchliessen();
+                }
+                SetAdditionalDelay(connections_->GetAdditionalDelay());
+                verbindung().ModemInitString = connections_->GetRemoteInitString();
+                status = oeffneGewaehlteVerbindung(connections_);
+                verbindung().Pegelwandler = static_cast<std::int16_t>(connections_->GetConverter());
+                if (status >= 0 && verbindung().VerbindungOffen) {
+                    verbindung().AnschlussName = connections_->GetName();
+                }
+            } else {
+                SetAdditionalDelay(connections_->GetAdditionalDelay());
+                verbindung().ModemInitString = connections_->GetRemoteInitString();
+                verbindung().Pegelwandler = static_cast<std::int16_t>(connections_->GetConverter());
             }
-            verbindung().Pegelwandler = static_cast<std::int16_t>(connections_->GetConverter());
-            // The logger-opening dialog of the open connection follows here.
+            if (!LoggerFuerAutoread && status >= 0 && verbindung().VerbindungOffen) {
+                if (verbindung().Pegelwandler == DirektesGeraet) {
+                    oeffneDirektesGeraet();
+                } else {
+                    oeffneLogger(connections_->GetName());
+                }
+            }
         }
         accept();
     } catch (const std::exception& e) {
@@ -196,10 +222,40 @@ void frm_ConfigAnschluss::btn_Ok_Click() {
 }
 
 void frm_ConfigAnschluss::btn_Cancel_Click() {
-    if (connections_->ItemCount() > 0) {
-        emit verbindungPruefenAngefordert();
+    if (connections_->ItemCount() > 0 && Host != nullptr) {
+        Host->pruefeVerbindung();
     }
     QCoreApplication::processEvents();
     shell().DialogErgebnis = false;
     reject();
+}
+
+void frm_ConfigAnschluss::oeffneLogger(const QString& anschluss) {
+    if (Host == nullptr) {
+        return;
+    }
+    frm_LoggerOeffnen dialog(*Host, parentWidget());
+    dialog.AnschlussName = anschluss;
+    dialog.LoggerFuerAutoread = LoggerFuerAutoread;
+    dialog.exec();
+}
+
+void frm_ConfigAnschluss::oeffneDirektesGeraet() {
+    if (Host == nullptr) {
+        return;
+    }
+    verbindung().LoggerOeffnenAktiv = true;
+    std::int32_t id = 0;
+    const std::int16_t st = LeseID(1, id);
+    if (st >= 0) {
+        Host->oeffneLiveLoggerFenster(LoggerFensterTitel(id), 1);
+    } else if (st == -23) {
+        ZeigeMeldung(MitPruefliste(LadeText(729), {751, 752, 753}), Meldungen::OkAbbrechen,
+                     Meldungen::Ausrufezeichen, LadeText(2));
+    } else {
+        ZeigeMeldung(MitPruefliste(FehlerText(st), {751, 752, 753}), Meldungen::Ok, Meldungen::Ausrufezeichen,
+                     LadeText(2));
+    }
+    verbindung().LoggerOeffnenAktiv = false;
+    Host->pruefeVerbindung();
 }

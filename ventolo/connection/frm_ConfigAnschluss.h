@@ -4,6 +4,7 @@
 
 #include "portlist/Connections.h"
 
+class LoggerFensterHost;
 class QPushButton;
 
 // The connection dialog: configure the list of logger connections, choose the
@@ -19,6 +20,9 @@ public:
 
     bool ShowForOpeningLogger = false;
     bool LoggerFuerAutoread = false;
+    // Opens the logger windows after a connection is opened; needed in
+    // open-logger mode, and asked to check the connection's use on Cancel.
+    LoggerFensterHost* Host = nullptr;
 
     // The connection chosen in automatic-reading mode, for the job editor.
     QString AutoreadAnschlussName;
@@ -32,17 +36,16 @@ public:
     void btn_Ok_Click();
     void btn_Cancel_Click();
 
-signals:
-    // Cancel with connections in the list: whoever owns the connection checks
-    // whether anything still uses it.
-    void verbindungPruefenAngefordert();
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void laden();
     void aktivieren();
+    // The open-loggers dialog of the open connection, or the one logger of
+    // a direct USB device.
+    void oeffneLogger(const QString& anschluss);
+    void oeffneDirektesGeraet();
     void okFreigeben();
 
     Connections* connections_;

@@ -33,6 +33,7 @@
 #include "base/frm_WaitProgress.h"
 #include "connection/Verbindung.h"
 #include "connection/frm_ConfigAnschluss.h"
+#include "connection/frm_LoggerOeffnen.h"
 #include "connection/frm_Password.h"
 #include "diagrams/frm_Diagramm.h"
 #include "documents/frm_Logger.h"
@@ -97,7 +98,9 @@ MDI::MDI(QWidget* parent)
     setWindowTitle(QStringLiteral("Ventolo"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/ventolo.svg")));
     area_->setObjectName(QStringLiteral("mdiArea"));
-    area_->viewport()->installEventFilter(this);
+    // Every key and mouse press in the program's windows counts as the user's
+    // activity for the automatic disconnection of a telephone line.
+    qApp->installEventFilter(this);
     setCentralWidget(area_);
     resize(1024, 700);
     baueMenues();
@@ -129,6 +132,53 @@ MDI* MDI::instanz() {
 
 DateiFensterHost& MDI::dateiHost() {
     return *dateiHost_;
+}
+
+bool MDI::oeffneLiveLoggerFenster(const QString& titel, std::int16_t adresse) {
+    const int slot = OeffneLoggerFenster(titel, adresse, false);
+    frm_Logger* f = loggerFenster(slot);
+    if (f == nullptr) {
+        return false;
+    }
+    if (!f->LoggerOeffnen()) {
+        f->Entladen();
+        return false;
+    }
+    CheckMDIMenues();
+    return true;
+}
+
+bool MDI::aktiviereLiveLoggerFenster(std::int16_t adresse) {
+    const auto& reg = fensterregister().logger;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        frm_Logger* f = loggerFenster(i);
+        if (f != nullptr && reg.satz(i).Quelladresse == adresse && adresse != DateiAdresse) {
+            for (QMdiSubWindow* sub : area_->subWindowList()) {
+                if (sub->widget() == f) {
+                    if (sub->isMinimized()) {
+                        sub->showNormal();
+                    }
+                    area_->setActiveSubWindow(sub);
+                }
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void MDI::schliesseLiveLoggerFenster() {
+    const auto& reg = fensterregister().logger;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        if (frm_Logger* f = loggerFenster(i); f != nullptr && reg.satz(i).Quelladresse != DateiAdresse) {
+            f->Entladen();
+        }
+    }
+}
+
+void MDI::pruefeVerbindung() {
+    CheckSchnittstelle();
+    CheckMDIMenues();
 }
 
 // ---------------------------------------------------------------- building
@@ -213,13 +263,11 @@ void MDI::baueToolbar() {
 
 void MDI::baueStatusleiste() {
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar()->installEventFilter(this);
     for (int i = 0; i < 5; ++i) {
         auto* l = new QLabel(statusBar());
         l->setObjectName(QString::fromLatin1(Panels[i].schluessel));
         l->setFrameShape(QFrame::StyledPanel);
         l->setMinimumWidth(TwipsZuPixel(i == 2 || i == 3 ? 1800 : 1100));
-        l->installEventFilter(this);
         statusBar()->addPermanentWidget(l, i == 2 || i == 3 ? 1 : 0);
         panels_[i] = l;
     }
@@ -357,6 +405,16 @@ int MDI::OeffneLoggerFenster(const QString& caption, int adresse, bool automatis
     satz.MesswertZaehler = 0;
     auto* f = new frm_Logger(*dateiHost_);
     connect(f, &frm_Logger::zustandGeaendert, this, &MDI::CheckMDIMenues);
+    // A connection lives only as long as a window uses it: after a logger
+    // window goes, the connection is checked (once the window is gone).
+    connect(f, &QObject::destroyed, this, [this] {
+        if (g_mdi == this) {
+            QTimer::singleShot(0, this, [this] {
+                CheckSchnittstelle();
+                CheckMDIMenues();
+            });
+        }
+    });
     f->Filename = adresse == 256 ? caption : QString();
     f->MyIndex = slot;
     f->setProperty("Tag", QString::number(slot));
@@ -519,6 +577,14 @@ void MDI::CheckMDIMenues() {
     });
 }
 
+bool MDI::LoggerOeffnenDialogAktiv() const {
+    return frm_LoggerOeffnen::offen() != nullptr;
+}
+
+void MDI::EntladeLoggerDialoge() {
+    frm_LoggerOeffnen::schliesseOffenen();
+}
+
 void MDI::CheckSchnittstelle() {
     const auto& reg = fensterregister().logger;
     bool inGebrauch = false;
@@ -620,7 +686,7 @@ void MDI::merkeAktivitaet() {
 }
 
 bool MDI::eventFilter(QObject* objekt, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
         merkeAktivitaet();
     }
     return QMainWindow::eventFilter(objekt, event);
@@ -932,7 +998,7 @@ void MDI::ZeigeVerbindungsDialog(bool loggerOeffnen) {
     frm_ConfigAnschluss dialog(isVisible() ? this : nullptr);
     dialog.ShowForOpeningLogger = loggerOeffnen;
     dialog.LoggerFuerAutoread = false;
-    connect(&dialog, &frm_ConfigAnschluss::verbindungPruefenAngefordert, this, &MDI::CheckSchnittstelle);
+    dialog.Host = this;
     dialog.exec();
 }
 

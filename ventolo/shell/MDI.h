@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/Fensterregister.h"
+#include "connection/LoggerFensterHost.h"
 
 class DateiFensterHost;
 class EinzelInstanz;
@@ -24,7 +25,7 @@ class frm_Logger;
 // The program's main window: hosts the logger, function and diagram windows,
 // owns the menus, toolbar and status bar, the 400 ms timer, start-up and
 // shut-down.
-class MDI : public QMainWindow {
+class MDI : public QMainWindow, public LoggerFensterHost {
     Q_OBJECT
 public:
     explicit MDI(QWidget* parent = nullptr);
@@ -68,6 +69,12 @@ public:
     QMdiArea* mdiArea() const { return area_; }
     // Opens, activates and checks the file windows of this main window.
     DateiFensterHost& dateiHost();
+
+    // Windows on live loggers, for the connection's dialogs.
+    bool oeffneLiveLoggerFenster(const QString& titel, std::int16_t adresse) override;
+    bool aktiviereLiveLoggerFenster(std::int16_t adresse) override;
+    void schliesseLiveLoggerFenster() override;
+    void pruefeVerbindung() override;
 
 public slots:
     // One tick of the 400 ms timer.
@@ -131,8 +138,8 @@ private:
     void VerbindungSchliessen();
     void PruefeModemLeitung();
     void zeigeVerbindung();
-    void EntladeLoggerDialoge() {}
-    bool LoggerOeffnenDialogAktiv() const { return false; }
+    void EntladeLoggerDialoge();
+    bool LoggerOeffnenDialogAktiv() const;
 
     QMdiArea* area_;
     QTimer* timer_;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSettings>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -11,10 +10,20 @@
 #include "base/Einstellungen.h"
 #include "base/Globales.h"
 #include "base/Texte.h"
+#include "connection/LoggerFensterHost.h"
 #include "connection/frm_ConfigAnschluss.h"
 #include "shell/MDI.h"
 
 namespace {
+
+// Counts what the dialog asks of the main window; opens no windows.
+struct ZaehlenderHost : LoggerFensterHost {
+    int pruefungen = 0;
+    bool oeffneLiveLoggerFenster(const QString&, std::int16_t) override { return false; }
+    bool aktiviereLiveLoggerFenster(std::int16_t) override { return false; }
+    void schliesseLiveLoggerFenster() override {}
+    void pruefeVerbindung() override { ++pruefungen; }
+};
 
 // A temporary profile whose connection list holds the given (name, converter) entries.
 class Verbindungsdialog : public ::testing::Test {
@@ -131,9 +140,10 @@ TEST_F(Verbindungsdialog, CancelAsksForTheConnectionCheckOnlyWithConnections) {
         liste(mitEintrag ? std::vector<std::pair<QString, int>>{{QStringLiteral("Labor"), 4}}
                          : std::vector<std::pair<QString, int>>{});
         auto d = dialog();
-        QSignalSpy pruefen(d.get(), &frm_ConfigAnschluss::verbindungPruefenAngefordert);
+        ZaehlenderHost host;
+        d->Host = &host;
         zeige(*d, [&]() { knopf(*d, "btn_Cancel")->click(); });
-        EXPECT_EQ(pruefen.count(), mitEintrag ? 1 : 0) << (mitEintrag ? "one connection" : "empty list");
+        EXPECT_EQ(host.pruefungen, mitEintrag ? 1 : 0) << (mitEintrag ? "one connection" : "empty list");
     }
 }
 
