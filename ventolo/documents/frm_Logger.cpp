@@ -626,6 +626,9 @@ bool frm_Logger::LoggerOeffnen() {
     ZeigeTabelle();
     register_->setCurrentIndex(TabGeraet);
     CheckMenues();
+    // The opening size is a start; the device tab of a logger with several
+    // channels needs more, and a window that cuts its values off is no use.
+    rahmen->resize(rahmen->size().expandedTo(rahmen->sizeHint()));
     return true;
 }
 
