@@ -86,10 +86,6 @@ BusSuchErgebnis SucheModule(const BusSuchAuftrag& auftrag) {
     return e;
 }
 
-bool IstKollisionsFund(const BusFund& fund) {
-    return fund.id == -1;
-}
-
 bool IstLogger(std::int32_t id) {
     const int typ = TypByte(id);
     return (typ & 0x0F) == 2 || typ == 0x23;

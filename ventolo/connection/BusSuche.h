@@ -42,8 +42,5 @@ struct BusSuchErgebnis {
 // Runs the search on the open connection.
 BusSuchErgebnis SucheModule(const BusSuchAuftrag& auftrag);
 
-// Two modules answering at one address garble each other's replies.
-bool IstKollisionsFund(const BusFund& fund);
-
 // A module the program takes for a logger: its type byte ends in 2, or is 23h.
 bool IstLogger(std::int32_t id);
