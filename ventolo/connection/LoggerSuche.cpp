@@ -232,7 +232,9 @@ private:
     // initialisation, after which the search starts again.
     Ende varnokInitialisierung() {
         double zustand = 0;
-        if (!MasterInitialisierbar(LeseMasterZustand(zustand), zustand)) {
+        // Read first: the state must not be taken before the read fills it.
+        const std::int16_t status = LeseMasterZustand(zustand);
+        if (!MasterInitialisierbar(status, zustand)) {
             hinweis(LadeText(745));
             return Ende::Abbruch;
         }
