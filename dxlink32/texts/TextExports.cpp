@@ -12,7 +12,10 @@ namespace {
 // A null buffer is treated as a length query instead of a crash.
 std::size_t copyOut(std::string_view text, char* buffer) {
     if (buffer != nullptr) {
-        std::memcpy(buffer, text.data(), text.size());
+        // An empty text may have no storage at all; copying from it is undefined.
+        if (!text.empty()) {
+            std::memcpy(buffer, text.data(), text.size());
+        }
         buffer[text.size()] = '\0';
     }
     return text.size();
