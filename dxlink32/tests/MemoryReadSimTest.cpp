@@ -1,7 +1,6 @@
 // Memory reads of the real library against the bus simulator; the values are compared with
 // what the simulated loggers recorded, never with an earlier read of the library.
-#include "dxlink32.h"
-#include "dxsim/Simulator.h"
+#include "SimPortFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,35 +13,9 @@
 
 namespace {
 
-constexpr int64_t kDeviceTime = 946080000; // 2027-01-01 00:00 on the device clock
-
-class MemoryReadSimTest : public ::testing::Test {
+class MemoryReadSimTest : public SimPortFixture {
 protected:
-    std::unique_ptr<dxsim::Simulator> sim;
-    std::filesystem::path tmp;
     int16_t flag = 0;
-
-    void startSim(std::unique_ptr<dxsim::Simulator> s, const std::string& error) {
-        sim = std::move(s);
-        ASSERT_TRUE(sim) << error;
-        sim->setDeviceTime(kDeviceTime);
-        std::string startError;
-        ASSERT_TRUE(sim->start(&startError)) << startError;
-        tmp = std::filesystem::temp_directory_path() / ("dxlink32-memsim-" + std::to_string(getpid()));
-        std::filesystem::create_directories(tmp);
-        setenv("XDG_CONFIG_HOME", tmp.c_str(), 1);
-        setenv("XDG_STATE_HOME", tmp.c_str(), 1);
-        setenv("DXLINK_PORTS", ("12=" + sim->slavePath()).c_str(), 1);
-        ASSERT_GT(DXOpenCom(12, 9600, 2), 0);
-    }
-    void TearDown() override {
-        DXCloseCom();
-        if (sim)
-            sim->stop();
-        unsetenv("DXLINK_PORTS");
-        if (!tmp.empty())
-            std::filesystem::remove_all(tmp);
-    }
 
     double newestTime(int address) {
         double value = 0;

@@ -1,7 +1,6 @@
 // The real library against the bus simulator: both sides are written from the wire formats
 // independently, so a misreading on one side shows here.
-#include "dxlink32.h"
-#include "dxsim/Simulator.h"
+#include "SimPortFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,33 +12,15 @@
 
 namespace {
 
-class SimTelegramTest : public ::testing::Test {
+class SimTelegramTest : public SimPortFixture {
 protected:
-    std::unique_ptr<dxsim::Simulator> sim;
-    std::filesystem::path tmp;
     int16_t flag = 0;
     double value = 0;
     int32_t value32 = 0;
 
     void SetUp() override {
         std::string error;
-        sim = dxsim::Simulator::builtIn("demo", &error);
-        ASSERT_TRUE(sim) << error;
-        sim->setDeviceTime(946080000); // 2027-01-01 00:00 on the device clock
-        ASSERT_TRUE(sim->start(&error)) << error;
-        tmp = std::filesystem::temp_directory_path() / ("dxlink32-sim-" + std::to_string(getpid()));
-        std::filesystem::create_directories(tmp);
-        setenv("XDG_CONFIG_HOME", tmp.c_str(), 1);
-        setenv("XDG_STATE_HOME", tmp.c_str(), 1);
-        setenv("DXLINK_PORTS", ("12=" + sim->slavePath()).c_str(), 1);
-        ASSERT_GT(DXOpenCom(12, 9600, 2), 0);
-    }
-    void TearDown() override {
-        DXCloseCom();
-        if (sim)
-            sim->stop();
-        unsetenv("DXLINK_PORTS");
-        std::filesystem::remove_all(tmp);
+        startSim(dxsim::Simulator::builtIn("demo", &error), error);
     }
 };
 
