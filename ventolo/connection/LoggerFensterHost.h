@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
+
+class LiveLoggerFenster;
 
 // What the connection's dialogs need of the main window: windows on live
 // loggers and the check whether anything still uses the connection.
@@ -19,4 +22,7 @@ public:
     // The connection closes when nothing uses it any more; menus and toolbar
     // follow.
     virtual void pruefeVerbindung() = 0;
+    // The windows on live loggers that are open and identified, in the order
+    // of their slots.
+    virtual std::vector<LiveLoggerFenster*> liveLoggerFenster() = 0;
 };

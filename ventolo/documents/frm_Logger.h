@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection/LiveLoggerFenster.h"
 #include "documents/LoggerDokument.h"
 
 class DateiFensterHost;
@@ -25,7 +26,7 @@ class QTableWidget;
 // A logger window: a logger on the bus, or a logger data file. It holds the
 // document and shows it on six tabs (device, recordings, data, comment,
 // settings, about); its File and Logger commands act on that document.
-class frm_Logger : public QWidget {
+class frm_Logger : public QWidget, public LiveLoggerFenster {
     Q_OBJECT
 public:
     // `dateien` opens, activates and checks the other file windows; it
@@ -36,8 +37,15 @@ public:
     int MyIndex = 0;
     QString Filename; // data file shown; empty for a live logger
 
-    LoggerDokument& dokument() { return dokument_; }
+    LoggerDokument& dokument() override { return dokument_; }
     const LoggerDokument& dokument() const { return dokument_; }
+    // The device side; only meaningful on a live logger's window.
+    LiveLogger& live() override { return *live_; }
+    QString titel() const override { return windowTitle(); }
+    bool speichernUnter() override { return mnu_DSpeichernUnter_Click() == 0; }
+    void menuesAktualisieren() override { CheckMenues(); }
+    // The window is on a live logger that was identified and read.
+    bool istLiveGeoeffnet() const { return liveGeoeffnet_ && !zeigtDatei(); }
 
     QAction* mnu_DSpeichern() const { return speichern_; }
 

@@ -181,6 +181,18 @@ void MDI::pruefeVerbindung() {
     CheckMDIMenues();
 }
 
+std::vector<LiveLoggerFenster*> MDI::liveLoggerFenster() {
+    std::vector<LiveLoggerFenster*> fenster;
+    const auto& reg = fensterregister().logger;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        frm_Logger* f = loggerFenster(i);
+        if (f != nullptr && f->istLiveGeoeffnet()) {
+            fenster.push_back(f);
+        }
+    }
+    return fenster;
+}
+
 // ---------------------------------------------------------------- building
 
 void MDI::baueMenues() {

@@ -75,6 +75,7 @@ public:
     bool aktiviereLiveLoggerFenster(std::int16_t adresse) override;
     void schliesseLiveLoggerFenster() override;
     void pruefeVerbindung() override;
+    std::vector<LiveLoggerFenster*> liveLoggerFenster() override;
 
 public slots:
     // One tick of the 400 ms timer.

@@ -23,6 +23,7 @@ struct ZaehlenderHost : LoggerFensterHost {
     bool aktiviereLiveLoggerFenster(std::int16_t) override { return false; }
     void schliesseLiveLoggerFenster() override {}
     void pruefeVerbindung() override { ++pruefungen; }
+    std::vector<LiveLoggerFenster*> liveLoggerFenster() override { return {}; }
 };
 
 // A temporary profile whose connection list holds the given (name, converter) entries.
