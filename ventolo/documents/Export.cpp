@@ -411,6 +411,9 @@ ExportErgebnis SchreibeLoggerExport(const LoggerDokument& d, const LoggerExportF
         for (const std::int32_t s : a.serien) {
             w.sep();
             const double y = d.P_Daten_Y(s, j);
+            // Stored error markers start at 16352, as everywhere in documents;
+            // 13056 bounds error values of live readings only, and a recorded
+            // measurement between the two must stay a number, not become an error.
             if (LoggerDokument::IstFehlerwert(y)) {
                 w.zitat(LoggerDokument::FehlerText(y));
             } else {

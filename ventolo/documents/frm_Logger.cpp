@@ -15,6 +15,7 @@
 #include "documents/Datendatei.h"
 #include "documents/DokumentSchliessen.h"
 #include "documents/Export.h"
+#include "documents/frm_ConfigExport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -775,13 +776,49 @@ void frm_Logger::mnu_DDrucken_Click() {
     // The printed report belongs to the report subsystem.
 }
 
+namespace {
+
+// The rows of a grid that the window shows, cell by cell, as the export
+// writes them.
+std::vector<QStringList> sichtbareZeilen(const QTableWidget* gitter) {
+    std::vector<QStringList> zeilen;
+    for (int z = 0; z < gitter->rowCount(); ++z) {
+        if (gitter->isRowHidden(z) || gitter->rowHeight(z) <= 0) {
+            continue;
+        }
+        QStringList zellen;
+        for (int s = 0; s < gitter->columnCount(); ++s) {
+            const QTableWidgetItem* item = gitter->item(z, s);
+            zellen.append(item != nullptr ? item->text() : QString());
+        }
+        zeilen.push_back(zellen);
+    }
+    return zeilen;
+}
+
+} // namespace
+
+LoggerExportFenster frm_Logger::exportFenster() const {
+    LoggerExportFenster fenster;
+    fenster.titel = windowTitle();
+    fenster.einstellungsZeilen = sichtbareZeilen(grd_Einstellungen_);
+    fenster.infoZeilen = sichtbareZeilen(grd_Info_);
+    return fenster;
+}
+
 void frm_Logger::mnu_DExport_Click() {
     if (!befehlErlaubt() || dokument_.P_Daten_Datensaetze() <= 0) {
         return;
     }
-    LoggerExportFenster fenster;
-    fenster.titel = windowTitle();
-    DateiExportierenUnter(dokument_, fenster, LeseExportOptionen());
+    const std::optional<ExportOptionen> optionen = frm_ConfigExport::Bestaetigen(windowTitle(), this);
+    if (!optionen) {
+        return;
+    }
+    FortschrittAnzeige anzeige(252, window());
+    DateiExportierenUnter(dokument_, exportFenster(), *optionen, [melder = anzeige.melder()](int prozent) {
+        melder(prozent);
+        return true;
+    });
 }
 
 void frm_Logger::mnu_LLegenden_Click() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection/LiveLoggerFenster.h"
+#include "documents/Export.h"
 #include "documents/LoggerDokument.h"
 
 class DateiFensterHost;
@@ -91,7 +92,11 @@ public:
     int mnu_DSpeichern_Click();
     int mnu_DSpeichernUnter_Click();
     void mnu_DDrucken_Click();
+    // Asks for the export options, then the file, and writes it.
     void mnu_DExport_Click();
+    // The caption and the shown rows of the settings and information grids,
+    // as an export of this window writes them.
+    LoggerExportFenster exportFenster() const;
     void mnu_LLegenden_Click();
 
     // "load template": the comment becomes the template file's fields, each
