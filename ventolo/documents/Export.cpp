@@ -10,6 +10,7 @@
 #include "documents/Codepage.h"
 #include "documents/LoggerDokument.h"
 
+#include <QDir>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -538,9 +539,19 @@ bool DateiExport(const LoggerDokument& dokument, const LoggerExportFenster& fens
     return e.ok;
 }
 
+namespace {
+
+// Exports start with an empty name in the data folder (or the user's
+// documents while none is stored).
+QString exportOrdner() {
+    return QDir(DialogStartVerzeichnis(programmeinstellungen().verzeichnisDaten)).path() + QLatin1Char('/');
+}
+
+} // namespace
+
 bool DateiExportierenUnter(const LoggerDokument& dokument, const LoggerExportFenster& fenster,
                            const ExportOptionen& optionen, const ExportFortschritt& fortschritt) {
-    const QString datei = meldungen().dateiSpeichern(fenster.titel, LadeText(402), QString());
+    const QString datei = meldungen().dateiSpeichern(fenster.titel, LadeText(402), exportOrdner());
     if (datei.isEmpty()) {
         return false;
     }
@@ -549,7 +560,7 @@ bool DateiExportierenUnter(const LoggerDokument& dokument, const LoggerExportFen
 
 bool DateiExportieren(const ExportReihen& reihen, const ExportOptionen& optionen,
                       const ExportFortschritt& fortschritt) {
-    const QString datei = meldungen().dateiSpeichern(reihen.titel(), LadeText(402), QString());
+    const QString datei = meldungen().dateiSpeichern(reihen.titel(), LadeText(402), exportOrdner());
     if (datei.isEmpty()) {
         return false;
     }

@@ -392,9 +392,12 @@ TEST_F(LoggerFensterTest, ExportAsksForItsOptionsAndTheChoicesReachTheFileAndThe
             d->findChild<QLabel*>(QStringLiteral("lbl_Datum_1"))->text().contains(QStringLiteral("\";\"")));
         d->findChild<QPushButton*>(QStringLiteral("btn_Ok"))->click();
     });
+    programmeinstellungen().verzeichnisDaten = ordner.path();
     meldungen.waehleDatei(ziel);
     exportieren->trigger();
     EXPECT_EQ(titel, LadeText(4) + QStringLiteral(": ") + pfad);
+    // The file dialog starts in the data folder with an empty name.
+    EXPECT_EQ(meldungen.protokoll().back().vorgabe, ordner.path() + QLatin1Char('/'));
 
     QFile datei(ziel);
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
