@@ -15,6 +15,7 @@
 #include "documents/Datendatei.h"
 #include "documents/DokumentSchliessen.h"
 #include "documents/Export.h"
+#include "reports/frm_Print.h"
 
 #include <QAction>
 #include <QApplication>
@@ -226,6 +227,18 @@ void frm_Logger::baueMenues() {
     menueLogger_ = leiste->addMenu(LadeText(160));
     menueLogger_->setObjectName(QStringLiteral("mnu_Logger"));
     menueLogger_->addAction(legenden_);
+
+    auto* diagramm = leiste->addMenu(LadeText(180));
+    diagramm->setObjectName(QStringLiteral("mnu_Diagramm"));
+    neuesDiagramm_ = aktion(this, "mnu_DNeuesDiagramm", LadeText(181));
+    // The main window enables it like its own "diagram" key.
+    neuesDiagramm_->setEnabled(false);
+    diagramm->addAction(neuesDiagramm_);
+    connect(neuesDiagramm_, &QAction::triggered, this, [this] {
+        if (befehlErlaubt()) {
+            emit neuesDiagrammAngefordert();
+        }
+    });
     layout()->setMenuBar(leiste);
 }
 
@@ -499,6 +512,7 @@ void frm_Logger::FILE_ZeigeDaten() {
     zeigt_ = false;
     dokument_.Geaendert = false;
     CheckMenues();
+    emit datenNeu();
 }
 
 void frm_Logger::zeigeDatenInfo() {
@@ -769,8 +783,36 @@ int frm_Logger::mnu_DSpeichernUnter_Click() {
     return ergebnis;
 }
 
+DruckAuftrag frm_Logger::Druckauftrag() const {
+    DruckAuftrag a;
+    a.art = BerichtLogger;
+    a.caption = windowTitle();
+    a.myName = dokument_.MyName();
+    // The settings grid as the window shows it, rows of height 0 left out.
+    DruckGitter einstellungen;
+    for (int r = 0; r < grd_Einstellungen_->rowCount(); ++r) {
+        if (grd_Einstellungen_->isRowHidden(r)) {
+            continue;
+        }
+        QStringList zeile;
+        for (int c = 0; c < grd_Einstellungen_->columnCount(); ++c) {
+            const QTableWidgetItem* zelle = grd_Einstellungen_->item(r, c);
+            zeile << (zelle != nullptr ? zelle->text() : QString());
+        }
+        einstellungen.push_back(zeile);
+    }
+    a.logger = LoggerKopfAus(dokument_, windowTitle(), std::move(einstellungen));
+    a.logger.seriennummer = lbl_ID_->text();
+    a.tabelle = LoggerTabelle(dokument_);
+    return a;
+}
+
 void frm_Logger::mnu_DDrucken_Click() {
-    // The printed report belongs to the report subsystem.
+    if (!befehlErlaubt() || dokument_.P_Daten_Datensaetze() <= 0) {
+        return;
+    }
+    frm_Print dialog(Druckauftrag(), window());
+    dialog.exec();
 }
 
 void frm_Logger::mnu_DExport_Click() {
@@ -854,4 +896,5 @@ void frm_Logger::closeEvent(QCloseEvent* event) {
         register_.freigeben(MyIndex);
     }
     event->accept();
+    emit geschlossen(MyIndex);
 }
