@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -479,7 +480,12 @@ int MDI::OeffneDiagrammFenster(const QString& titel) {
     f->setMyName(titel);
     f->setProperty("Tag", QString::number(slot));
     reg.setzeFenster(slot, f);
-    zeigeKind(f);
+    QMdiSubWindow* sub = zeigeKind(f);
+    // A chart needs room: two thirds of the main window's area to start with.
+    if (!sub->isMaximized()) {
+        sub->resize(std::max(sub->width(), area_->width() * 2 / 3),
+                    std::max(sub->height(), area_->height() * 2 / 3));
+    }
     return slot;
 }
 
