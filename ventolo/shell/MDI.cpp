@@ -481,10 +481,14 @@ int MDI::OeffneDiagrammFenster(const QString& titel) {
     f->setProperty("Tag", QString::number(slot));
     reg.setzeFenster(slot, f);
     QMdiSubWindow* sub = zeigeKind(f);
-    // A chart needs room: two thirds of the main window's area to start with.
+    // A chart needs room: two thirds of the main window's area to start
+    // with, kept inside that area.
     if (!sub->isMaximized()) {
-        sub->resize(std::max(sub->width(), area_->width() * 2 / 3),
-                    std::max(sub->height(), area_->height() * 2 / 3));
+        const QSize flaeche = area_->viewport()->size();
+        sub->resize(std::max(sub->width(), flaeche.width() * 2 / 3),
+                    std::max(sub->height(), flaeche.height() * 2 / 3));
+        sub->move(std::max(0, std::min(sub->x(), flaeche.width() - sub->width())),
+                  std::max(0, std::min(sub->y(), flaeche.height() - sub->height())));
     }
     return slot;
 }
