@@ -443,6 +443,20 @@ TEST_F(CliTest, ReportOfALoggerFilePrintsItsTableAndDiagramAsPdf) {
     EXPECT_EQ(starte({QStringLiteral("report"), pv1}).status, 2);
 }
 
+TEST_F(CliTest, ReportOfAFunctionFilePrintsItsSeriesWithTheirSpecialValues) {
+    const QString ein = pfad("funktion.pv1");
+    ASSERT_TRUE(schreibe(ein, FunktionsDatenBytes(funktionsDatei(), AnsiCodepage::Windows1252)));
+    const QString pdf = pfad("funktion.pdf");
+    const Lauf l = starte({QStringLiteral("report"), ein, QStringLiteral("--pdf"), pdf,
+                           QStringLiteral("--diagram"), QStringLiteral("--table")});
+    ASSERT_EQ(l.status, 0) << l;
+    const std::string text = pdfText(pdf);
+    // Name and unit headings of both series, and the last record's values.
+    for (const char* erwartet : {"Function 1", "Td", "Sum", "[g]", "-3.25"}) {
+        EXPECT_NE(text.find(erwartet), std::string::npos) << erwartet << '\n' << text;
+    }
+}
+
 TEST_F(CliTest, ExportToAFolderThatDoesNotExistFails) {
     const QString ein = pfad("ein.pv1");
     ASSERT_TRUE(schreibe(ein, LoggerDatenBytes(dokument(), AnsiCodepage::Windows1252)));
