@@ -16,6 +16,7 @@
 #include "documents/DokumentSchliessen.h"
 #include "documents/Export.h"
 #include "documents/frm_ConfigExport.h"
+#include "reports/frm_Print.h"
 
 #include <QAction>
 #include <QApplication>
@@ -227,6 +228,18 @@ void frm_Logger::baueMenues() {
     menueLogger_ = leiste->addMenu(LadeText(160));
     menueLogger_->setObjectName(QStringLiteral("mnu_Logger"));
     menueLogger_->addAction(legenden_);
+
+    auto* diagramm = leiste->addMenu(LadeText(180));
+    diagramm->setObjectName(QStringLiteral("mnu_Diagramm"));
+    neuesDiagramm_ = aktion(this, "mnu_DNeuesDiagramm", LadeText(181));
+    // The main window enables it like its own "diagram" key.
+    neuesDiagramm_->setEnabled(false);
+    diagramm->addAction(neuesDiagramm_);
+    connect(neuesDiagramm_, &QAction::triggered, this, [this] {
+        if (befehlErlaubt()) {
+            emit neuesDiagrammAngefordert();
+        }
+    });
     layout()->setMenuBar(leiste);
 }
 
@@ -500,6 +513,7 @@ void frm_Logger::FILE_ZeigeDaten() {
     zeigt_ = false;
     dokument_.Geaendert = false;
     CheckMenues();
+    emit datenNeu();
 }
 
 void frm_Logger::zeigeDatenInfo() {
@@ -772,14 +786,10 @@ int frm_Logger::mnu_DSpeichernUnter_Click() {
     return ergebnis;
 }
 
-void frm_Logger::mnu_DDrucken_Click() {
-    // The printed report belongs to the report subsystem.
-}
-
 namespace {
 
 // The rows of a grid that the window shows, cell by cell, as the export
-// writes them.
+// and the printed report write them.
 std::vector<QStringList> sichtbareZeilen(const QTableWidget* gitter) {
     std::vector<QStringList> zeilen;
     for (int z = 0; z < gitter->rowCount(); ++z) {
@@ -797,6 +807,27 @@ std::vector<QStringList> sichtbareZeilen(const QTableWidget* gitter) {
 }
 
 } // namespace
+
+DruckAuftrag frm_Logger::Druckauftrag() const {
+    DruckAuftrag a;
+    a.art = BerichtLogger;
+    a.caption = windowTitle();
+    a.myName = dokument_.MyName();
+    // The settings grid as the window shows it, rows of height 0 left out.
+    DruckGitter einstellungen = sichtbareZeilen(grd_Einstellungen_);
+    a.logger = LoggerKopfAus(dokument_, windowTitle(), std::move(einstellungen));
+    a.logger.seriennummer = lbl_ID_->text();
+    a.tabelle = LoggerTabelle(dokument_);
+    return a;
+}
+
+void frm_Logger::mnu_DDrucken_Click() {
+    if (!befehlErlaubt() || dokument_.P_Daten_Datensaetze() <= 0) {
+        return;
+    }
+    frm_Print dialog(Druckauftrag(), window());
+    dialog.exec();
+}
 
 LoggerExportFenster frm_Logger::exportFenster() const {
     LoggerExportFenster fenster;
@@ -893,4 +924,5 @@ void frm_Logger::closeEvent(QCloseEvent* event) {
         register_.freigeben(MyIndex);
     }
     event->accept();
+    emit geschlossen(MyIndex);
 }
