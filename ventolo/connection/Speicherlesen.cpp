@@ -130,6 +130,7 @@ public:
                 z.RestWerte -= offen;
                 z.LeseAbgebrochen = true;
                 z.LeseFehlercode = 0;
+                z.VomBenutzerAbgebrochen = true;
                 break;
             }
         }
@@ -323,6 +324,7 @@ bool LLS_LeseLoggerspeicher(LiveLogger& live, LeseBegleitung& begleitung, double
     Lesezustand& z = lesezustand();
     z.LeseAbgebrochen = false;
     z.LeseFehlercode = 0;
+    z.VomBenutzerAbgebrochen = false;
     begleitung.einstellungenLesen(live);
 
     const std::int16_t adresse = ersteAdresse(d);

@@ -27,6 +27,9 @@ struct Lesezustand {
     bool LeseAbgebrochen = false;
     // The status that ended it; 0 when it was cancelled.
     std::int16_t LeseFehlercode = 0;
+    // The user cancelled it (the wait window's Cancel): a reading of several
+    // loggers stops there.
+    bool VomBenutzerAbgebrochen = false;
 };
 Lesezustand& lesezustand();
 

@@ -12,6 +12,7 @@ class DateiFensterHost;
 class DatenTabelle;
 class LiveLogger;
 class QAction;
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -44,6 +45,8 @@ public:
     QString titel() const override { return windowTitle(); }
     bool speichernUnter() override { return mnu_DSpeichernUnter_Click() == 0; }
     void menuesAktualisieren() override { CheckMenues(); }
+    int fensterIndex() const override { return MyIndex; }
+    void speicherLesen(double& start, double& stop) override;
     // The window is on a live logger that was identified and read.
     bool istLiveGeoeffnet() const { return liveGeoeffnet_ && !zeigtDatei(); }
 
@@ -97,6 +100,13 @@ public:
     // followed by CR LF.
     void LadeKommentarVorlage();
 
+    // Double click on a recording: reads that recording into the data tab
+    // (index 0 .. Info_LMA_Anzahl - 1).
+    void AufzeichnungLesen(int index);
+    // F5 on the recordings tab: reads the list of recordings again.
+    void AufzeichnungenNeuLesen();
+    QAction* mnu_LRead() const { return lesen_; }
+
     // Closes the window from program code (the automatic reading, a failed
     // poll); a user's close of an automatic-reading window is refused.
     void Entladen();
@@ -104,9 +114,11 @@ public:
 signals:
     // The document's state that menus and toolbar follow may have changed.
     void zustandGeaendert();
-    // A recording was double-clicked (index 0 .. Info_LMA_Anzahl - 1): the
-    // bus side of the window reads it into the document.
-    void AufzeichnungLesenAngefordert(int index);
+    // The Logger menu's "read": the main window's read dialog.
+    void LesenAngefordert();
+    // New data were read into the document: whoever shows series or
+    // diagrams of this window redraws them.
+    void datenGelesen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -118,6 +130,9 @@ private:
     void baueMenues();
     void zeigeDatenInfo();
     void zeigeAufzeichnungen();
+    // After a reading that touched the data part: comment template, table,
+    // data tab, menus, and the news for derived series and diagrams.
+    void zeigeGeleseneDaten();
     void registerGewechselt(int tab);
     // Runs a File command unless the main window is busy; records the time of
     // the last user action.
@@ -135,6 +150,7 @@ private:
     QAction* drucken_;
     QAction* export_;
     QAction* legenden_;
+    QAction* lesen_;
     QMenu* menueLogger_;
     QLabel* lbl_MyName_;
     QLabel* lbl_ID_;
@@ -157,6 +173,8 @@ private:
     QFrame* legende_[2];
     QPlainTextEdit* txb_Kommentar_;
     QLineEdit* vorlagePfad_;
+    QCheckBox* vorlageAutomatisch_;
+    QCheckBox* vorlageUeberschreiben_;
     QTableWidget* grd_Einstellungen_;
     QTableWidget* grd_Info_;
     QTableWidget* grd_Aufzeichnungen_;

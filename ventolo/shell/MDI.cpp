@@ -33,6 +33,7 @@
 #include "base/frm_WaitProgress.h"
 #include "connection/Verbindung.h"
 #include "connection/frm_ConfigAnschluss.h"
+#include "connection/frm_LoggerLesen.h"
 #include "connection/frm_LoggerOeffnen.h"
 #include "connection/frm_Password.h"
 #include "diagrams/frm_Diagramm.h"
@@ -227,6 +228,14 @@ void MDI::baueMenues() {
     mnu_Logger = menuBar()->addMenu(QString());
     mnu_Logger->setObjectName(QStringLiteral("mnu_Logger"));
     connect(neu(mnu_Logger, "mnu_LOeffnen"), &QAction::triggered, this, &MDI::mnu_LOeffnen_Click);
+    QAction* lesen = neu(mnu_Logger, "mnu_LRead");
+    lesen->setVisible(false);
+    connect(lesen, &QAction::triggered, this, [this] {
+        if (!beschaeftigt().LeseAktiv) {
+            merkeAktivitaet();
+            LoggerLesen();
+        }
+    });
 
     mnu_Konfiguration = menuBar()->addMenu(QString());
     mnu_Konfiguration->setObjectName(QStringLiteral("mnu_Konfiguration"));
@@ -293,6 +302,11 @@ void MDI::setzeTexte() {
     findChild<QAction*>(QStringLiteral("mnu_DEnde"))->setText(LadeText(106));
     mnu_Logger->setTitle(LadeText(160));
     findChild<QAction*>(QStringLiteral("mnu_LOeffnen"))->setText(LadeText(161));
+    for (QAction* a : mnu_Logger->actions()) {
+        if (a->objectName() == QLatin1String("mnu_LRead")) {
+            a->setText(LadeText(162));
+        }
+    }
     mnu_Konfiguration->setTitle(LadeText(150));
     findChild<QAction*>(QStringLiteral("mnu_KSchnittstelle"))->setText(LadeText(151));
     findChild<QAction*>(QStringLiteral("mnu_KAutoread"))->setText(LadeText(153));
@@ -417,6 +431,7 @@ int MDI::OeffneLoggerFenster(const QString& caption, int adresse, bool automatis
     satz.MesswertZaehler = 0;
     auto* f = new frm_Logger(*dateiHost_);
     connect(f, &frm_Logger::zustandGeaendert, this, &MDI::CheckMDIMenues);
+    connect(f, &frm_Logger::LesenAngefordert, this, &MDI::LoggerLesen);
     // A connection lives only as long as a window uses it: after a logger
     // window goes, the connection is checked (once the window is gone).
     connect(f, &QObject::destroyed, this, [this] {
@@ -553,6 +568,11 @@ void MDI::CheckMDIMenues() {
     taste("print")->setEnabled(drucken);
 
     taste("read")->setVisible(lesbar);
+    // The Logger menus' "read" (the main window's and each logger window's)
+    // follows the toolbar key.
+    for (QAction* a : findChildren<QAction*>(QStringLiteral("mnu_LRead"))) {
+        a->setVisible(lesbar);
+    }
     taste("start")->setVisible(live);
     taste("stop")->setVisible(stoppbar);
     taste("diagram")->setEnabled(diagrammFaehig);
@@ -651,9 +671,23 @@ void MDI::LoggerButtonsAus() {
 }
 
 void MDI::LoggerLesenSingleFile(int loggerIndex, int dateiIndex) {
-    // The read dialog in single-file mode joins here with the logger subsystem.
-    Q_UNUSED(loggerIndex);
-    Q_UNUSED(dateiIndex);
+    frm_LoggerLesen dialog(*this, this);
+    dialog.SingleFile = true;
+    dialog.SF_LoggerIndex = static_cast<std::int16_t>(loggerIndex);
+    dialog.SF_FileIndex = static_cast<std::int16_t>(dateiIndex);
+    dialog.laden();
+    if (!dialog.gelistet().empty()) {
+        dialog.btn_Ok_Click();
+    }
+    CheckMDIMenues();
+}
+
+void MDI::LoggerLesen() {
+    {
+        frm_LoggerLesen dialog(*this, this);
+        dialog.exec();
+    }
+    CheckMDIMenues();
 }
 
 // ---------------------------------------------------------------- recent files
@@ -818,9 +852,11 @@ void MDI::toolbarBefehl(const QString& schluessel) {
         info.exec();
     } else if (schluessel == QLatin1String("funktion")) {
         OeffneFunktionsFenster(QString(), true, true);
+    } else if (schluessel == QLatin1String("read")) {
+        LoggerLesen();
     }
-    // "diagram", "start", "stop", "read" and "clear" open the dialogs of the
-    // diagram and logger subsystems.
+    // "diagram", "start", "stop" and "clear" open the dialogs of the diagram
+    // and logger subsystems.
 }
 
 // ---------------------------------------------------------------- timer
