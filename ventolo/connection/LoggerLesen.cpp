@@ -103,8 +103,8 @@ LadeInfo LadeInfoBerechnen(const std::vector<LiveLoggerFenster*>& angehakt, bool
         info.okAktiv = true;
         const bool vorBereich = !alleDaten && StartVorBereich(felder, bereichAnfang);
         if (!vorBereich) {
-            info.text = QString::number(z.RestWerte) + QLatin1Char(' ') + LadeText(900) +
-                        QStringLiteral(", ") + LadeText(967) + QLatin1Char(' ') + LadezeitText(z.RestWerte);
+            info.text = MitAnzahl(z.RestWerte, 900) + QStringLiteral(", ") + LadeText(967) +
+                        QLatin1Char(' ') + LadezeitText(z.RestWerte);
         }
     } else {
         info.text = LadeText(gelistet > 1 && !alleDaten ? 732 : 720);

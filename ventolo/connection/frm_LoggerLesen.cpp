@@ -154,6 +154,9 @@ void frm_LoggerLesen::laden() {
             }
         }
         liste_ = LesbareLoggerFenster(kandidaten);
+        // Every listed logger starts ticked: the recordings the range
+        // pre-filling selects are the ones the list names.
+        ZeitbereichVorbelegen(liste_, SingleFile ? SF_FileIndex : -1);
     }
     Logger1->Clear();
     for (LiveLoggerFenster* f : liste_) {
