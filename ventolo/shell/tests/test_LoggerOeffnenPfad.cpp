@@ -327,4 +327,48 @@ TEST_F(LoggerOeffnenPfad, ReadingTwoLoggersAllDataAndThenARange) {
     }
 }
 
+// The recordings tab of the multi-recording logger: showing it reads the
+// list, a double click reads that recording into the data tab.
+TEST_F(LoggerOeffnenPfad, DoubleClickOnARecordingReadsIt) {
+    QTimer bediener;
+    QObject::connect(&bediener, &QTimer::timeout, [&] {
+        frm_LoggerOeffnen* d = frm_LoggerOeffnen::offen();
+        if (d == nullptr || !d->isVisible() ||
+            !d->findChild<QPushButton*>(QStringLiteral("btn_Ok"))->isEnabled()) {
+            return;
+        }
+        bediener.stop();
+        auto* liste = d->findChild<Logger*>(QStringLiteral("Logger1"));
+        for (int i = 0; i < d->liste().size(); ++i) {
+            liste->setItem(i + 1, d->liste()[i].adresse == 4);
+        }
+        d->findChild<QPushButton*>(QStringLiteral("btn_Ok"))->click();
+    });
+    bediener.start(50);
+    mdi->findChild<QAction*>(QStringLiteral("mnu_LOeffnen"))->trigger();
+    const QList<frm_Logger*> fenster = loggerFenster();
+    ASSERT_EQ(fenster.size(), 1);
+    frm_Logger* f = fenster.front();
+    meldungen.leeren();
+
+    auto* reiter = f->findChild<QTabWidget*>(QStringLiteral("Register"));
+    reiter->setCurrentIndex(1);
+    auto* liste = f->findChild<QTableWidget*>(QStringLiteral("grd_Aufzeichnungen"));
+    ASSERT_EQ(liste->rowCount(), 3) << "two finished recordings and the running one";
+    EXPECT_EQ(liste->item(0, 1)->text(), QStringLiteral("1440"));
+    EXPECT_EQ(liste->item(1, 1)->text(), QStringLiteral("336"));
+
+    emit liste->cellDoubleClicked(1, 0);
+    const LoggerDokument& d = f->dokument();
+    EXPECT_TRUE(meldungen.protokoll().empty())
+        << (meldungen.letzte() ? meldungen.letzte()->text.toStdString() : "");
+    EXPECT_EQ(d.P_Daten_Datensaetze(), 336);
+    EXPECT_EQ(d.Kopf().P_Daten_Zyklus, 600);
+    EXPECT_EQ(d.DatenAufzeichnung, 1);
+    EXPECT_EQ(reiter->currentIndex(), 2);
+    EXPECT_EQ(zelle(f, "grd_DatenInfo", 0, 1),
+              QStringLiteral("336 (") + LadeText(600) + QStringLiteral(" #02)"));
+    EXPECT_FALSE(beschaeftigt().LeseAktiv);
+}
+
 } // namespace
