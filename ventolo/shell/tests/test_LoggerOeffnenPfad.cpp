@@ -217,6 +217,9 @@ TEST_F(LoggerOeffnenPfad, ReadingTwoLoggersAllDataAndThenARange) {
             !d->findChild<QPushButton*>(QStringLiteral("btn_Ok"))->isEnabled()) {
             return;
         }
+        if (d->liste().size() < 3) {
+            return;
+        }
         bediener.stop();
         // The multi-recording logger (address 4) stays closed.
         auto* liste = d->findChild<Logger*>(QStringLiteral("Logger1"));
@@ -337,6 +340,10 @@ TEST_F(LoggerOeffnenPfad, DoubleClickOnARecordingReadsIt) {
             !d->findChild<QPushButton*>(QStringLiteral("btn_Ok"))->isEnabled()) {
             return;
         }
+        // The search must have found all three before the ticks are set.
+        if (d->liste().size() < 3) {
+            return;
+        }
         bediener.stop();
         auto* liste = d->findChild<Logger*>(QStringLiteral("Logger1"));
         for (int i = 0; i < d->liste().size(); ++i) {
@@ -347,7 +354,7 @@ TEST_F(LoggerOeffnenPfad, DoubleClickOnARecordingReadsIt) {
     bediener.start(50);
     mdi->findChild<QAction*>(QStringLiteral("mnu_LOeffnen"))->trigger();
     const QList<frm_Logger*> fenster = loggerFenster();
-    ASSERT_EQ(fenster.size(), 1);
+    ASSERT_EQ(fenster.size(), 1) << (meldungen.letzte() ? meldungen.letzte()->text.toStdString() : "");
     frm_Logger* f = fenster.front();
     meldungen.leeren();
 
