@@ -14,6 +14,7 @@ class DateiFensterHost;
 class DatenTabelle;
 class LiveLogger;
 class QAction;
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -46,6 +47,8 @@ public:
     QString titel() const override { return windowTitle(); }
     bool speichernUnter() override { return mnu_DSpeichernUnter_Click() == 0; }
     void menuesAktualisieren() override { CheckMenues(); }
+    int fensterIndex() const override { return MyIndex; }
+    void speicherLesen(double& start, double& stop) override;
     // The window is on a live logger that was identified and read.
     bool istLiveGeoeffnet() const { return liveGeoeffnet_ && !zeigtDatei(); }
 
@@ -106,6 +109,13 @@ public:
     // followed by CR LF.
     void LadeKommentarVorlage();
 
+    // Double click on a recording: reads that recording into the data tab
+    // (index 0 .. Info_LMA_Anzahl - 1).
+    void AufzeichnungLesen(int index);
+    // F5 on the recordings tab: reads the list of recordings again.
+    void AufzeichnungenNeuLesen();
+    QAction* mnu_LRead() const { return lesen_; }
+
     // Closes the window from program code (the automatic reading, a failed
     // poll); a user's close of an automatic-reading window is refused.
     void Entladen();
@@ -113,15 +123,15 @@ public:
 signals:
     // The document's state that menus and toolbar follow may have changed.
     void zustandGeaendert();
-    // The data part was filled anew (diagrams showing it follow).
+    // The Logger menu's "read": the main window's read dialog.
+    void LesenAngefordert();
+    // The data part was filled anew, from a file or the logger's memory:
+    // whoever shows series or diagrams of this window follows.
     void datenNeu();
     // The window closes (its slot is free from now on).
     void geschlossen(int slot);
     // "Create new diagram" of the Diagram menu.
     void neuesDiagrammAngefordert();
-    // A recording was double-clicked (index 0 .. Info_LMA_Anzahl - 1): the
-    // bus side of the window reads it into the document.
-    void AufzeichnungLesenAngefordert(int index);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -133,6 +143,9 @@ private:
     void baueMenues();
     void zeigeDatenInfo();
     void zeigeAufzeichnungen();
+    // After a reading that touched the data part: comment template, table,
+    // data tab, menus, and the news for derived series and diagrams.
+    void zeigeGeleseneDaten();
     void registerGewechselt(int tab);
     // Runs a File command unless the main window is busy; records the time of
     // the last user action.
@@ -151,6 +164,7 @@ private:
     QAction* export_;
     QAction* legenden_;
     QAction* neuesDiagramm_;
+    QAction* lesen_;
     QMenu* menueLogger_;
     QLabel* lbl_MyName_;
     QLabel* lbl_ID_;
@@ -173,6 +187,8 @@ private:
     QFrame* legende_[2];
     QPlainTextEdit* txb_Kommentar_;
     QLineEdit* vorlagePfad_;
+    QCheckBox* vorlageAutomatisch_;
+    QCheckBox* vorlageUeberschreiben_;
     QTableWidget* grd_Einstellungen_;
     QTableWidget* grd_Info_;
     QTableWidget* grd_Aufzeichnungen_;

@@ -34,6 +34,7 @@
 #include "base/frm_WaitProgress.h"
 #include "connection/Verbindung.h"
 #include "connection/frm_ConfigAnschluss.h"
+#include "connection/frm_LoggerLesen.h"
 #include "connection/frm_LoggerOeffnen.h"
 #include "connection/frm_Password.h"
 #include "diagrams/DiagrammReihe.h"
@@ -235,6 +236,14 @@ void MDI::baueMenues() {
     mnu_Logger = menuBar()->addMenu(QString());
     mnu_Logger->setObjectName(QStringLiteral("mnu_Logger"));
     connect(neu(mnu_Logger, "mnu_LOeffnen"), &QAction::triggered, this, &MDI::mnu_LOeffnen_Click);
+    QAction* lesen = neu(mnu_Logger, "mnu_LRead");
+    lesen->setVisible(false);
+    connect(lesen, &QAction::triggered, this, [this] {
+        if (!beschaeftigt().LeseAktiv) {
+            merkeAktivitaet();
+            LoggerLesen();
+        }
+    });
 
     mnu_Konfiguration = menuBar()->addMenu(QString());
     mnu_Konfiguration->setObjectName(QStringLiteral("mnu_Konfiguration"));
@@ -301,6 +310,11 @@ void MDI::setzeTexte() {
     findChild<QAction*>(QStringLiteral("mnu_DEnde"))->setText(LadeText(106));
     mnu_Logger->setTitle(LadeText(160));
     findChild<QAction*>(QStringLiteral("mnu_LOeffnen"))->setText(LadeText(161));
+    for (QAction* a : mnu_Logger->actions()) {
+        if (a->objectName() == QLatin1String("mnu_LRead")) {
+            a->setText(LadeText(162));
+        }
+    }
     mnu_Konfiguration->setTitle(LadeText(150));
     findChild<QAction*>(QStringLiteral("mnu_KSchnittstelle"))->setText(LadeText(151));
     findChild<QAction*>(QStringLiteral("mnu_KAutoread"))->setText(LadeText(153));
@@ -428,6 +442,7 @@ int MDI::OeffneLoggerFenster(const QString& caption, int adresse, bool automatis
     connect(f, &frm_Logger::datenNeu, this, [this, f] { LoggerDatenNeu(f->MyIndex); });
     connect(f, &frm_Logger::geschlossen, this, [this](int s) { DiagrammQuelleGeschlossen(QuelleLogger, s); });
     connect(f, &frm_Logger::neuesDiagrammAngefordert, this, &MDI::NeuesDiagramm);
+    connect(f, &frm_Logger::LesenAngefordert, this, &MDI::LoggerLesen);
     // A connection lives only as long as a window uses it: after a logger
     // window goes, the connection is checked (once the window is gone).
     connect(f, &QObject::destroyed, this, [this] {
@@ -575,6 +590,11 @@ void MDI::CheckMDIMenues() {
     taste("print")->setEnabled(drucken);
 
     taste("read")->setVisible(lesbar);
+    // The Logger menus' "read" (the main window's and each logger window's)
+    // follows the toolbar key.
+    for (QAction* a : findChildren<QAction*>(QStringLiteral("mnu_LRead"))) {
+        a->setVisible(lesbar);
+    }
     taste("start")->setVisible(live);
     taste("stop")->setVisible(stoppbar);
     taste("diagram")->setEnabled(diagrammFaehig);
@@ -684,9 +704,23 @@ void MDI::LoggerButtonsAus() {
 }
 
 void MDI::LoggerLesenSingleFile(int loggerIndex, int dateiIndex) {
-    // The read dialog in single-file mode joins here with the logger subsystem.
-    Q_UNUSED(loggerIndex);
-    Q_UNUSED(dateiIndex);
+    frm_LoggerLesen dialog(*this, this);
+    dialog.SingleFile = true;
+    dialog.SF_LoggerIndex = static_cast<std::int16_t>(loggerIndex);
+    dialog.SF_FileIndex = static_cast<std::int16_t>(dateiIndex);
+    dialog.laden();
+    if (!dialog.gelistet().empty()) {
+        dialog.btn_Ok_Click();
+    }
+    CheckMDIMenues();
+}
+
+void MDI::LoggerLesen() {
+    {
+        frm_LoggerLesen dialog(*this, this);
+        dialog.exec();
+    }
+    CheckMDIMenues();
 }
 
 // ---------------------------------------------------------------- recent files
@@ -853,9 +887,10 @@ void MDI::toolbarBefehl(const QString& schluessel) {
         OeffneFunktionsFenster(QString(), true, true);
     } else if (schluessel == QLatin1String("diagram")) {
         NeuesDiagramm();
+    } else if (schluessel == QLatin1String("read")) {
+        LoggerLesen();
     }
-    // "start", "stop", "read" and "clear" open the dialogs of the logger
-    // subsystem.
+    // "start", "stop" and "clear" open the dialogs of the logger subsystem.
 }
 
 // ---------------------------------------------------------------- timer

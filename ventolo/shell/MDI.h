@@ -47,6 +47,8 @@ public:
     // Reads one logger's memory into one file without asking (automatic
     // reading); the read dialog of the logger subsystem does the work.
     void LoggerLesenSingleFile(int loggerIndex, int dateiIndex);
+    // The read dialog (toolbar "read", the Logger menus' "read"), modal.
+    void LoggerLesen();
 
     int OeffneLoggerFenster(const QString& caption, int adresse, bool automatisch);
     int OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool neuAnlegen);
