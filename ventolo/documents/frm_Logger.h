@@ -12,6 +12,7 @@ class DateiFensterHost;
 class DatenTabelle;
 class LiveLogger;
 class QAction;
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -44,6 +45,7 @@ public:
     QString titel() const override { return windowTitle(); }
     bool speichernUnter() override { return mnu_DSpeichernUnter_Click() == 0; }
     void menuesAktualisieren() override { CheckMenues(); }
+    void einstellungenLesen() override;
     // The window is on a live logger that was identified and read.
     bool istLiveGeoeffnet() const { return liveGeoeffnet_ && !zeigtDatei(); }
 
@@ -93,6 +95,24 @@ public:
     void mnu_DExport_Click();
     void mnu_LLegenden_Click();
 
+    // ---- Recording control and the settings tab's switches ----
+    // What the logger keys of the main window and of every logger window
+    // offer, from the state of all open logger windows.
+    struct LoggerTasten {
+        bool live = false;      // a live logger is open: "start"
+        bool lesbar = false;    // one holds records or recordings: "read"
+        bool stoppbar = false;  // one records and is not halted: "stop"
+        bool loeschbar = false; // one is halted with data or keeps recordings: "clear"
+    };
+    static LoggerTasten LoggerTastenZustand();
+    // Shows the alarm hold, alarm reset, stop-key lock, sea-level
+    // correction and input configuration controls as the logger allows.
+    void ZeigeSchalter();
+    void chk_AlarmHalten_Click();
+    void chk_LoggerMitTastenStoppen_Click();
+    void chk_Altitude_Aktivieren_Click();
+    void btn_AlarmReset_Click();
+
     // "load template": the comment becomes the template file's fields, each
     // followed by CR LF.
     void LadeKommentarVorlage();
@@ -107,6 +127,11 @@ signals:
     // A recording was double-clicked (index 0 .. Info_LMA_Anzahl - 1): the
     // bus side of the window reads it into the document.
     void AufzeichnungLesenAngefordert(int index);
+    // The Logger menu's start, stop or read entry: the main window runs its
+    // command of that toolbar key ("start", "stop", "read").
+    void LoggerBefehlAngefordert(const QString& schluessel);
+    // btn_ConfigNormsignal: the main window shows the input configuration.
+    void NormsignalKonfigurationAngefordert();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -122,6 +147,10 @@ private:
     // Runs a File command unless the main window is busy; records the time of
     // the last user action.
     bool befehlErlaubt() const;
+    void baueLoggerBefehle();
+    void zeigeLoggerBefehle();
+    void baueSchalter(QWidget* tab, QLayout* layout);
+    void schalterGeklickt(QCheckBox* box, int flag);
 
     DateiFensterHost& dateien_;
     LoggerDokument dokument_;
@@ -160,6 +189,16 @@ private:
     QTableWidget* grd_Einstellungen_;
     QTableWidget* grd_Info_;
     QTableWidget* grd_Aufzeichnungen_;
+    QAction* mnu_LRead_ = nullptr;
+    QAction* mnu_LStartTrenner_ = nullptr;
+    QAction* mnu_LStart_ = nullptr;
+    QAction* mnu_LStop_ = nullptr;
+    QWidget* frm_Schalter_ = nullptr;
+    QCheckBox* chk_AlarmHalten_ = nullptr;
+    QPushButton* btn_AlarmReset_ = nullptr;
+    QCheckBox* chk_LoggerMitTastenStoppen_ = nullptr;
+    QCheckBox* chk_Altitude_Aktivieren_ = nullptr;
+    QPushButton* btn_ConfigNormsignal_ = nullptr;
     bool zeigt_ = false; // document being put on screen: edits are not the user's
     bool entladen_ = false;
 };

@@ -33,7 +33,10 @@
 #include "base/frm_WaitProgress.h"
 #include "connection/Verbindung.h"
 #include "connection/frm_ConfigAnschluss.h"
+#include "connection/frm_LoggerLoeschen.h"
 #include "connection/frm_LoggerOeffnen.h"
+#include "connection/frm_LoggerStarten.h"
+#include "connection/frm_LoggerStoppen.h"
 #include "connection/frm_Password.h"
 #include "diagrams/frm_Diagramm.h"
 #include "documents/frm_Logger.h"
@@ -227,6 +230,7 @@ void MDI::baueMenues() {
     mnu_Logger = menuBar()->addMenu(QString());
     mnu_Logger->setObjectName(QStringLiteral("mnu_Logger"));
     connect(neu(mnu_Logger, "mnu_LOeffnen"), &QAction::triggered, this, &MDI::mnu_LOeffnen_Click);
+    baueLoggerBefehle();
 
     mnu_Konfiguration = menuBar()->addMenu(QString());
     mnu_Konfiguration->setObjectName(QStringLiteral("mnu_Konfiguration"));
@@ -293,6 +297,9 @@ void MDI::setzeTexte() {
     findChild<QAction*>(QStringLiteral("mnu_DEnde"))->setText(LadeText(106));
     mnu_Logger->setTitle(LadeText(160));
     findChild<QAction*>(QStringLiteral("mnu_LOeffnen"))->setText(LadeText(161));
+    mnu_LStart->setText(LadeText(163));
+    mnu_LStop->setText(LadeText(164));
+    mnu_LLoeschen->setText(LadeText(602));
     mnu_Konfiguration->setTitle(LadeText(150));
     findChild<QAction*>(QStringLiteral("mnu_KSchnittstelle"))->setText(LadeText(151));
     findChild<QAction*>(QStringLiteral("mnu_KAutoread"))->setText(LadeText(153));
@@ -417,6 +424,7 @@ int MDI::OeffneLoggerFenster(const QString& caption, int adresse, bool automatis
     satz.MesswertZaehler = 0;
     auto* f = new frm_Logger(*dateiHost_);
     connect(f, &frm_Logger::zustandGeaendert, this, &MDI::CheckMDIMenues);
+    connect(f, &frm_Logger::LoggerBefehlAngefordert, this, &MDI::LoggerBefehl);
     // A connection lives only as long as a window uses it: after a logger
     // window goes, the connection is checked (once the window is gone).
     connect(f, &QObject::destroyed, this, [this] {
@@ -499,10 +507,6 @@ std::int16_t MDI::AktivesLoggerFenster() const {
 
 void MDI::CheckMDIMenues() {
     const auto& reg = fensterregister();
-    bool live = false;
-    bool lesbar = false;
-    bool stoppbar = false;
-    bool loeschbar = false;
     bool diagrammFaehig = false;
 
     for (int i = 1; i <= reg.logger.obereGrenze(); ++i) {
@@ -516,16 +520,6 @@ void MDI::CheckMDIMenues() {
         }
         if (reg.logger.satz(i).Quelladresse == DateiAdresse) {
             continue;
-        }
-        live = true;
-        if (d.P_Datensaetze > 0 || (d.Info_LoggerMehrfach && d.Info_LMA_Anzahl > 0)) {
-            lesbar = true;
-        }
-        if (d.LoggerAktiv && !d.P_LoggerHalted) {
-            stoppbar = true;
-        }
-        if (d.LoggerHasData() && d.P_LoggerHalted) {
-            loeschbar = true;
         }
     }
     for (int i = 1; i <= reg.funktionen.obereGrenze(); ++i) {
@@ -552,9 +546,7 @@ void MDI::CheckMDIMenues() {
     taste("save")->setEnabled(speichern);
     taste("print")->setEnabled(drucken);
 
-    taste("read")->setVisible(lesbar);
-    taste("start")->setVisible(live);
-    taste("stop")->setVisible(stoppbar);
+    zeigeLoggerTasten();
     taste("diagram")->setEnabled(diagrammFaehig);
 
     ohneFehler([&] {
@@ -583,10 +575,75 @@ void MDI::CheckMDIMenues() {
         }
     });
     ohneFehler([&] { AutoreadAnzeigeAktualisieren(); });
-    ohneFehler([&] {
-        taste("print")->setVisible(shell().DruckerVorhanden);
-        taste("clear")->setEnabled(loeschbar);
-    });
+    ohneFehler([&] { taste("print")->setVisible(shell().DruckerVorhanden); });
+}
+
+// ---------------------------------------------------------------- logger keys
+
+void MDI::baueLoggerBefehle() {
+    mnu_LStart = new QAction(this);
+    mnu_LStart->setObjectName(QStringLiteral("mnu_LStart"));
+    mnu_LStop = new QAction(this);
+    mnu_LStop->setObjectName(QStringLiteral("mnu_LStop"));
+    mnu_LLoeschen = new QAction(this);
+    mnu_LLoeschen->setObjectName(QStringLiteral("mnu_LLoeschen"));
+    mnu_Logger->addSeparator();
+    mnu_Logger->addActions({mnu_LStart, mnu_LStop, mnu_LLoeschen});
+    connect(mnu_LStart, &QAction::triggered, this, [this] { LoggerBefehl(QStringLiteral("start")); });
+    connect(mnu_LStop, &QAction::triggered, this, [this] { LoggerBefehl(QStringLiteral("stop")); });
+    connect(mnu_LLoeschen, &QAction::triggered, this, [this] { LoggerBefehl(QStringLiteral("clear")); });
+}
+
+void MDI::zeigeLoggerTasten() {
+    const frm_Logger::LoggerTasten t = frm_Logger::LoggerTastenZustand();
+    // Keys are written only when they change, so the toolbar does not flicker.
+    const auto sichtbar = [](QAction* a, bool wert) {
+        if (a->isVisible() != wert) {
+            a->setVisible(wert);
+        }
+    };
+    // While logger memory is read nothing else may use the bus.
+    const bool frei = !beschaeftigt().LeseAktiv;
+    sichtbar(taste("read"), t.lesbar);
+    sichtbar(taste("start"), t.live);
+    sichtbar(taste("stop"), t.stoppbar);
+    sichtbar(mnu_LStart, t.live);
+    sichtbar(mnu_LStop, t.stoppbar);
+    sichtbar(mnu_LLoeschen, t.live);
+    for (QAction* a : {taste("read"), taste("start"), taste("stop"), mnu_LStart, mnu_LStop}) {
+        a->setEnabled(frei);
+    }
+    taste("clear")->setEnabled(frei && t.loeschbar);
+    mnu_LLoeschen->setEnabled(frei && t.loeschbar);
+}
+
+void MDI::LoggerBefehl(const QString& schluessel) {
+    if (beschaeftigt().LeseAktiv) {
+        return;
+    }
+    merkeAktivitaet();
+    toolbarBefehl(schluessel);
+}
+
+void MDI::LoggerStarten() {
+    frm_LoggerStarten dialog(*this, this);
+    dialog.exec();
+    CheckMDIMenues();
+}
+
+void MDI::LoggerStoppen() {
+    frm_LoggerStoppen dialog(*this, this);
+    dialog.exec();
+    CheckMDIMenues();
+}
+
+void MDI::LoggerLoeschen() {
+    if (!frm_Logger::LoggerTastenZustand().loeschbar) {
+        return;
+    }
+    frm_LoggerLoeschen dialog(*this, this);
+    dialog.exec();
+    CheckMDIMenues();
 }
 
 bool MDI::LoggerOeffnenDialogAktiv() const {
@@ -818,9 +875,15 @@ void MDI::toolbarBefehl(const QString& schluessel) {
         info.exec();
     } else if (schluessel == QLatin1String("funktion")) {
         OeffneFunktionsFenster(QString(), true, true);
+    } else if (schluessel == QLatin1String("start")) {
+        LoggerStarten();
+    } else if (schluessel == QLatin1String("stop")) {
+        LoggerStoppen();
+    } else if (schluessel == QLatin1String("clear")) {
+        LoggerLoeschen();
     }
-    // "diagram", "start", "stop", "read" and "clear" open the dialogs of the
-    // diagram and logger subsystems.
+    // "diagram" and "read" open the dialogs of the diagram and memory-read
+    // subsystems.
 }
 
 // ---------------------------------------------------------------- timer
