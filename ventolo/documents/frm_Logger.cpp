@@ -569,7 +569,7 @@ void frm_Logger::CheckMenues() {
     const bool live = !dokument_.P_DatenDatei();
     legende_[0]->setVisible(legenden && dokument_.DatenGeladen && (!live || dokument_.LoggerHasData()));
     legende_[1]->setVisible(legenden && live);
-    zeigeLoggerBefehle();
+    ZeigeLoggerBefehle();
     auto& reg = fensterregister().logger;
     if (reg.belegt(MyIndex) && reg.fenster(MyIndex) == this) {
         reg.satz(MyIndex).Geaendert = dokument_.Geaendert;
@@ -903,10 +903,10 @@ void frm_Logger::baueLoggerBefehle() {
     befehl(mnu_LRead_, "read");
     befehl(mnu_LStart_, "start");
     befehl(mnu_LStop_, "stop");
-    zeigeLoggerBefehle();
+    ZeigeLoggerBefehle();
 }
 
-void frm_Logger::zeigeLoggerBefehle() {
+void frm_Logger::ZeigeLoggerBefehle() {
     const LoggerTasten t = LoggerTastenZustand();
     mnu_LRead_->setVisible(t.lesbar);
     mnu_LStartTrenner_->setVisible(t.live);

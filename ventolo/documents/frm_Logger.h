@@ -105,6 +105,9 @@ public:
         bool loeschbar = false; // one is halted with data or keeps recordings: "clear"
     };
     static LoggerTasten LoggerTastenZustand();
+    // The Logger menu's read, start and stop entries as the main window's
+    // keys show them (the main window calls it for every logger window).
+    void ZeigeLoggerBefehle();
     // Shows the alarm hold, alarm reset, stop-key lock, sea-level
     // correction and input configuration controls as the logger allows.
     void ZeigeSchalter();
@@ -148,7 +151,6 @@ private:
     // the last user action.
     bool befehlErlaubt() const;
     void baueLoggerBefehle();
-    void zeigeLoggerBefehle();
     void baueSchalter(QWidget* tab, QLayout* layout);
     void schalterGeklickt(QCheckBox* box, int flag);
 

@@ -615,6 +615,12 @@ void MDI::zeigeLoggerTasten() {
     }
     taste("clear")->setEnabled(frei && t.loeschbar);
     mnu_LLoeschen->setEnabled(frei && t.loeschbar);
+    // The logger windows' own Logger menus follow the same rules.
+    for (int i = 1; i <= fensterregister().logger.obereGrenze(); ++i) {
+        if (frm_Logger* f = loggerFenster(i)) {
+            f->ZeigeLoggerBefehle();
+        }
+    }
 }
 
 void MDI::LoggerBefehl(const QString& schluessel) {
