@@ -57,6 +57,8 @@ namespace {
 MDI* g_mdi = nullptr;
 
 constexpr int TimerIntervall = 400;
+// AktivesLoggerFenster when no live logger window is open.
+constexpr std::int16_t KeinLoggerFenster = 256;
 // The oldest library whose exports this program relies on.
 constexpr int MindestBibliotheksversion = 536;
 
@@ -596,6 +598,21 @@ void MDI::baueLoggerBefehle() {
 
 void MDI::zeigeLoggerTasten() {
     const frm_Logger::LoggerTasten t = frm_Logger::LoggerTastenZustand();
+    // The live poll runs while AktivesLoggerFenster names a live logger
+    // window: it follows the windows that open and close.
+    const auto& reg = fensterregister().logger;
+    const auto istLive = [&](int slot) {
+        return loggerFenster(slot) != nullptr && reg.satz(slot).Quelladresse != DateiAdresse;
+    };
+    if (!istLive(shell().AktivesLoggerFenster)) {
+        std::int16_t neu = KeinLoggerFenster;
+        for (int i = reg.obereGrenze(); i >= 1 && neu == KeinLoggerFenster; --i) {
+            if (istLive(i)) {
+                neu = static_cast<std::int16_t>(i);
+            }
+        }
+        shell().AktivesLoggerFenster = neu;
+    }
     // Keys are written only when they change, so the toolbar does not flicker.
     const auto sichtbar = [](QAction* a, bool wert) {
         if (a->isVisible() != wert) {
