@@ -942,8 +942,9 @@ void frm_Logger::baueSchalter(QWidget* tab, QLayout* layout) {
     connect(chk_Altitude_Aktivieren_, &QCheckBox::clicked, this, [this] { chk_Altitude_Aktivieren_Click(); });
     connect(btn_AlarmReset_, &QPushButton::clicked, this, [this] { btn_AlarmReset_Click(); });
     connect(btn_ConfigNormsignal_, &QPushButton::clicked, this, [this] {
-        verbindung().LetzteAktivitaet = JetztOle();
-        emit NormsignalKonfigurationAngefordert();
+        if (befehlErlaubt()) {
+            emit NormsignalKonfigurationAngefordert();
+        }
     });
     ZeigeSchalter();
 }
@@ -955,8 +956,7 @@ void frm_Logger::ZeigeSchalter() {
     btn_AlarmReset_->setVisible(live && s.AlarmHaltenMoeglich && s.AlarmHalten);
     chk_LoggerMitTastenStoppen_->setVisible(live && s.TastenSperreMoeglich);
     chk_Altitude_Aktivieren_->setVisible(live && s.HoehenKorrekturMoeglich);
-    btn_ConfigNormsignal_->setVisible(istLiveGeoeffnet() && live_->stand.NormsignalMoeglich &&
-                                      receivers(SIGNAL(NormsignalKonfigurationAngefordert())) > 0);
+    btn_ConfigNormsignal_->setVisible(istLiveGeoeffnet() && live_->stand.NormsignalMoeglich);
     chk_AlarmHalten_->setChecked(s.AlarmHalten);
     chk_LoggerMitTastenStoppen_->setChecked(s.TastenSperre);
     chk_Altitude_Aktivieren_->setChecked(s.HoehenKorrektur);

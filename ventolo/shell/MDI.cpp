@@ -31,8 +31,10 @@
 #include "base/Uhr.h"
 #include "base/Zeitzone.h"
 #include "base/frm_WaitProgress.h"
+#include "connection/NormsignalEingang.h"
 #include "connection/Verbindung.h"
 #include "connection/frm_ConfigAnschluss.h"
+#include "connection/frm_ConfigTLogg.h"
 #include "connection/frm_LoggerLoeschen.h"
 #include "connection/frm_LoggerOeffnen.h"
 #include "connection/frm_LoggerStarten.h"
@@ -427,6 +429,8 @@ int MDI::OeffneLoggerFenster(const QString& caption, int adresse, bool automatis
     auto* f = new frm_Logger(*dateiHost_);
     connect(f, &frm_Logger::zustandGeaendert, this, &MDI::CheckMDIMenues);
     connect(f, &frm_Logger::LoggerBefehlAngefordert, this, &MDI::LoggerBefehl);
+    connect(f, &frm_Logger::NormsignalKonfigurationAngefordert, this,
+            [this, f] { NormsignalKonfigurieren(f); });
     // A connection lives only as long as a window uses it: after a logger
     // window goes, the connection is checked (once the window is gone).
     connect(f, &QObject::destroyed, this, [this] {
@@ -667,6 +671,25 @@ void MDI::LoggerLoeschen() {
     frm_LoggerLoeschen dialog(*this, this);
     dialog.exec();
     CheckMDIMenues();
+}
+
+void MDI::NormsignalKonfigurieren(frm_Logger* f) {
+    NormsignalEingang eingabe;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool bereit = NormsignalVorbereiten(*f, eingabe);
+    QApplication::restoreOverrideCursor();
+    if (!bereit) {
+        return;
+    }
+    frm_ConfigTLogg dialog(eingabe, this);
+    dialog.exec();
+    if (eingabe.cfg_Changed) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        NormsignalNachlesen(*f);
+        QApplication::restoreOverrideCursor();
+        f->ZeigeGeraet();
+        f->ZeigeEinstellungen();
+    }
 }
 
 bool MDI::LoggerOeffnenDialogAktiv() const {

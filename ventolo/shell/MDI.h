@@ -124,6 +124,9 @@ private:
     void LoggerStarten();
     void LoggerStoppen();
     void LoggerLoeschen();
+    // btn_ConfigNormsignal of a logger window: the input configuration
+    // dialog, and the channels read again after a change.
+    void NormsignalKonfigurieren(frm_Logger* f);
 
     // Settings of the main window.
     void LeseEinstellungen();

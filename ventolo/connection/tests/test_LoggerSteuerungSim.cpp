@@ -9,6 +9,7 @@
 #include "connection/LoggerBefehle.h"
 #include "connection/LoggerStart.h"
 #include "connection/LoggerSteuerung.h"
+#include "connection/NormsignalEingang.h"
 
 #include "LiveLoggerSimHilfe.h"
 
@@ -399,6 +400,41 @@ TEST_F(LoggerSteuerungSim, TheStopDialogAsksAndStopsOnlyWhatStillRecords) {
     EXPECT_EQ(imLogger(11).state, 7);
     EXPECT_FALSE(ohneUhr.d.LoggerAktiv);
     EXPECT_TRUE(an(11, Befehl::ZustandSetzen).empty());
+}
+
+TEST_F(LoggerSteuerungSim, TheNormalisedSignalInputIsChangedAtOnceAndReadBack) {
+    starte("demo");
+    TestFenster& f = oeffne(4); // program 75
+    ASSERT_TRUE(f.l.stand.NormsignalMoeglich);
+    NormsignalEingang e;
+    ASSERT_TRUE(NormsignalVorbereiten(f, e));
+    EXPECT_EQ(e.cfg_Adresse, 4);
+    EXPECT_EQ(e.cfg_AnzDP, 2);
+    EXPECT_EQ(e.cfg_MessMin, -40.0);
+    EXPECT_EQ(e.cfg_MessMax, 85.0);
+    EXPECT_FALSE(e.cfg_Changed);
+
+    EXPECT_TRUE(NormsignalEinheitAendern(e, 10, QStringLiteral("Input")));
+    EXPECT_TRUE(e.cfg_Changed);
+    EXPECT_TRUE(NormsignalDezimalpunktAendern(e, 1, QStringLiteral("Input")));
+    // Below the measuring range: the logger keeps its lowest value and says so.
+    EXPECT_TRUE(NormsignalAnzeigeMinAendern(e, -100, QStringLiteral("Input")));
+    EXPECT_EQ(e.cfg_AnzMin, -40.0);
+    EXPECT_EQ(texte(), QStringList{LadeText(776)});
+
+    std::int32_t zahl = 0;
+    ASSERT_EQ(LeseEinheit(4, zahl), 0);
+    EXPECT_EQ(zahl, 10);
+    ASSERT_EQ(LeseDezimalpunkt(4, zahl), 0);
+    EXPECT_EQ(zahl, 1);
+    double wert = 0;
+    ASSERT_EQ(LeseAnzeigeMin(4, wert), 0);
+    EXPECT_EQ(wert, -40.0);
+
+    NormsignalNachlesen(f);
+    EXPECT_EQ(f.d.Kanal(1).EinheitCode, 10);
+    EXPECT_EQ(f.d.Kanal(1).DP, 1);
+    EXPECT_EQ(f.d.Kanal(1).Min, -40.0);
 }
 
 } // namespace
