@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 frm_LoggerLoeschen::frm_LoggerLoeschen(LoggerFensterHost& host, QWidget* parent)
     : QDialog(parent), host_(host), btn_Ok(new QPushButton(LadeText(200), this)),
@@ -57,9 +58,11 @@ void frm_LoggerLoeschen::showEvent(QShowEvent* event) {
 }
 
 void frm_LoggerLoeschen::btn_Ok_Click() {
+    // A window that closed meanwhile is left out.
+    const std::vector<LiveLoggerFenster*> offen = host_.liveLoggerFenster();
     std::vector<LiveLoggerFenster*> markiert;
     for (std::size_t i = 0; i < logger_.size(); ++i) {
-        if (chk_Logger[i]->isChecked()) {
+        if (chk_Logger[i]->isChecked() && std::find(offen.begin(), offen.end(), logger_[i]) != offen.end()) {
             markiert.push_back(logger_[i]);
         }
     }

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 // The lines that join the start time to its three options: the chosen
 // option's line in the window text colour, 3 pixels wide, the others grey
@@ -84,8 +85,8 @@ QLabel* nurLesen(const char* name, QWidget* eltern) {
 } // namespace
 
 frm_LoggerStarten::frm_LoggerStarten(LoggerFensterHost& host, QWidget* parent)
-    : QDialog(parent), logger_(host.liveLoggerFenster()), Logger1(new Logger(this)), lbl_at(new QLabel(this)),
-      txb_StartDate(new QLineEdit(this)), txb_StartTime(new QLineEdit(this)),
+    : QDialog(parent), host_(host), logger_(host.liveLoggerFenster()), Logger1(new Logger(this)),
+      lbl_at(new QLabel(this)), txb_StartDate(new QLineEdit(this)), txb_StartTime(new QLineEdit(this)),
       lbl_cLoggerTime(new QLabel(this)), lbl_LoggerDate(nurLesen("lbl_LoggerDate", this)),
       lbl_LoggerTime(nurLesen("lbl_LoggerTime", this)), frm_Cycle(new QGroupBox(this)),
       txb_CycleTime(new QLineEdit(frm_Cycle)), lbl_Zeitraum(new QLabel(frm_Cycle)),
@@ -228,9 +229,15 @@ void frm_LoggerStarten::StartTimer_Timer() {
 }
 
 void frm_LoggerStarten::btn_Ok_Click() {
+    // A window that closed meanwhile (its logger was lost) is left out.
+    const std::vector<LiveLoggerFenster*> offen = host_.liveLoggerFenster();
     std::vector<StartLogger> liste;
+    std::vector<int> zeilen;
     for (std::size_t i = 0; i < logger_.size(); ++i) {
-        liste.push_back({logger_[i], Logger1->Item(int(i) + 1)});
+        if (std::find(offen.begin(), offen.end(), logger_[i]) != offen.end()) {
+            liste.push_back({logger_[i], Logger1->Item(int(i) + 1)});
+            zeilen.push_back(int(i) + 1);
+        }
     }
     StartEingabe e;
     e.datum = txb_StartDate->text();
@@ -249,7 +256,7 @@ void frm_LoggerStarten::btn_Ok_Click() {
     QApplication::restoreOverrideCursor();
 
     for (std::size_t i = 0; i < liste.size(); ++i) {
-        Logger1->setItem(int(i) + 1, liste[i].markiert);
+        Logger1->setItem(zeilen[i], liste[i].markiert);
     }
     if (r.intervall > 0) {
         txb_CycleTime->setText(DauerText(r.intervall));

@@ -35,6 +35,7 @@ private:
     void zeigeZeitraum();
     void setzeStartAufJetzt();
 
+    LoggerFensterHost& host_;
     std::vector<LiveLoggerFenster*> logger_;
     Logger* Logger1;
     QLabel* lbl_at;

@@ -11,9 +11,10 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 frm_LoggerStoppen::frm_LoggerStoppen(LoggerFensterHost& host, QWidget* parent)
-    : QDialog(parent), Logger1(new Logger(this)), btn_Ok(new QPushButton(LadeText(200), this)),
+    : QDialog(parent), host_(host), Logger1(new Logger(this)), btn_Ok(new QPushButton(LadeText(200), this)),
       btn_Cancel(new QPushButton(LadeText(201), this)) {
     setObjectName(QStringLiteral("frm_LoggerStoppen"));
     setWindowTitle(LadeText(15));
@@ -55,9 +56,11 @@ frm_LoggerStoppen::~frm_LoggerStoppen() {
 }
 
 void frm_LoggerStoppen::btn_Ok_Click() {
+    // A window that closed meanwhile is left out.
+    const std::vector<LiveLoggerFenster*> offen = host_.liveLoggerFenster();
     std::vector<LiveLoggerFenster*> markiert;
     for (std::size_t i = 0; i < logger_.size(); ++i) {
-        if (Logger1->Item(int(i) + 1)) {
+        if (Logger1->Item(int(i) + 1) && std::find(offen.begin(), offen.end(), logger_[i]) != offen.end()) {
             markiert.push_back(logger_[i]);
         }
     }

@@ -21,6 +21,7 @@ public:
     const std::vector<LiveLoggerFenster*>& logger() const { return logger_; }
 
 private:
+    LoggerFensterHost& host_;
     std::vector<LiveLoggerFenster*> logger_;
     bool einziger_ = false; // the only live logger is the one listed
     Logger* Logger1;

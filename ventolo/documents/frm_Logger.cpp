@@ -881,7 +881,7 @@ frm_Logger::LoggerTasten frm_Logger::LoggerTastenZustand() {
         const bool aufzeichnungen = d.Info_LoggerMehrfach && d.Info_LMA_Anzahl > 0;
         t.lesbar = t.lesbar || d.P_Datensaetze > 0 || aufzeichnungen;
         t.stoppbar = t.stoppbar || (d.LoggerAktiv && !d.P_LoggerHalted);
-        t.loeschbar = t.loeschbar || (d.LoggerHasData() && d.P_LoggerHalted) || aufzeichnungen;
+        t.loeschbar = t.loeschbar || (d.LoggerHasData() && d.P_LoggerHalted);
     }
     return t;
 }

@@ -103,7 +103,7 @@ public:
         bool live = false;      // a live logger is open: "start"
         bool lesbar = false;    // one holds records or recordings: "read"
         bool stoppbar = false;  // one records and is not halted: "stop"
-        bool loeschbar = false; // one is halted with data or keeps recordings: "clear"
+        bool loeschbar = false; // one is halted with data: "clear"
     };
     static LoggerTasten LoggerTastenZustand();
     // The Logger menu's read, start and stop entries as the main window's

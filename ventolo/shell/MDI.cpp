@@ -665,7 +665,14 @@ void MDI::LoggerStoppen() {
 }
 
 void MDI::LoggerLoeschen() {
-    if (!frm_Logger::LoggerTastenZustand().loeschbar) {
+    // Only a logger that holds data and stopped, or one that keeps several
+    // recordings, has something to clear.
+    bool etwas = false;
+    for (LiveLoggerFenster* f : liveLoggerFenster()) {
+        const LoggerDokument& d = f->dokument();
+        etwas = etwas || (d.LoggerHasData() && d.P_LoggerHalted) || d.Info_LoggerMehrfach;
+    }
+    if (!etwas) {
         return;
     }
     frm_LoggerLoeschen dialog(*this, this);

@@ -195,11 +195,13 @@ TEST_F(LoggerStartenStoppen, LoggerKeysFollowTheWindowsAndRestWhileMemoryIsRead)
     EXPECT_FALSE(taste("clear")->isEnabled());
     EXPECT_FALSE(taste("mnu_LStart")->isVisible());
 
-    // The demo logger at 4 keeps several recordings: it can be cleared.
+    // A recording logger can be started and stopped; it is cleared only once halted.
     ASSERT_TRUE(mdi->oeffneLiveLoggerFenster(QStringLiteral("Transport"), 4));
     EXPECT_TRUE(taste("start")->isVisible());
-    EXPECT_TRUE(taste("clear")->isEnabled());
-    EXPECT_TRUE(taste("mnu_LLoeschen")->isEnabled());
+    EXPECT_TRUE(taste("stop")->isVisible());
+    EXPECT_TRUE(taste("mnu_LStop")->isVisible());
+    EXPECT_FALSE(taste("clear")->isEnabled());
+    EXPECT_FALSE(taste("mnu_LLoeschen")->isEnabled());
 
     beschaeftigt().LeseAktiv = true;
     mdi->CheckMDIMenues();
