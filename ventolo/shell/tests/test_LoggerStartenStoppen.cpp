@@ -10,6 +10,7 @@
 #include "base/TextHilfen.h"
 #include "base/Texte.h"
 #include "choicectl/Logger.h"
+#include "connection/frm_LoggerLoeschen.h"
 #include "connection/frm_LoggerStarten.h"
 #include "connection/frm_LoggerStoppen.h"
 #include "documents/frm_Logger.h"
@@ -211,6 +212,23 @@ TEST_F(LoggerStartenStoppen, LoggerKeysFollowTheWindowsAndRestWhileMemoryIsRead)
     beschaeftigt().LeseAktiv = false;
     mdi->CheckMDIMenues();
     EXPECT_TRUE(taste("start")->isEnabled());
+}
+
+TEST_F(LoggerStartenStoppen, TheClearDialogWithOneLoggerOnlyAsksAndCancelKeepsTheData) {
+    ASSERT_TRUE(mdi->oeffneLiveLoggerFenster(QStringLiteral("Lager"), 1));
+    const auto vorher = imLogger(1);
+    frm_LoggerLoeschen dialog(*mdi, mdi.get());
+    ASSERT_EQ(dialog.logger().size(), 1u);
+    meldungen.antworte(Meldungen::AntwortAbbrechen);
+    // One live logger: OK is pressed as soon as the dialog shows.
+    dialog.exec();
+    ASSERT_EQ(meldungen.meldungenNur().size(), 1u);
+    EXPECT_EQ(meldungen.meldungenNur()[0].text, LadeText(603));
+    EXPECT_EQ(meldungen.meldungenNur()[0].knoepfe, Meldungen::OkAbbrechen);
+    const auto s = imLogger(1);
+    EXPECT_EQ(s.state, 1);
+    EXPECT_EQ(s.recordings, vorher.recordings);
+    EXPECT_GE(s.storedValues, vorher.storedValues);
 }
 
 } // namespace
