@@ -10,6 +10,7 @@
 #include "base/TextHilfen.h"
 #include "base/Texte.h"
 #include "choicectl/Logger.h"
+#include "connection/LoggerStart.h"
 #include "connection/frm_LoggerLoeschen.h"
 #include "connection/frm_LoggerStarten.h"
 #include "connection/frm_LoggerStoppen.h"
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
@@ -229,6 +231,28 @@ TEST_F(LoggerStartenStoppen, TheClearDialogWithOneLoggerOnlyAsksAndCancelKeepsTh
     EXPECT_EQ(s.state, 1);
     EXPECT_EQ(s.recordings, vorher.recordings);
     EXPECT_GE(s.storedValues, vorher.storedValues);
+}
+
+TEST_F(LoggerStartenStoppen, APassedStartTimeMovesOnUntilTheUserTypesOne) {
+    ASSERT_TRUE(mdi->oeffneLiveLoggerFenster(QStringLiteral("Kuehlraum"), 3));
+    frm_LoggerStarten dialog(*mdi, mdi.get());
+    auto* datum = dialog.findChild<QLineEdit*>(QStringLiteral("txb_StartDate"));
+    auto* zeit = dialog.findChild<QLineEdit*>(QStringLiteral("txb_StartTime"));
+    // One logger: no list; the external start is offered for it.
+    EXPECT_FALSE(dialog.findChild<Logger*>(QStringLiteral("Logger1"))->isVisibleTo(&dialog));
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("opt_Start_2"))->isVisibleTo(&dialog));
+
+    const double gestern = JetztAufMinute() - 1.0;
+    datum->setText(DatumText(gestern));
+    dialog.StartTimer_Timer();
+    // The current minute (a minute may have begun meanwhile).
+    EXPECT_NEAR(DatumZeitAusFeldern(zeit->text(), datum->text()), JetztAufMinute(), 1.5 / 1440);
+
+    // What the user typed stays, even in the past.
+    datum->clear();
+    QTest::keyClicks(datum, DatumText(gestern));
+    dialog.StartTimer_Timer();
+    EXPECT_EQ(datum->text(), DatumText(gestern));
 }
 
 } // namespace
