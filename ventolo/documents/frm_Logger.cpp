@@ -11,6 +11,7 @@
 #include "base/frm_WaitProgress.h"
 #include "connection/LiveLogger.h"
 #include "connection/LoggerLesen.h"
+#include "connection/LoggerSteuerung.h"
 #include "connection/Speicherlesen.h"
 #include "documents/DateiOperationen.h"
 #include "documents/DatenTabelle.h"
@@ -234,8 +235,6 @@ void frm_Logger::baueMenues() {
     drucken_ = aktion(this, "mnu_DDrucken", LadeText(107));
     export_ = aktion(this, "mnu_DExport", LadeText(109));
     legenden_ = aktion(this, "mnu_LLegenden", LadeText(165));
-    lesen_ = aktion(this, "mnu_LRead", LadeText(162));
-    lesen_->setVisible(false);
     legenden_->setCheckable(true);
     speichern_->setEnabled(false);
     speichernUnter_->setEnabled(false);
@@ -261,11 +260,6 @@ void frm_Logger::baueMenues() {
     connect(drucken_, &QAction::triggered, this, [this] { mnu_DDrucken_Click(); });
     connect(export_, &QAction::triggered, this, [this] { mnu_DExport_Click(); });
     connect(legenden_, &QAction::triggered, this, [this] { mnu_LLegenden_Click(); });
-    connect(lesen_, &QAction::triggered, this, [this] {
-        if (befehlErlaubt()) {
-            emit LesenAngefordert();
-        }
-    });
 
     // The File menu with the recent files, which the main window keeps
     // current in every child window by their names.
@@ -297,8 +291,7 @@ void frm_Logger::baueMenues() {
 
     menueLogger_ = leiste->addMenu(LadeText(160));
     menueLogger_->setObjectName(QStringLiteral("mnu_Logger"));
-    menueLogger_->addAction(lesen_);
-    menueLogger_->addSeparator();
+    baueLoggerBefehle();
     menueLogger_->addAction(legenden_);
 
     auto* diagramm = leiste->addMenu(LadeText(180));
@@ -480,6 +473,7 @@ void frm_Logger::baueOberflaeche() {
     auto* le = new QVBoxLayout(einstellungen);
     grd_Einstellungen_ = gitter("grd_Einstellungen", einstellungen);
     le->addWidget(grd_Einstellungen_, 1);
+    baueSchalter(einstellungen, le);
     legende_[1] = legendeEinstellungen(einstellungen);
     le->addWidget(legende_[1]);
     register_->addTab(einstellungen, LadeText(857));
@@ -680,6 +674,7 @@ void frm_Logger::CheckMenues() {
     const bool live = !dokument_.P_DatenDatei();
     legende_[0]->setVisible(legenden && dokument_.DatenGeladen && (!live || dokument_.LoggerHasData()));
     legende_[1]->setVisible(legenden && live);
+    ZeigeLoggerBefehle();
     auto& reg = fensterregister().logger;
     if (reg.belegt(MyIndex) && reg.fenster(MyIndex) == this) {
         reg.satz(MyIndex).Geaendert = dokument_.Geaendert;
@@ -856,6 +851,9 @@ void frm_Logger::registerGewechselt(int tab) {
             AufzeichnungenNeuLesen();
         }
         zeigeAufzeichnungen();
+    }
+    if (tab == TabEinstellungen && liveGeoeffnet_ && !live_->schalter.gelesen) {
+        einstellungenLesen();
     }
     // The extended information is read once, when the info tab is first shown.
     if (tab == TabInfo && liveGeoeffnet_ && !live_->stand.ErweitertGelesen) {
@@ -1100,4 +1098,151 @@ void frm_Logger::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     emit geschlossen(MyIndex);
+}
+
+// ---- Recording control and the settings tab's switches ------------------------
+
+frm_Logger::LoggerTasten frm_Logger::LoggerTastenZustand() {
+    LoggerTasten t;
+    const auto& reg = fensterregister().logger;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        auto* f = reg.belegt(i) ? qobject_cast<frm_Logger*>(reg.fenster(i)) : nullptr;
+        if (f == nullptr || reg.satz(i).Quelladresse == DateiAdresse) {
+            continue;
+        }
+        const LoggerDokument& d = f->dokument();
+        t.live = true;
+        const bool aufzeichnungen = d.Info_LoggerMehrfach && d.Info_LMA_Anzahl > 0;
+        t.lesbar = t.lesbar || d.P_Datensaetze > 0 || aufzeichnungen;
+        t.stoppbar = t.stoppbar || (d.LoggerAktiv && !d.P_LoggerHalted);
+        t.loeschbar = t.loeschbar || (d.LoggerHasData() && d.P_LoggerHalted);
+    }
+    return t;
+}
+
+void frm_Logger::baueLoggerBefehle() {
+    mnu_LRead_ = aktion(this, "mnu_LRead", LadeText(162));
+    mnu_LStart_ = aktion(this, "mnu_LStart", LadeText(163));
+    mnu_LStop_ = aktion(this, "mnu_LStop", LadeText(164));
+    menueLogger_->addAction(mnu_LRead_);
+    mnu_LStartTrenner_ = menueLogger_->addSeparator();
+    mnu_LStartTrenner_->setObjectName(QStringLiteral("mnu_LStartTrenner"));
+    menueLogger_->addActions({mnu_LStart_, mnu_LStop_});
+    menueLogger_->addSeparator();
+    const auto befehl = [this](QAction* a, const char* schluessel) {
+        connect(a, &QAction::triggered, this, [this, schluessel] {
+            if (befehlErlaubt()) {
+                emit LoggerBefehlAngefordert(QString::fromLatin1(schluessel));
+            }
+        });
+    };
+    befehl(mnu_LRead_, "read");
+    befehl(mnu_LStart_, "start");
+    befehl(mnu_LStop_, "stop");
+    ZeigeLoggerBefehle();
+}
+
+void frm_Logger::ZeigeLoggerBefehle() {
+    const LoggerTasten t = LoggerTastenZustand();
+    mnu_LRead_->setVisible(t.lesbar);
+    mnu_LStartTrenner_->setVisible(t.live);
+    mnu_LStart_->setVisible(t.live);
+    mnu_LStop_->setVisible(t.stoppbar);
+}
+
+void frm_Logger::baueSchalter(QWidget* tab, QLayout* layout) {
+    frm_Schalter_ = new QWidget(tab);
+    frm_Schalter_->setObjectName(QStringLiteral("frm_Schalter"));
+    auto* l = new QGridLayout(frm_Schalter_);
+    l->setContentsMargins(0, 0, 0, 0);
+    chk_AlarmHalten_ = new QCheckBox(LadeText(228), frm_Schalter_);
+    chk_AlarmHalten_->setObjectName(QStringLiteral("chk_AlarmHalten"));
+    btn_AlarmReset_ = new QPushButton(LadeText(229), frm_Schalter_);
+    btn_AlarmReset_->setObjectName(QStringLiteral("btn_AlarmReset"));
+    chk_LoggerMitTastenStoppen_ = new QCheckBox(LadeText(231), frm_Schalter_);
+    chk_LoggerMitTastenStoppen_->setObjectName(QStringLiteral("chk_LoggerMitTastenStoppen"));
+    chk_Altitude_Aktivieren_ = new QCheckBox(LadeText(232), frm_Schalter_);
+    chk_Altitude_Aktivieren_->setObjectName(QStringLiteral("chk_Altitude_Aktivieren"));
+    btn_ConfigNormsignal_ = new QPushButton(LadeText(233), frm_Schalter_);
+    btn_ConfigNormsignal_->setObjectName(QStringLiteral("btn_ConfigNormsignal"));
+    l->addWidget(chk_AlarmHalten_, 0, 0);
+    l->addWidget(btn_AlarmReset_, 0, 1);
+    l->addWidget(chk_LoggerMitTastenStoppen_, 1, 0, 1, 2);
+    l->addWidget(chk_Altitude_Aktivieren_, 2, 0, 1, 2);
+    l->addWidget(btn_ConfigNormsignal_, 3, 0, 1, 2, Qt::AlignLeft);
+    l->setColumnStretch(2, 1);
+    layout->addWidget(frm_Schalter_);
+    connect(chk_AlarmHalten_, &QCheckBox::clicked, this, [this] { chk_AlarmHalten_Click(); });
+    connect(chk_LoggerMitTastenStoppen_, &QCheckBox::clicked, this,
+            [this] { chk_LoggerMitTastenStoppen_Click(); });
+    connect(chk_Altitude_Aktivieren_, &QCheckBox::clicked, this, [this] { chk_Altitude_Aktivieren_Click(); });
+    connect(btn_AlarmReset_, &QPushButton::clicked, this, [this] { btn_AlarmReset_Click(); });
+    connect(btn_ConfigNormsignal_, &QPushButton::clicked, this, [this] {
+        if (befehlErlaubt()) {
+            emit NormsignalKonfigurationAngefordert();
+        }
+    });
+    ZeigeSchalter();
+}
+
+void frm_Logger::ZeigeSchalter() {
+    const GeraeteSchalter& s = live_->schalter;
+    const bool live = istLiveGeoeffnet() && s.gelesen;
+    chk_AlarmHalten_->setVisible(live && s.AlarmHaltenMoeglich);
+    btn_AlarmReset_->setVisible(live && s.AlarmHaltenMoeglich && s.AlarmHalten);
+    chk_LoggerMitTastenStoppen_->setVisible(live && s.TastenSperreMoeglich);
+    chk_Altitude_Aktivieren_->setVisible(live && s.HoehenKorrekturMoeglich);
+    btn_ConfigNormsignal_->setVisible(istLiveGeoeffnet() && live_->stand.NormsignalMoeglich);
+    chk_AlarmHalten_->setChecked(s.AlarmHalten);
+    chk_LoggerMitTastenStoppen_->setChecked(s.TastenSperre);
+    chk_Altitude_Aktivieren_->setChecked(s.HoehenKorrektur);
+}
+
+void frm_Logger::einstellungenLesen() {
+    if (!istLiveGeoeffnet()) {
+        return;
+    }
+    live_->titel = windowTitle();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LeseGeraeteSchalter(*this);
+    QApplication::restoreOverrideCursor();
+    ZeigeGeraet();
+    ZeigeSchalter();
+}
+
+void frm_Logger::schalterGeklickt(QCheckBox* box, int flag) {
+    verbindung().LetzteAktivitaet = JetztOle();
+    if (!befehlErlaubt()) {
+        ZeigeSchalter();
+        return;
+    }
+    live_->titel = windowTitle();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SchalterAendern(*this, static_cast<KonfigFlag>(flag), box->isChecked());
+    QApplication::restoreOverrideCursor();
+    // The boxes show what the logger holds, whatever was clicked.
+    ZeigeGeraet();
+    ZeigeSchalter();
+}
+
+void frm_Logger::chk_AlarmHalten_Click() {
+    schalterGeklickt(chk_AlarmHalten_, static_cast<int>(KonfigFlag::AlarmHalten));
+}
+
+void frm_Logger::chk_LoggerMitTastenStoppen_Click() {
+    schalterGeklickt(chk_LoggerMitTastenStoppen_, static_cast<int>(KonfigFlag::TastenStoppGesperrt));
+}
+
+void frm_Logger::chk_Altitude_Aktivieren_Click() {
+    schalterGeklickt(chk_Altitude_Aktivieren_, static_cast<int>(KonfigFlag::Hoehenkorrektur));
+}
+
+void frm_Logger::btn_AlarmReset_Click() {
+    if (!befehlErlaubt()) {
+        return;
+    }
+    live_->titel = windowTitle();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    AlarmZuruecksetzen(*this);
+    QApplication::restoreOverrideCursor();
 }
