@@ -446,16 +446,38 @@ int MDI::OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool 
     satz.Bearbeitbar = bearbeitbar;
     satz.NeuAnlegen = neuAnlegen;
     satz.Geaendert = true;
-    auto* f = new frm_Funktion();
+    auto* f = new frm_Funktion(*dateiHost_);
+    connect(f, &frm_Funktion::zustandGeaendert, this, &MDI::CheckMDIMenues);
+    connect(f, &QObject::destroyed, this, [this] {
+        if (g_mdi == this) {
+            QTimer::singleShot(0, this, &MDI::CheckMDIMenues);
+        }
+    });
     f->Filename = filename;
     f->MyIndex = slot;
     f->setWindowTitle(filename.isEmpty() ? LadeText(30) + QLatin1Char(' ') + QString::number(slot)
                                          : filename);
-    f->MyName = f->windowTitle();
+    f->setzeMyName(f->windowTitle());
     f->setProperty("Tag", QString::number(slot));
     reg.setzeFenster(slot, f);
-    zeigeKind(f);
+    QMdiSubWindow* sub = zeigeKind(f);
+    if (!sub->isMaximized() && !sub->isMinimized()) {
+        sub->resize(std::max(sub->width(), TwipsZuPixel(3500)), sub->height());
+    }
+    f->CheckMenues();
+    if (neuAnlegen) {
+        f->Anlegen();
+    }
     return slot;
+}
+
+void MDI::LoggerDatenNeu(int slot) {
+    const auto& reg = fensterregister().funktionen;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        if (frm_Funktion* f = funktionsFenster(i)) {
+            f->QuellfensterNeuGelesen(slot);
+        }
+    }
 }
 
 int MDI::OeffneDiagrammFenster(const QString& titel) {
@@ -545,7 +567,7 @@ void MDI::CheckMDIMenues() {
     } else if (auto* fu = qobject_cast<frm_Funktion*>(aktiv);
                fu != nullptr && reg.funktionen.belegt(fu->MyIndex)) {
         speichern = fu->mnu_DSpeichern()->isEnabled();
-        drucken = fu->P_Daten_Datensaetze > 0;
+        drucken = fu->P_Daten_Datensaetze() > 0;
     } else if (qobject_cast<frm_Diagramm*>(aktiv) != nullptr) {
         drucken = true;
     }
@@ -1027,11 +1049,11 @@ void MDI::closeEvent(QCloseEvent* event) {
     auto schliesse = [](QObject* fenster) {
         if (auto* w = qobject_cast<QWidget*>(fenster)) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-                sub->close();
-            } else {
-                w->close();
+                return sub->close();
             }
+            return w->close();
         }
+        return true;
     };
     auto& reg = fensterregister();
     for (int i = 1; i <= reg.diagramme.obereGrenze(); ++i) {
@@ -1041,10 +1063,13 @@ void MDI::closeEvent(QCloseEvent* event) {
         }
     }
     for (int i = 1; i <= reg.funktionen.obereGrenze(); ++i) {
-        if (reg.funktionen.belegt(i)) {
-            schliesse(reg.funktionen.fenster(i));
-            reg.funktionen.freigeben(i);
+        // A function window whose user cancels its save question keeps the
+        // program open, as a logger window does.
+        if (reg.funktionen.belegt(i) && !schliesse(reg.funktionen.fenster(i))) {
+            event->ignore();
+            return;
         }
+        reg.funktionen.freigeben(i);
     }
     for (int i = 1; i <= reg.logger.obereGrenze(); ++i) {
         if (reg.logger.belegt(i)) {

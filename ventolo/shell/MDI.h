@@ -80,6 +80,9 @@ public:
 public slots:
     // One tick of the 400 ms timer.
     void Timer1_Timer();
+    // The data of logger window `slot` were read anew: the function windows
+    // it feeds compute their series again.
+    void LoggerDatenNeu(int slot);
 
 signals:
     // A data file is to be opened (command line, second start, recent file);
