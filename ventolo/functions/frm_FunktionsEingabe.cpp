@@ -129,19 +129,18 @@ void frm_FunktionsEingabe::FunktionZeigen() {
         nameGetippt_ = false;
     }
 
-    while (QLayoutItem* item = quellenLayout_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->deleteLater();
-        } else if (QLayout* l = item->layout()) {
-            while (QLayoutItem* inner = l->takeAt(0)) {
-                if (inner->widget() != nullptr) {
-                    inner->widget()->deleteLater();
-                }
-                delete inner;
+    // The old pickers and boxes go at once, so that nothing finds them by name.
+    const auto leeren = [](QLayout* layout, const auto& selbst) -> void {
+        while (layout->count() > 0) {
+            QLayoutItem* item = layout->takeAt(0);
+            if (QLayout* innen = item->layout()) {
+                selbst(innen, selbst);
             }
+            delete item->widget();
+            delete item;
         }
-        delete item;
-    }
+    };
+    leeren(quellenLayout_, leeren);
     kurven_.clear();
     konstanten_.clear();
 
