@@ -209,6 +209,23 @@ protected:
         meldungen.waehleDatei(pfad);
         mdi->findChild<QAction*>(QStringLiteral("mnu_DOeffnen"))->trigger();
     }
+    // A logger file open in window 1 and a function window with its dew point.
+    frm_Funktion* fensterMitTaupunkt() {
+        const QString loggerPfad = ordner.filePath(QStringLiteral("klima.pv1"));
+        QFile datei(loggerPfad);
+        EXPECT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(LoggerDatenBytes(klimaDokument(), AnsiCodepage::Windows1252));
+        datei.close();
+        oeffne(loggerPfad);
+        eingabe(FunktionTaupunkt, {1, 2}, {});
+        mdi->findChild<QAction*>(QStringLiteral("funktion"))->trigger();
+        frm_Funktion* f = funktionsFenster();
+        EXPECT_NE(f, nullptr);
+        EXPECT_EQ(f == nullptr ? 0 : f->P_Daten_Serien(), 1);
+        return f;
+    }
+    static bool schliesse(QWidget* f) { return qobject_cast<QMdiSubWindow*>(f->parentWidget())->close(); }
+
     // Lets the windows that unload themselves go.
     static void abarbeiten() {
         QApplication::processEvents();
@@ -361,6 +378,98 @@ TEST_F(FunktionsFensterTest, CancellingTheFirstFunctionLeavesNoWindow) {
     abarbeiten();
     EXPECT_EQ(funktionsFenster(), nullptr);
     EXPECT_FALSE(fensterregister().funktionen.irgendeinBelegt());
+}
+
+TEST_F(FunktionsFensterTest, ClosingAModifiedWindowAsksAndYesSavesInPlace) {
+    frm_Funktion* f = fensterMitTaupunkt();
+    ASSERT_NE(f, nullptr);
+    const QString pfad = ordner.filePath(QStringLiteral("taupunkt.pv1"));
+    meldungen.waehleDatei(pfad);
+    ASSERT_EQ(f->mnu_DSpeichernUnter_Click(), 0);
+    meldungen.gibEin(QStringLiteral("Neuer Name"));
+    f->mnu_FUmbenennen_Click();
+    ASSERT_TRUE(f->Geaendert());
+    meldungen.leeren();
+
+    meldungen.antworte(Meldungen::AntwortAbbrechen);
+    EXPECT_FALSE(schliesse(f));
+    ASSERT_EQ(meldungen.meldungenNur().size(), 1u);
+    EXPECT_EQ(meldungen.meldungenNur()[0].text, LadeText(722));
+    EXPECT_EQ(meldungen.meldungenNur()[0].titel, pfad);
+
+    // Yes writes to the window's file without a file dialog.
+    meldungen.antworte(Meldungen::AntwortJa);
+    EXPECT_TRUE(schliesse(f));
+    EXPECT_TRUE(meldungen.allesVerbraucht());
+    FunktionsDatei zurueck;
+    ASSERT_TRUE(FunktionsDateiLesen(pfad, zurueck));
+    EXPECT_EQ(zurueck.name, QStringLiteral("Neuer Name"));
+    abarbeiten();
+    EXPECT_FALSE(fensterregister().funktionen.irgendeinBelegt());
+}
+
+TEST_F(FunktionsFensterTest, ANewReadOfTheSourceRecomputesOverItsNewRecords) {
+    frm_Funktion* f = fensterMitTaupunkt();
+    ASSERT_NE(f, nullptr);
+    frm_Logger* logger = mdi->loggerFenster(1);
+    LoggerDokument& d = logger->dokument();
+    DatenKopf k = d.Kopf();
+    k.P_Daten_Datensaetze = N + 10;
+    d.setzeDatenKopf(k);
+    d.DatenRedimensionieren(k);
+    for (std::int32_t j = 1; j <= N + 10; ++j) {
+        d.setzeT(j, k.DatenStart + (j - 1) * 600.0 / 86400.0);
+        d.setzeY(1, j, 80.0);
+        d.setzeY(2, j, 25.0);
+    }
+    d.DatenGeladen = true;
+
+    mdi->LoggerDatenNeu(1);
+    EXPECT_EQ(f->P_Daten_Datensaetze(), N + 10);
+    EXPECT_EQ(f->findChild<QTableView*>(QStringLiteral("grd_Daten"))->model()->rowCount(), N + 10);
+    EXPECT_EQ(zelle(f, N + 9, 3), FunktionsWertText(RundeWert(Taupunkt(80.0, 25.0), 1), 1));
+    EXPECT_EQ(zelle(f, N + 9, 2), zelle(logger, N + 9, 2));
+
+    // Another logger window's new data leave the series alone.
+    const QString vorher = zelle(f, 0, 3);
+    d.setzeY(1, 1, 30.0);
+    const QString zweite = ordner.filePath(QStringLiteral("zweite.pv1"));
+    ASSERT_TRUE(QFile::copy(ordner.filePath(QStringLiteral("klima.pv1")), zweite));
+    oeffne(zweite);
+    ASSERT_NE(mdi->loggerFenster(2), nullptr);
+    EXPECT_EQ(zelle(f, 0, 3), vorher);
+    mdi->LoggerDatenNeu(1);
+    EXPECT_NE(zelle(f, 0, 3), vorher);
+}
+
+TEST_F(FunktionsFensterTest, AClosedSourceStopsAddAndEditButTheValuesStay) {
+    frm_Funktion* f = fensterMitTaupunkt();
+    ASSERT_NE(f, nullptr);
+    const QString erster = zelle(f, 0, 3);
+    mdi->loggerFenster(1)->Entladen();
+    abarbeiten();
+    ASSERT_EQ(mdi->loggerFenster(1), nullptr);
+    meldungen.leeren();
+
+    f->mnu_FAdd_Click();
+    f->mnu_FEdit_Click();
+    const auto boxen = meldungen.meldungenNur();
+    ASSERT_EQ(boxen.size(), 2u);
+    EXPECT_EQ(boxen[0].text, LadeText(800));
+    EXPECT_EQ(boxen[1].text, LadeText(800));
+    EXPECT_EQ(f->P_Daten_Serien(), 1);
+    EXPECT_EQ(zelle(f, 0, 3), erster);
+}
+
+TEST_F(FunktionsFensterTest, RemovingTheOnlySeriesClosesTheWindowWithoutAQuestion) {
+    frm_Funktion* f = fensterMitTaupunkt();
+    ASSERT_NE(f, nullptr);
+    meldungen.leeren();
+    auswahl({1});
+    ausloesen(f, "Remove");
+    abarbeiten();
+    EXPECT_EQ(funktionsFenster(), nullptr);
+    EXPECT_TRUE(meldungen.meldungenNur().empty());
 }
 
 } // namespace
