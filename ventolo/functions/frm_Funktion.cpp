@@ -154,6 +154,8 @@ void frm_Funktion::baueMenues() {
 
 void frm_Funktion::baueOberflaeche() {
     auto* haupt = new QVBoxLayout(this);
+    // The window never gets smaller than its table needs.
+    haupt->setSizeConstraint(QLayout::SetMinimumSize);
 
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
@@ -321,11 +323,21 @@ void frm_Funktion::grd_Daten_SpaltenFormatieren(std::int32_t serie) {
     for (int spalte = 0; spalte < tabelle_->columnCount(); ++spalte) {
         tabelle += grd_Daten_->columnWidth(spalte);
     }
-    grd_Daten_->setMinimumWidth(std::min(tabelle, TwipsZuPixel(14000)));
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        sub != nullptr && !sub->isMaximized() && !sub->isMinimized()) {
-        sub->resize(sub->size().expandedTo(sub->sizeHint()));
-    }
+    tabelle = std::min(tabelle, TwipsZuPixel(14000));
+    grd_Daten_->setMinimumWidth(tabelle);
+    // The table's new minimum reaches the layouts only with the next event
+    // round; then the frame grows around the window's new minimum.
+    QTimer::singleShot(0, this, [this] {
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (sub == nullptr || sub->isMaximized() || sub->isMinimized()) {
+            return;
+        }
+        const QMargins m = sub->contentsMargins();
+        const QMargins innen = layout()->contentsMargins();
+        const QSize noetig(
+            register_->minimumSizeHint().width() + innen.left() + innen.right() + m.left() + m.right(), 0);
+        sub->resize(sub->size().expandedTo(noetig));
+    });
 }
 
 bool frm_Funktion::DateiLaden() {
