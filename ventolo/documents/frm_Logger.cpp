@@ -226,6 +226,18 @@ void frm_Logger::baueMenues() {
     menueLogger_ = leiste->addMenu(LadeText(160));
     menueLogger_->setObjectName(QStringLiteral("mnu_Logger"));
     menueLogger_->addAction(legenden_);
+
+    // Shown by the main window while a logger window holds data to derive from.
+    auto* funktion = leiste->addMenu(LadeText(140));
+    funktion->setObjectName(QStringLiteral("mnu_Funktion"));
+    funktion->menuAction()->setVisible(false);
+    QAction* neueFunktion = aktion(this, "mnu_FNeu", LadeText(141));
+    funktion->addAction(neueFunktion);
+    connect(neueFunktion, &QAction::triggered, this, [this] {
+        if (befehlErlaubt()) {
+            emit FunktionsFensterAngefordert();
+        }
+    });
     layout()->setMenuBar(leiste);
 }
 

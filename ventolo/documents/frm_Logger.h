@@ -108,6 +108,8 @@ signals:
     // A recording was double-clicked (index 0 .. Info_LMA_Anzahl - 1): the
     // bus side of the window reads it into the document.
     void AufzeichnungLesenAngefordert(int index);
+    // The Function menu's "new function window" was chosen.
+    void FunktionsFensterAngefordert();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

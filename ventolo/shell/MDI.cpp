@@ -417,6 +417,8 @@ int MDI::OeffneLoggerFenster(const QString& caption, int adresse, bool automatis
     satz.MesswertZaehler = 0;
     auto* f = new frm_Logger(*dateiHost_);
     connect(f, &frm_Logger::zustandGeaendert, this, &MDI::CheckMDIMenues);
+    connect(f, &frm_Logger::FunktionsFensterAngefordert, this,
+            [this] { OeffneFunktionsFenster(QString(), true, true); });
     // A connection lives only as long as a window uses it: after a logger
     // window goes, the connection is checked (once the window is gone).
     connect(f, &QObject::destroyed, this, [this] {
@@ -591,6 +593,20 @@ void MDI::CheckMDIMenues() {
             }
         }
         taste("funktion")->setEnabled(funktion);
+        // The child windows' "new function window" follows the toolbar key:
+        // a logger window shows its Function menu, a function window keeps
+        // its own menu and enables the entry.
+        for (QMdiSubWindow* sub : area_->subWindowList()) {
+            if (qobject_cast<frm_Logger*>(sub->widget()) != nullptr) {
+                if (auto* m = sub->widget()->findChild<QMenu*>(QStringLiteral("mnu_Funktion"))) {
+                    m->menuAction()->setVisible(funktion);
+                }
+            } else if (qobject_cast<frm_Funktion*>(sub->widget()) != nullptr) {
+                if (auto* a = sub->widget()->findChild<QAction*>(QStringLiteral("mnu_FNeu"))) {
+                    a->setEnabled(funktion);
+                }
+            }
+        }
     });
     ohneFehler([&] {
         if (!verbindung().VerbindungRemote) {

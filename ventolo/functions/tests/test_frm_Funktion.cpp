@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -373,8 +374,13 @@ TEST_F(FunktionsFensterTest, CancellingTheFirstFunctionLeavesNoWindow) {
         f.write(LoggerDatenBytes(klimaDokument(), AnsiCodepage::Windows1252));
     }
     oeffne(loggerPfad);
+    frm_Logger* logger = mdi->loggerFenster(1);
+    ASSERT_NE(logger, nullptr);
+    // The logger window offers new function windows once it holds data.
+    EXPECT_TRUE(logger->findChild<QMenu*>(QStringLiteral("mnu_Funktion"))->menuAction()->isVisible());
     imDialog([](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("btn_Cancel"))->click(); });
-    mdi->findChild<QAction*>(QStringLiteral("funktion"))->trigger();
+    logger->findChild<QAction*>(QStringLiteral("mnu_FNeu"))->trigger();
+    EXPECT_NE(funktionsFenster(), nullptr); // until the cancel is processed
     abarbeiten();
     EXPECT_EQ(funktionsFenster(), nullptr);
     EXPECT_FALSE(fensterregister().funktionen.irgendeinBelegt());
