@@ -271,7 +271,6 @@ void frm_Funktion::CheckMenues() {
     auto& reg = fensterregister().funktionen;
     if (reg.belegt(MyIndex) && reg.fenster(MyIndex) == this) {
         reg.satz(MyIndex).Geaendert = geaendert_;
-        reg.satz(MyIndex).Bearbeitbar = daten_.Bearbeitbar();
     }
     emit zustandGeaendert();
 }

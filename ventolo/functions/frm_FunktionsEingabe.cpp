@@ -66,6 +66,8 @@ frm_FunktionsEingabe::frm_FunktionsEingabe(QuellenVerzeichnis& quellen, std::int
     txb_Einheit_ = new QLineEdit(this);
     txb_Einheit_->setObjectName(QStringLiteral("txb_Einheit"));
     txb_Einheit_->setMaxLength(MaxTextLaenge);
+    // Room for a proposed name without scrolling it.
+    txb_Name_->setMinimumWidth(txb_Name_->fontMetrics().averageCharWidth() * 28);
     cmb_DP_ = new QComboBox(this);
     cmb_DP_->setObjectName(QStringLiteral("cmb_DP"));
     cmb_DP_->addItem(QStringLiteral("0 (X)"));
