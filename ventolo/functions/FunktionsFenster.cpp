@@ -14,11 +14,9 @@
 #include <QFileInfo>
 #include <stdexcept>
 
-QuellenVerzeichnis::QuellenVerzeichnis(const FunktionsFensterHost& host) : fenster_(host.loggerFenster()) {}
-
 std::vector<FunktionsFensterHost::LoggerFenster> QuellenVerzeichnis::mitDaten() const {
     std::vector<FunktionsFensterHost::LoggerFenster> liste;
-    for (const auto& f : fenster_) {
+    for (const auto& f : host_.loggerFenster()) {
         if (f.dokument != nullptr && f.dokument->DatenGeladen && f.dokument->P_Daten_Datensaetze() > 0 &&
             f.dokument->P_Daten_Serien() > 0) {
             liste.push_back(f);
@@ -27,13 +25,13 @@ std::vector<FunktionsFensterHost::LoggerFenster> QuellenVerzeichnis::mitDaten() 
     return liste;
 }
 
-const FunktionsFensterHost::LoggerFenster* QuellenVerzeichnis::fenster(std::int32_t index) const {
-    for (const auto& f : fenster_) {
+std::optional<FunktionsFensterHost::LoggerFenster> QuellenVerzeichnis::fenster(std::int32_t index) const {
+    for (const auto& f : host_.loggerFenster()) {
         if (f.index == index && f.dokument != nullptr) {
-            return &f;
+            return f;
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 std::int32_t QuellenVerzeichnis::fensterMitTitel(const QString& titel) const {
@@ -46,8 +44,8 @@ std::int32_t QuellenVerzeichnis::fensterMitTitel(const QString& titel) const {
 }
 
 const FunktionsQuelle* QuellenVerzeichnis::quelle(const QuellenVerweis& verweis) {
-    const auto* f = fenster(verweis.fenster);
-    if (f == nullptr || !f->dokument->DatenGeladen || verweis.serie < 1 ||
+    const auto f = fenster(verweis.fenster);
+    if (!f || !f->dokument->DatenGeladen || verweis.serie < 1 ||
         verweis.serie > f->dokument->P_Daten_Serien()) {
         return nullptr;
     }
@@ -64,8 +62,8 @@ bool QuellenVerzeichnis::quellenOffen(const FunktionsDefinition& definition) con
         return false;
     }
     for (const QuellenVerweis& v : definition.quellen) {
-        const auto* f = fenster(v.fenster);
-        if (f == nullptr || f->titel != definition.quellTitel) {
+        const auto f = fenster(v.fenster);
+        if (!f || f->titel != definition.quellTitel) {
             return false;
         }
     }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DateiFensterHost;
@@ -37,17 +38,17 @@ public:
     virtual DateiFensterHost& dateien() = 0;
 };
 
-// The sources of the open logger windows, as the arithmetic reads them. It
-// takes a snapshot of the windows in use when made; make a fresh one for each
-// operation.
+// The sources of the open logger windows, as the arithmetic reads them. Every
+// lookup asks the host afresh: a logger window may close while a dialog of
+// the function window is open.
 class QuellenVerzeichnis {
 public:
-    explicit QuellenVerzeichnis(const FunktionsFensterHost& host);
+    explicit QuellenVerzeichnis(const FunktionsFensterHost& host) : host_(host) {}
 
     // Logger windows in use that hold data, in index order.
     std::vector<FunktionsFensterHost::LoggerFenster> mitDaten() const;
-    // The window in use with this index; nullptr when it is gone.
-    const FunktionsFensterHost::LoggerFenster* fenster(std::int32_t index) const;
+    // The window in use with this index; nothing when it is gone.
+    std::optional<FunktionsFensterHost::LoggerFenster> fenster(std::int32_t index) const;
     // Index of the window in use with this caption holding data, -1 when none.
     std::int32_t fensterMitTitel(const QString& titel) const;
     // A series as a source; nullptr when the window or series is gone.
@@ -58,7 +59,7 @@ public:
     bool quellenOffen(const FunktionsDefinition& definition) const;
 
 private:
-    std::vector<FunktionsFensterHost::LoggerFenster> fenster_;
+    const FunktionsFensterHost& host_;
     std::vector<std::unique_ptr<LoggerQuelle>> quellen_;
 };
 

@@ -516,8 +516,8 @@ void frm_Funktion::QuellfensterNeuGelesen(int loggerFenster) {
         return;
     }
     QuellenVerzeichnis quellen(host_);
-    const auto* fenster = quellen.fenster(loggerFenster);
-    if (fenster == nullptr) {
+    const auto fenster = quellen.fenster(loggerFenster);
+    if (!fenster) {
         return;
     }
     std::vector<std::int32_t> neu;

@@ -222,8 +222,8 @@ void frm_FunktionsEingabe::quelleGewaehlt(int picker) {
         return;
     }
     const QuellenVerweis v = gewaehlt(0);
-    const auto* f = quellen_.fenster(v.fenster);
-    if (f == nullptr || v.serie > f->dokument->P_Daten_Serien()) {
+    const auto f = quellen_.fenster(v.fenster);
+    if (!f || v.serie > f->dokument->P_Daten_Serien()) {
         txb_Einheit_->setText(QStringLiteral("xy"));
         txb_Name_->setText(QStringLiteral("xy"));
         return;

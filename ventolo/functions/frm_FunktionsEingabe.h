@@ -37,7 +37,8 @@ private:
     void waehle(int picker, const QuellenVerweis& verweis);
 
     QuellenVerzeichnis& quellen_;
-    std::vector<FunktionsFensterHost::LoggerFenster> fenster_; // picker group l is fenster_[l - 1]
+    // Picker group l is fenster_[l - 1]; its document is looked up afresh.
+    std::vector<FunktionsFensterHost::LoggerFenster> fenster_;
     bool bearbeiten_ = false;
     bool nameGetippt_ = false;
     bool zeigt_ = false;
