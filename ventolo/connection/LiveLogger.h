@@ -113,6 +113,10 @@ public:
     LiveLoggerStand stand;
     GeraeteAnzeige anzeige;
 
+    // The window's document, which every reading of this logger fills.
+    LoggerDokument& dokument() { return d_; }
+    const LoggerDokument& dokument() const { return d_; }
+
     // Identifies the logger at this address and reads its properties,
     // state and current values into the document. False when the window
     // cannot stay (FormSollEntladenWerden is then set).

@@ -22,4 +22,9 @@ public:
     virtual bool speichernUnter() = 0;
     // The window's menus (and the main window's) follow the logger's state.
     virtual void menuesAktualisieren() = 0;
+    // The window's slot number (MyIndex).
+    virtual int fensterIndex() const = 0;
+    // Reads the logger's memory from start to stop (standard time) behind
+    // the wait window and shows what came; stop becomes the last value's time.
+    virtual void speicherLesen(double& start, double& stop) = 0;
 };

@@ -10,19 +10,25 @@
 #include "base/Zeitzone.h"
 #include "base/frm_WaitProgress.h"
 #include "connection/LiveLogger.h"
+#include "connection/LoggerLesen.h"
+#include "connection/Speicherlesen.h"
 #include "documents/DateiOperationen.h"
 #include "documents/DatenTabelle.h"
 #include "documents/Datendatei.h"
 #include "documents/DokumentSchliessen.h"
 #include "documents/Export.h"
+#include "documents/frm_ConfigExport.h"
+#include "reports/frm_Print.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +37,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -143,6 +150,64 @@ private:
     bool gezeigt_ = false;
 };
 
+// A memory reading of this window: the shared progress window with its
+// Cancel button, modal so that nothing else moves while values come in, and
+// the events serviced between blocks so that the window repaints and Cancel
+// takes effect within one block.
+class FensterLeseBegleitung : public LeseBegleitung {
+public:
+    explicit FensterLeseBegleitung(QWidget* fenster) : fenster_(fenster) {}
+    ~FensterLeseBegleitung() override { beenden(); }
+    FensterLeseBegleitung(const FensterLeseBegleitung&) = delete;
+    FensterLeseBegleitung& operator=(const FensterLeseBegleitung&) = delete;
+
+    void einstellungenLesen(LiveLogger& live) override {
+        if (!live.stand.ErweitertGelesen) {
+            live.stand.ErweitertGelesen = live.Register_InfoErweitertLesen();
+        }
+    }
+    void beginnen(const QString& beschriftung) override {
+        frm_WaitProgress& w = frm_WaitProgress::instanz(fenster_->window());
+        w.setWindowTitle(beschriftung);
+        w.lbl_Rest()->clear();
+        w.setShowCancel(true);
+        w.ProgressBar()->show();
+        w.setzeFortschritt(0);
+        w.setWindowModality(Qt::ApplicationModal);
+        w.show();
+        if (!gezeigt_) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        gezeigt_ = true;
+        QCoreApplication::processEvents();
+    }
+    void fortschritt(int prozent, const QString& rest) override {
+        frm_WaitProgress& w = frm_WaitProgress::instanz();
+        w.setzeFortschritt(prozent);
+        w.lbl_Rest()->setText(rest);
+    }
+    bool abbruchGewuenscht() override {
+        QCoreApplication::processEvents();
+        return frm_WaitProgress::vorhanden() && frm_WaitProgress::instanz().Cancel();
+    }
+    void beenden() override {
+        if (!gezeigt_) {
+            return;
+        }
+        gezeigt_ = false;
+        frm_WaitProgress& w = frm_WaitProgress::instanz();
+        w.hide();
+        w.setWindowModality(Qt::NonModal);
+        w.setShowCancel(false);
+        QApplication::restoreOverrideCursor();
+        fenster_->activateWindow();
+    }
+
+private:
+    QWidget* fenster_;
+    bool gezeigt_ = false;
+};
+
 } // namespace
 
 frm_Logger::frm_Logger(DateiFensterHost& dateien, QWidget* parent)
@@ -169,6 +234,8 @@ void frm_Logger::baueMenues() {
     drucken_ = aktion(this, "mnu_DDrucken", LadeText(107));
     export_ = aktion(this, "mnu_DExport", LadeText(109));
     legenden_ = aktion(this, "mnu_LLegenden", LadeText(165));
+    lesen_ = aktion(this, "mnu_LRead", LadeText(162));
+    lesen_->setVisible(false);
     legenden_->setCheckable(true);
     speichern_->setEnabled(false);
     speichernUnter_->setEnabled(false);
@@ -194,6 +261,11 @@ void frm_Logger::baueMenues() {
     connect(drucken_, &QAction::triggered, this, [this] { mnu_DDrucken_Click(); });
     connect(export_, &QAction::triggered, this, [this] { mnu_DExport_Click(); });
     connect(legenden_, &QAction::triggered, this, [this] { mnu_LLegenden_Click(); });
+    connect(lesen_, &QAction::triggered, this, [this] {
+        if (befehlErlaubt()) {
+            emit LesenAngefordert();
+        }
+    });
 
     // The File menu with the recent files, which the main window keeps
     // current in every child window by their names.
@@ -225,6 +297,8 @@ void frm_Logger::baueMenues() {
 
     menueLogger_ = leiste->addMenu(LadeText(160));
     menueLogger_->setObjectName(QStringLiteral("mnu_Logger"));
+    menueLogger_->addAction(lesen_);
+    menueLogger_->addSeparator();
     menueLogger_->addAction(legenden_);
 
     // Shown by the main window while a logger window holds data to derive from.
@@ -236,6 +310,18 @@ void frm_Logger::baueMenues() {
     connect(neueFunktion, &QAction::triggered, this, [this] {
         if (befehlErlaubt()) {
             emit FunktionsFensterAngefordert();
+        }
+    });
+
+    auto* diagramm = leiste->addMenu(LadeText(180));
+    diagramm->setObjectName(QStringLiteral("mnu_Diagramm"));
+    neuesDiagramm_ = aktion(this, "mnu_DNeuesDiagramm", LadeText(181));
+    // The main window enables it like its own "diagram" key.
+    neuesDiagramm_->setEnabled(false);
+    diagramm->addAction(neuesDiagramm_);
+    connect(neuesDiagramm_, &QAction::triggered, this, [this] {
+        if (befehlErlaubt()) {
+            emit neuesDiagrammAngefordert();
         }
     });
     layout()->setMenuBar(leiste);
@@ -289,13 +375,13 @@ void frm_Logger::baueOberflaeche() {
             static_cast<std::int16_t>(zeile >= 0 && zeile < grd_Aufzeichnungen_->rowCount() ? zeile : 0);
     });
     connect(grd_Aufzeichnungen_, &QTableWidget::cellDoubleClicked, this, [this](int zeile, int) {
-        if (zeile < 0 || zeile >= grd_Aufzeichnungen_->rowCount()) {
-            return;
+        if (zeile >= 0 && zeile < grd_Aufzeichnungen_->rowCount()) {
+            AufzeichnungLesen(zeile);
         }
-        dokument_.Info_LMA_AufzeichnungsIndex = static_cast<std::int16_t>(zeile);
-        register_->setCurrentIndex(TabDaten);
-        emit AufzeichnungLesenAngefordert(zeile);
     });
+    auto* neuLesen = new QShortcut(QKeySequence(Qt::Key_F5), aufzeichnungen);
+    neuLesen->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(neuLesen, &QShortcut::activated, this, [this] { AufzeichnungenNeuLesen(); });
     register_->addTab(aufzeichnungen, LadeText(601));
 
     auto* daten = new QWidget(register_);
@@ -341,7 +427,35 @@ void frm_Logger::baueOberflaeche() {
     lv->addWidget(vorlagePfad_, 1);
     lv->addWidget(aendern);
     lv->addWidget(laden);
+    auto* lvv = new QVBoxLayout();
+    vorlageAutomatisch_ = new QCheckBox(LadeText(605), vorlage);
+    vorlageAutomatisch_->setObjectName(QStringLiteral("chk_VorlageAutomatisch"));
+    vorlageAutomatisch_->setToolTip(LadeText(606));
+    vorlageUeberschreiben_ = new QCheckBox(LadeText(607), vorlage);
+    vorlageUeberschreiben_->setObjectName(QStringLiteral("chk_VorlageUeberschreiben"));
+    lvv->addWidget(vorlageAutomatisch_);
+    lvv->addWidget(vorlageUeberschreiben_);
+    lv->addLayout(lvv);
     lk->addWidget(vorlage);
+    {
+        const Kommentarvorlage k = LeseKommentarVorlage();
+        vorlageAutomatisch_->setChecked(k.automatisch);
+        vorlageUeberschreiben_->setChecked(k.ueberschreiben);
+    }
+    // Only a live document reads data, so only it offers the automatic load.
+    vorlageAutomatisch_->setVisible(false);
+    vorlageUeberschreiben_->setVisible(false);
+    connect(vorlageAutomatisch_, &QCheckBox::toggled, this, [this](bool an) {
+        Kommentarvorlage k = LeseKommentarVorlage();
+        k.automatisch = an;
+        SpeichereKommentarVorlage(k);
+        vorlageUeberschreiben_->setVisible(an && vorlageAutomatisch_->isVisible());
+    });
+    connect(vorlageUeberschreiben_, &QCheckBox::toggled, this, [](bool an) {
+        Kommentarvorlage k = LeseKommentarVorlage();
+        k.ueberschreiben = an;
+        SpeichereKommentarVorlage(k);
+    });
     register_->addTab(kommentar, LadeText(972));
     vorlagePfad_->setText(LeseKommentarVorlage().datei);
 
@@ -511,6 +625,7 @@ void frm_Logger::FILE_ZeigeDaten() {
     zeigt_ = false;
     dokument_.Geaendert = false;
     CheckMenues();
+    emit datenNeu();
 }
 
 void frm_Logger::zeigeDatenInfo() {
@@ -628,6 +743,8 @@ bool frm_Logger::LoggerOeffnen() {
     }
 
     liveGeoeffnet_ = true;
+    vorlageAutomatisch_->setVisible(true);
+    vorlageUeberschreiben_->setVisible(vorlageAutomatisch_->isChecked());
     // Opened on a secondary channel, the window now belongs to the first one.
     if (imRegister) {
         fensterregister().logger.satz(MyIndex).Quelladresse = dokument_.Kanal(1).Adresse;
@@ -746,6 +863,10 @@ void frm_Logger::btn_Clock_Click() {
 void frm_Logger::registerGewechselt(int tab) {
     verbindung().LetzteAktivitaet = JetztOle();
     if (tab == TabAufzeichnungen) {
+        if (istLiveGeoeffnet() && dokument_.Info_LoggerMehrfach && !dokument_.Info_LMA_InfosGeladen &&
+            !beschaeftigt().LeseAktiv) {
+            AufzeichnungenNeuLesen();
+        }
         zeigeAufzeichnungen();
     }
     // The extended information is read once, when the info tab is first shown.
@@ -783,17 +904,70 @@ int frm_Logger::mnu_DSpeichernUnter_Click() {
     return ergebnis;
 }
 
+namespace {
+
+// The rows of a grid that the window shows, cell by cell, as the export
+// and the printed report write them.
+std::vector<QStringList> sichtbareZeilen(const QTableWidget* gitter) {
+    std::vector<QStringList> zeilen;
+    for (int z = 0; z < gitter->rowCount(); ++z) {
+        if (gitter->isRowHidden(z) || gitter->rowHeight(z) <= 0) {
+            continue;
+        }
+        QStringList zellen;
+        for (int s = 0; s < gitter->columnCount(); ++s) {
+            const QTableWidgetItem* item = gitter->item(z, s);
+            zellen.append(item != nullptr ? item->text() : QString());
+        }
+        zeilen.push_back(zellen);
+    }
+    return zeilen;
+}
+
+} // namespace
+
+DruckAuftrag frm_Logger::Druckauftrag() const {
+    DruckAuftrag a;
+    a.art = BerichtLogger;
+    a.caption = windowTitle();
+    a.myName = dokument_.MyName();
+    // The settings grid as the window shows it, rows of height 0 left out.
+    DruckGitter einstellungen = sichtbareZeilen(grd_Einstellungen_);
+    a.logger = LoggerKopfAus(dokument_, windowTitle(), std::move(einstellungen));
+    a.logger.seriennummer = lbl_ID_->text();
+    a.tabelle = LoggerTabelle(dokument_);
+    return a;
+}
+
 void frm_Logger::mnu_DDrucken_Click() {
-    // The printed report belongs to the report subsystem.
+    if (!befehlErlaubt() || dokument_.P_Daten_Datensaetze() <= 0) {
+        return;
+    }
+    frm_Print dialog(Druckauftrag(), window());
+    dialog.exec();
+}
+
+LoggerExportFenster frm_Logger::exportFenster() const {
+    LoggerExportFenster fenster;
+    fenster.titel = windowTitle();
+    fenster.einstellungsZeilen = sichtbareZeilen(grd_Einstellungen_);
+    fenster.infoZeilen = sichtbareZeilen(grd_Info_);
+    return fenster;
 }
 
 void frm_Logger::mnu_DExport_Click() {
     if (!befehlErlaubt() || dokument_.P_Daten_Datensaetze() <= 0) {
         return;
     }
-    LoggerExportFenster fenster;
-    fenster.titel = windowTitle();
-    DateiExportierenUnter(dokument_, fenster, LeseExportOptionen());
+    const std::optional<ExportOptionen> optionen = frm_ConfigExport::Bestaetigen(windowTitle(), this);
+    if (!optionen) {
+        return;
+    }
+    FortschrittAnzeige anzeige(252, window());
+    DateiExportierenUnter(dokument_, exportFenster(), *optionen, [melder = anzeige.melder()](int prozent) {
+        melder(prozent);
+        return true;
+    });
 }
 
 void frm_Logger::mnu_LLegenden_Click() {
@@ -838,6 +1012,75 @@ void frm_Logger::LadeKommentarVorlage() {
     txb_Kommentar_->setPlainText(text);
 }
 
+void frm_Logger::speicherLesen(double& start, double& stop) {
+    live_->titel = windowTitle();
+    bool beruehrt = false;
+    {
+        FensterLeseBegleitung begleitung(this);
+        beruehrt = LLS_LeseLoggerspeicher(*live_, begleitung, start, stop);
+    }
+    ZeigeEinstellungen();
+    if (beruehrt) {
+        zeigeGeleseneDaten();
+    }
+}
+
+void frm_Logger::zeigeGeleseneDaten() {
+    txb_Kommentar_->show();
+    const Kommentarvorlage k = LeseKommentarVorlage();
+    if (k.automatisch && (txb_Kommentar_->toPlainText().trimmed().isEmpty() || k.ueberschreiben)) {
+        LadeKommentarVorlage();
+    }
+    ZeigeTabelle();
+    register_->setCurrentIndex(TabDaten);
+    CheckMenues();
+    emit datenNeu();
+    QApplication::beep();
+}
+
+void frm_Logger::AufzeichnungLesen(int index) {
+    if (!istLiveGeoeffnet() || beschaeftigt().LeseAktiv || index < 0 || index >= dokument_.Info_LMA_Anzahl) {
+        return;
+    }
+    verbindung().LetzteAktivitaet = JetztOle();
+    dokument_.Info_LMA_AufzeichnungsIndex = static_cast<std::int16_t>(index);
+    register_->setCurrentIndex(TabDaten);
+    // Reading replaces the data shown: unsaved data are offered for saving
+    // first, as the read dialog does.
+    LiveLoggerFenster* selbst = this;
+    if (UngesicherteDatenFragen({selbst}) != UngesicherteDaten::Weiter) {
+        return;
+    }
+    auto& b = beschaeftigt();
+    const bool dialogVorher = b.LesenStoppenDialog;
+    b.LesenStoppenDialog = true;
+    b.LeseAktiv = true;
+    emit zustandGeaendert();
+    live_->titel = windowTitle();
+    if (LLS_SetzeFileZeiger(*live_) >= 0) {
+        double start = dokument_.P_LoggerStart();
+        double stop = dokument_.P_LoggerStopp();
+        lesezustand().RestWerte =
+            std::int64_t(std::max(LLS_CalcNrOfValuesWanted(dokument_, start, stop), 0)) * dokument_.P_Serien;
+        speicherLesen(start, stop);
+    }
+    b.LeseAktiv = false;
+    b.LesenStoppenDialog = dialogVorher;
+    CheckMenues();
+}
+
+void frm_Logger::AufzeichnungenNeuLesen() {
+    if (!istLiveGeoeffnet() || !dokument_.Info_LoggerMehrfach || beschaeftigt().LeseAktiv) {
+        return;
+    }
+    verbindung().LetzteAktivitaet = JetztOle();
+    live_->titel = windowTitle();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LLS_AufzeichnungenLesen(*live_);
+    QApplication::restoreOverrideCursor();
+    zeigeAufzeichnungen();
+}
+
 void frm_Logger::Entladen() {
     entladen_ = true;
     if (auto* sub = parentWidget(); sub != nullptr && sub->inherits("QMdiSubWindow")) {
@@ -868,4 +1111,5 @@ void frm_Logger::closeEvent(QCloseEvent* event) {
         register_.freigeben(MyIndex);
     }
     event->accept();
+    emit geschlossen(MyIndex);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "connection/LiveLoggerFenster.h"
+#include "documents/Export.h"
 #include "documents/LoggerDokument.h"
+#include "reports/Bericht.h"
 
 class DateiFensterHost;
 
@@ -12,6 +14,7 @@ class DateiFensterHost;
 class DatenTabelle;
 class LiveLogger;
 class QAction;
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -44,6 +47,8 @@ public:
     QString titel() const override { return windowTitle(); }
     bool speichernUnter() override { return mnu_DSpeichernUnter_Click() == 0; }
     void menuesAktualisieren() override { CheckMenues(); }
+    int fensterIndex() const override { return MyIndex; }
+    void speicherLesen(double& start, double& stop) override;
     // The window is on a live logger that was identified and read.
     bool istLiveGeoeffnet() const { return liveGeoeffnet_ && !zeigtDatei(); }
 
@@ -91,12 +96,25 @@ public:
     int mnu_DSpeichern_Click();
     int mnu_DSpeichernUnter_Click();
     void mnu_DDrucken_Click();
+    // What the print dialog prints of this window.
+    DruckAuftrag Druckauftrag() const;
+    // Asks for the export options, then the file, and writes it.
     void mnu_DExport_Click();
+    // The caption and the shown rows of the settings and information grids,
+    // as an export of this window writes them.
+    LoggerExportFenster exportFenster() const;
     void mnu_LLegenden_Click();
 
     // "load template": the comment becomes the template file's fields, each
     // followed by CR LF.
     void LadeKommentarVorlage();
+
+    // Double click on a recording: reads that recording into the data tab
+    // (index 0 .. Info_LMA_Anzahl - 1).
+    void AufzeichnungLesen(int index);
+    // F5 on the recordings tab: reads the list of recordings again.
+    void AufzeichnungenNeuLesen();
+    QAction* mnu_LRead() const { return lesen_; }
 
     // Closes the window from program code (the automatic reading, a failed
     // poll); a user's close of an automatic-reading window is refused.
@@ -110,6 +128,15 @@ signals:
     void AufzeichnungLesenAngefordert(int index);
     // The Function menu's "new function window" was chosen.
     void FunktionsFensterAngefordert();
+    // The Logger menu's "read": the main window's read dialog.
+    void LesenAngefordert();
+    // The data part was filled anew, from a file or the logger's memory:
+    // whoever shows series or diagrams of this window follows.
+    void datenNeu();
+    // The window closes (its slot is free from now on).
+    void geschlossen(int slot);
+    // "Create new diagram" of the Diagram menu.
+    void neuesDiagrammAngefordert();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -121,6 +148,9 @@ private:
     void baueMenues();
     void zeigeDatenInfo();
     void zeigeAufzeichnungen();
+    // After a reading that touched the data part: comment template, table,
+    // data tab, menus, and the news for derived series and diagrams.
+    void zeigeGeleseneDaten();
     void registerGewechselt(int tab);
     // Runs a File command unless the main window is busy; records the time of
     // the last user action.
@@ -138,6 +168,8 @@ private:
     QAction* drucken_;
     QAction* export_;
     QAction* legenden_;
+    QAction* neuesDiagramm_;
+    QAction* lesen_;
     QMenu* menueLogger_;
     QLabel* lbl_MyName_;
     QLabel* lbl_ID_;
@@ -160,6 +192,8 @@ private:
     QFrame* legende_[2];
     QPlainTextEdit* txb_Kommentar_;
     QLineEdit* vorlagePfad_;
+    QCheckBox* vorlageAutomatisch_;
+    QCheckBox* vorlageUeberschreiben_;
     QTableWidget* grd_Einstellungen_;
     QTableWidget* grd_Info_;
     QTableWidget* grd_Aufzeichnungen_;

@@ -159,29 +159,29 @@ int FunktionsDateiSpeichernUnter(const FunktionsFensterHost& host, const Funktio
     return ergebnis;
 }
 
-// ---- FunktionsTabelle ----------------------------------------------------------------------
+// ---- FunktionsTabellenModell ----------------------------------------------------------------------
 
-void FunktionsTabelle::zeige(const FunktionsDaten* daten) {
+void FunktionsTabellenModell::zeige(const FunktionsDaten* daten) {
     beginResetModel();
     daten_ = daten;
     endResetModel();
 }
 
-int FunktionsTabelle::rowCount(const QModelIndex& parent) const {
+int FunktionsTabellenModell::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || daten_ == nullptr || daten_->P_Daten_Serien() == 0) {
         return 0;
     }
     return daten_->P_Daten_Datensaetze();
 }
 
-int FunktionsTabelle::columnCount(const QModelIndex& parent) const {
+int FunktionsTabellenModell::columnCount(const QModelIndex& parent) const {
     if (parent.isValid() || daten_ == nullptr) {
         return 0;
     }
     return ErsteSerienSpalte + daten_->P_Daten_Serien();
 }
 
-QString FunktionsTabelle::zellText(int zeile, int spalte) const {
+QString FunktionsTabellenModell::zellText(int zeile, int spalte) const {
     if (daten_ == nullptr || zeile < 0 || zeile >= rowCount() || spalte < 0 || spalte >= columnCount()) {
         return {};
     }
@@ -198,7 +198,7 @@ QString FunktionsTabelle::zellText(int zeile, int spalte) const {
     }
 }
 
-QStringList FunktionsTabelle::kopfZeilen(int spalte) const {
+QStringList FunktionsTabellenModell::kopfZeilen(int spalte) const {
     switch (spalte) {
     case 0:
         return {LadeText(908)};
@@ -216,7 +216,7 @@ QStringList FunktionsTabelle::kopfZeilen(int spalte) const {
     return {daten_->P_Daten_Messart(serie), EinheitKopf(daten_->P_Daten_Einheit(serie))};
 }
 
-QVariant FunktionsTabelle::data(const QModelIndex& index, int role) const {
+QVariant FunktionsTabellenModell::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) {
         return {};
     }
@@ -231,7 +231,7 @@ QVariant FunktionsTabelle::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant FunktionsTabelle::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant FunktionsTabellenModell::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
         return kopfZeilen(section).join(QLatin1Char('\n'));
     }

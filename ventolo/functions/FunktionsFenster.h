@@ -125,10 +125,10 @@ int FunktionsDateiSpeichernUnter(const FunktionsFensterHost& host, const Funktio
 
 // The table of a function window: record number, date and time (local civil
 // time), then one column per series; the header shows name and "[unit]".
-class FunktionsTabelle : public QAbstractTableModel {
+class FunktionsTabellenModell : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit FunktionsTabelle(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit FunktionsTabellenModell(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
     // The data shown (not owned). Call again after they changed.
     void zeige(const FunktionsDaten* daten);

@@ -15,6 +15,7 @@
 #include "functions/FunktionsFenster.h"
 #include "functions/frm_FunktionKurvenauswahl.h"
 #include "functions/frm_FunktionsEingabe.h"
+#include "reports/frm_Print.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -73,7 +74,7 @@ void zeigeFehler(const std::exception& e) {
 } // namespace
 
 frm_Funktion::frm_Funktion(FunktionsFensterHost& host, QWidget* parent)
-    : QWidget(parent), host_(host), tabelle_(new FunktionsTabelle(this)) {
+    : QWidget(parent), host_(host), tabelle_(new FunktionsTabellenModell(this)) {
     setObjectName(QStringLiteral("frm_Funktion"));
     setAttribute(Qt::WA_DeleteOnClose);
     baueOberflaeche();
@@ -304,13 +305,13 @@ void frm_Funktion::grd_Daten_SpaltenFormatieren(std::int32_t serie) {
     };
     const int serien = P_Daten_Serien();
     if (serie == 0 || serien == 1) {
-        for (int spalte = 0; spalte < FunktionsTabelle::ErsteSerienSpalte; ++spalte) {
+        for (int spalte = 0; spalte < FunktionsTabellenModell::ErsteSerienSpalte; ++spalte) {
             grd_Daten_->resizeColumnToContents(spalte);
         }
     }
     for (int s = 1; s <= serien; ++s) {
         if (serie == 0 || s == serie) {
-            const int spalte = FunktionsTabelle::ErsteSerienSpalte + s - 1;
+            const int spalte = FunktionsTabellenModell::ErsteSerienSpalte + s - 1;
             grd_Daten_->setColumnWidth(spalte, breite(spalte));
         }
     }
@@ -507,18 +508,14 @@ void frm_Funktion::mnu_DExport_Click() {
     DateiExportieren(reihen, LeseExportOptionen());
 }
 
-void frm_Funktion::mnu_DDrucken_Click() {
-    // The printed report belongs to the report subsystem.
-}
-
-void frm_Funktion::QuellfensterNeuGelesen(int loggerFenster) {
+bool frm_Funktion::QuellfensterNeuGelesen(int loggerFenster) {
     if (!daten_.Bearbeitbar() || P_Daten_Serien() == 0) {
-        return;
+        return false;
     }
     QuellenVerzeichnis quellen(host_);
     const auto fenster = quellen.fenster(loggerFenster);
     if (!fenster) {
-        return;
+        return false;
     }
     std::vector<std::int32_t> neu;
     try {
@@ -527,11 +524,12 @@ void frm_Funktion::QuellfensterNeuGelesen(int loggerFenster) {
         zeigeFehler(e);
     }
     if (neu.empty()) {
-        return;
+        return false;
     }
     zeigeDaten();
     // What the window shows is no longer what was saved.
     setzeGeaendert(true);
+    return true;
 }
 
 void frm_Funktion::entladen() {
@@ -553,6 +551,24 @@ void frm_Funktion::contextMenuEvent(QContextMenuEvent* event) {
     mnu_Funktion_->popup(event->globalPos());
 }
 
+DruckAuftrag frm_Funktion::Druckauftrag() const {
+    DruckAuftrag a;
+    a.art = BerichtFunktion;
+    a.caption = windowTitle();
+    a.myName = MyName();
+    a.tabelle = FunktionsTabelle(daten_);
+    return a;
+}
+
+void frm_Funktion::mnu_DDrucken_Click() {
+    if (beschaeftigt().LeseAktiv || daten_.P_Daten_Datensaetze() <= 0) {
+        return;
+    }
+    verbindung().LetzteAktivitaet = JetztOle();
+    frm_Print dialog(Druckauftrag(), window());
+    dialog.exec();
+}
+
 void frm_Funktion::closeEvent(QCloseEvent* event) {
     if (P_Daten_Serien() > 0 && geaendert_ &&
         !DarfLoggerFensterSchliessen(false, true, windowTitle(),
@@ -566,4 +582,5 @@ void frm_Funktion::closeEvent(QCloseEvent* event) {
         reg.freigeben(MyIndex);
     }
     event->accept();
+    emit geschlossen(MyIndex);
 }

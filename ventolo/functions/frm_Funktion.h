@@ -1,13 +1,14 @@
 #pragma once
 
 #include "functions/FunktionsDefinition.h"
+#include "reports/Bericht.h"
 
 #include <QWidget>
 #include <cstdint>
 #include <vector>
 
 class FunktionsFensterHost;
-class FunktionsTabelle;
+class FunktionsTabellenModell;
 class QAction;
 class QLabel;
 class QMenu;
@@ -38,7 +39,7 @@ public:
     bool Geaendert() const { return geaendert_; }
 
     // The series as diagrams, printing and view files read them.
-    const FunktionsDaten& daten() const { return daten_; }
+    const FunktionsDaten& Daten() const { return daten_; }
     std::int32_t P_Daten_Serien() const { return daten_.P_Daten_Serien(); }
     std::int32_t P_Daten_Datensaetze() const { return daten_.P_Daten_Datensaetze(); }
     double P_Daten_T(std::int32_t j) const { return daten_.P_Daten_T(j); }
@@ -76,6 +77,8 @@ public:
     int mnu_DSpeichernUnter_Click();
     void mnu_DExport_Click();
     void mnu_DDrucken_Click();
+    // What the print dialog prints of this window.
+    DruckAuftrag Druckauftrag() const;
 
     // Sizes the columns of series `serie` (0 = all) to their texts and the
     // window to its table.
@@ -88,11 +91,13 @@ public:
 
 public slots:
     // Logger window `loggerFenster` was read again: the series it feeds are
-    // computed anew over its new records.
-    void QuellfensterNeuGelesen(int loggerFenster);
+    // computed anew over its new records. True when a series changed.
+    bool QuellfensterNeuGelesen(int loggerFenster);
 
 signals:
     void zustandGeaendert();
+    // The window closes (its slot is free from now on).
+    void geschlossen(int slot);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -113,7 +118,7 @@ private:
     bool geaendert_ = true;
     bool zeigt_ = false;
     bool entladen_ = false; // closing was requested from program code
-    FunktionsTabelle* tabelle_;
+    FunktionsTabellenModell* tabelle_;
     QLabel* lbl_MyName_;
     QToolBar* toolbar_;
     QTabWidget* register_;

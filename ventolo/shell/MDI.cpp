@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -33,9 +34,12 @@
 #include "base/frm_WaitProgress.h"
 #include "connection/Verbindung.h"
 #include "connection/frm_ConfigAnschluss.h"
+#include "connection/frm_LoggerLesen.h"
 #include "connection/frm_LoggerOeffnen.h"
 #include "connection/frm_Password.h"
+#include "diagrams/DiagrammReihe.h"
 #include "diagrams/frm_Diagramm.h"
+#include "diagrams/frm_DiagrammOeffnen.h"
 #include "documents/frm_Logger.h"
 #include "dxlink32.h"
 #include "functions/frm_Funktion.h"
@@ -107,7 +111,12 @@ MDI::MDI(QWidget* parent)
     baueToolbar();
     baueStatusleiste();
     setzeLetzteDateienAnzeige([this](const QStringList& dateien) { ZeigeLetzteDateienImMenue(dateien); });
-    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { CheckMDIMenues(); });
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        CheckMDIMenues();
+        if (auto* d = sub != nullptr ? qobject_cast<frm_Diagramm*>(sub->widget()) : nullptr) {
+            d->Form_Activate();
+        }
+    });
 
     // The timer runs from the window's creation.
     timer_->setObjectName(QStringLiteral("Timer1"));
@@ -227,6 +236,14 @@ void MDI::baueMenues() {
     mnu_Logger = menuBar()->addMenu(QString());
     mnu_Logger->setObjectName(QStringLiteral("mnu_Logger"));
     connect(neu(mnu_Logger, "mnu_LOeffnen"), &QAction::triggered, this, &MDI::mnu_LOeffnen_Click);
+    QAction* lesen = neu(mnu_Logger, "mnu_LRead");
+    lesen->setVisible(false);
+    connect(lesen, &QAction::triggered, this, [this] {
+        if (!beschaeftigt().LeseAktiv) {
+            merkeAktivitaet();
+            LoggerLesen();
+        }
+    });
 
     mnu_Konfiguration = menuBar()->addMenu(QString());
     mnu_Konfiguration->setObjectName(QStringLiteral("mnu_Konfiguration"));
@@ -293,6 +310,11 @@ void MDI::setzeTexte() {
     findChild<QAction*>(QStringLiteral("mnu_DEnde"))->setText(LadeText(106));
     mnu_Logger->setTitle(LadeText(160));
     findChild<QAction*>(QStringLiteral("mnu_LOeffnen"))->setText(LadeText(161));
+    for (QAction* a : mnu_Logger->actions()) {
+        if (a->objectName() == QLatin1String("mnu_LRead")) {
+            a->setText(LadeText(162));
+        }
+    }
     mnu_Konfiguration->setTitle(LadeText(150));
     findChild<QAction*>(QStringLiteral("mnu_KSchnittstelle"))->setText(LadeText(151));
     findChild<QAction*>(QStringLiteral("mnu_KAutoread"))->setText(LadeText(153));
@@ -419,6 +441,10 @@ int MDI::OeffneLoggerFenster(const QString& caption, int adresse, bool automatis
     connect(f, &frm_Logger::zustandGeaendert, this, &MDI::CheckMDIMenues);
     connect(f, &frm_Logger::FunktionsFensterAngefordert, this,
             [this] { OeffneFunktionsFenster(QString(), true, true); });
+    connect(f, &frm_Logger::datenNeu, this, [this, f] { LoggerDatenNeu(f->MyIndex); });
+    connect(f, &frm_Logger::geschlossen, this, [this](int s) { DiagrammQuelleGeschlossen(QuelleLogger, s); });
+    connect(f, &frm_Logger::neuesDiagrammAngefordert, this, &MDI::NeuesDiagramm);
+    connect(f, &frm_Logger::LesenAngefordert, this, &MDI::LoggerLesen);
     // A connection lives only as long as a window uses it: after a logger
     // window goes, the connection is checked (once the window is gone).
     connect(f, &QObject::destroyed, this, [this] {
@@ -455,6 +481,8 @@ int MDI::OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool 
             QTimer::singleShot(0, this, &MDI::CheckMDIMenues);
         }
     });
+    connect(f, &frm_Funktion::geschlossen, this,
+            [this](int s) { DiagrammQuelleGeschlossen(QuelleFunktion, s); });
     f->Filename = filename;
     f->MyIndex = slot;
     f->setWindowTitle(filename.isEmpty() ? LadeText(30) + QLatin1Char(' ') + QString::number(slot)
@@ -473,25 +501,25 @@ int MDI::OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool 
     return slot;
 }
 
-void MDI::LoggerDatenNeu(int slot) {
-    const auto& reg = fensterregister().funktionen;
-    for (int i = 1; i <= reg.obereGrenze(); ++i) {
-        if (frm_Funktion* f = funktionsFenster(i)) {
-            f->QuellfensterNeuGelesen(slot);
-        }
-    }
-}
-
 int MDI::OeffneDiagrammFenster(const QString& titel) {
     auto& reg = fensterregister().diagramme;
     const int slot = FreierDiagrammPlatz();
-    auto* f = new frm_Diagramm();
+    auto* f = new frm_Diagramm(*this);
     f->MyIndex = slot;
     f->setWindowTitle(LadeText(10) + QLatin1Char(' ') + QString::number(slot));
-    f->Titel = titel;
+    f->setMyName(titel);
     f->setProperty("Tag", QString::number(slot));
     reg.setzeFenster(slot, f);
-    zeigeKind(f);
+    QMdiSubWindow* sub = zeigeKind(f);
+    // A chart needs room: two thirds of the main window's area to start
+    // with, kept inside that area.
+    if (!sub->isMaximized()) {
+        const QSize flaeche = area_->viewport()->size();
+        sub->resize(std::max(sub->width(), flaeche.width() * 2 / 3),
+                    std::max(sub->height(), flaeche.height() * 2 / 3));
+        sub->move(std::max(0, std::min(sub->x(), flaeche.width() - sub->width())),
+                  std::max(0, std::min(sub->y(), flaeche.height() - sub->height())));
+    }
     return slot;
 }
 
@@ -577,9 +605,25 @@ void MDI::CheckMDIMenues() {
     taste("print")->setEnabled(drucken);
 
     taste("read")->setVisible(lesbar);
+    // The Logger menus' "read" (the main window's and each logger window's)
+    // follows the toolbar key.
+    for (QAction* a : findChildren<QAction*>(QStringLiteral("mnu_LRead"))) {
+        a->setVisible(lesbar);
+    }
     taste("start")->setVisible(live);
     taste("stop")->setVisible(stoppbar);
     taste("diagram")->setEnabled(diagrammFaehig);
+    // The windows' "create new diagram" follows the key.
+    ohneFehler([&] {
+        for (QMdiSubWindow* sub : area_->subWindowList()) {
+            if (sub->widget() != nullptr) {
+                for (QAction* a :
+                     sub->widget()->findChildren<QAction*>(QStringLiteral("mnu_DNeuesDiagramm"))) {
+                    a->setEnabled(diagrammFaehig);
+                }
+            }
+        }
+    });
 
     ohneFehler([&] {
         bool funktion = false;
@@ -689,9 +733,23 @@ void MDI::LoggerButtonsAus() {
 }
 
 void MDI::LoggerLesenSingleFile(int loggerIndex, int dateiIndex) {
-    // The read dialog in single-file mode joins here with the logger subsystem.
-    Q_UNUSED(loggerIndex);
-    Q_UNUSED(dateiIndex);
+    frm_LoggerLesen dialog(*this, this);
+    dialog.SingleFile = true;
+    dialog.SF_LoggerIndex = static_cast<std::int16_t>(loggerIndex);
+    dialog.SF_FileIndex = static_cast<std::int16_t>(dateiIndex);
+    dialog.laden();
+    if (!dialog.gelistet().empty()) {
+        dialog.btn_Ok_Click();
+    }
+    CheckMDIMenues();
+}
+
+void MDI::LoggerLesen() {
+    {
+        frm_LoggerLesen dialog(*this, this);
+        dialog.exec();
+    }
+    CheckMDIMenues();
 }
 
 // ---------------------------------------------------------------- recent files
@@ -856,9 +914,12 @@ void MDI::toolbarBefehl(const QString& schluessel) {
         info.exec();
     } else if (schluessel == QLatin1String("funktion")) {
         OeffneFunktionsFenster(QString(), true, true);
+    } else if (schluessel == QLatin1String("diagram")) {
+        NeuesDiagramm();
+    } else if (schluessel == QLatin1String("read")) {
+        LoggerLesen();
     }
-    // "diagram", "start", "stop", "read" and "clear" open the dialogs of the
-    // diagram and logger subsystems.
+    // "start", "stop" and "clear" open the dialogs of the logger subsystem.
 }
 
 // ---------------------------------------------------------------- timer
@@ -1104,4 +1165,204 @@ void MDI::closeEvent(QCloseEvent* event) {
     AutoreadBerichtProgrammEnde();
     timer_->stop();
     event->accept();
+}
+
+// ---------------------------------------------------------------- diagrams
+
+std::vector<DiagrammHost::LoggerQuelle> MDI::loggerQuellen() {
+    std::vector<LoggerQuelle> quellen;
+    const auto& reg = fensterregister().logger;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        if (frm_Logger* f = loggerFenster(i)) {
+            quellen.push_back({i, f->windowTitle(), &f->dokument()});
+        }
+    }
+    return quellen;
+}
+
+std::vector<DiagrammHost::FunktionsQuelle> MDI::funktionsQuellen() {
+    std::vector<FunktionsQuelle> quellen;
+    const auto& reg = fensterregister().funktionen;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        if (frm_Funktion* f = funktionsFenster(i)) {
+            quellen.push_back({i, f->windowTitle(), &f->Daten()});
+        }
+    }
+    return quellen;
+}
+
+void MDI::nachVorne(QWidget* fenster) {
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        if (sub->widget() == fenster) {
+            if (sub->isMinimized()) {
+                sub->showNormal();
+            }
+            area_->setActiveSubWindow(sub);
+        }
+    }
+}
+
+DiagrammHost::Tastenstand MDI::tasten() {
+    CheckMDIMenues();
+    Tastenstand t;
+    t.diagramm = taste("diagram")->isEnabled();
+    t.lesen = taste("read")->isVisible();
+    t.starten = taste("start")->isVisible();
+    t.stoppen = taste("stop")->isVisible();
+    t.funktion = taste("funktion")->isEnabled();
+    return t;
+}
+
+void MDI::diagrammAktiviert() {
+    ::ZeigeLetzteDateien();
+    LoggerButtonsAus();
+    CheckSchnittstelle();
+}
+
+void MDI::befehl(Befehl b, const QString& argument) {
+    switch (b) {
+    case Befehl::DateiOeffnen:
+        mnu_DOeffnen_Click();
+        break;
+    case Befehl::LetzteDatei:
+        if (!beschaeftigt().LeseAktiv) {
+            OeffneDatendatei(argument);
+            ::ZeigeLetzteDateien();
+        }
+        break;
+    case Befehl::Beenden:
+        mnu_DEnde_Click();
+        break;
+    case Befehl::LoggerOeffnen:
+        mnu_LOeffnen_Click();
+        break;
+    case Befehl::FunktionNeu:
+        OeffneFunktionsFenster(QString(), true, true);
+        break;
+    case Befehl::Schnittstelle:
+        mnu_KSchnittstelle_Click();
+        break;
+    case Befehl::Autoread:
+        mnu_KAutoread_Click();
+        break;
+    case Befehl::Sprache:
+        mnu_KSprache_Click();
+        break;
+    case Befehl::Info:
+        mnu_Info_Click();
+        break;
+    case Befehl::AnordnenV:
+        kacheln(true);
+        break;
+    case Befehl::AnordnenH:
+        kacheln(false);
+        break;
+    case Befehl::AnordnenC:
+        area_->cascadeSubWindows();
+        break;
+    case Befehl::AnordnenI: {
+        // Minimised windows in a row along the bottom edge.
+        int x = 0;
+        for (QMdiSubWindow* sub : area_->subWindowList()) {
+            if (sub->isMinimized()) {
+                sub->move(x, area_->viewport()->height() - sub->height());
+                x += sub->width();
+            }
+        }
+        break;
+    }
+    }
+}
+
+void MDI::kacheln(bool nebeneinander) {
+    QList<QMdiSubWindow*> fenster;
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        if (sub->isVisible() && !sub->isMinimized()) {
+            fenster << sub;
+        }
+    }
+    const int n = static_cast<int>(fenster.size());
+    const QRect r = area_->viewport()->rect();
+    for (int i = 0; i < n; ++i) {
+        fenster[i]->showNormal();
+        if (nebeneinander) {
+            fenster[i]->setGeometry(r.x() + i * r.width() / n, r.y(), r.width() / n, r.height());
+        } else {
+            fenster[i]->setGeometry(r.x(), r.y() + i * r.height() / n, r.width(), r.height() / n);
+        }
+    }
+}
+
+void MDI::NeuesDiagramm() {
+    if (beschaeftigt().LeseAktiv) {
+        return;
+    }
+    merkeAktivitaet();
+    frm_DiagrammOeffnen dialog(*this, this);
+    dialog.DiagrammNeuOeffnen = true;
+    dialog.DiagrammIndex = 0;
+    dialog.exec();
+    CheckMDIMenues();
+}
+
+void MDI::LoggerDatenNeu(int slot) {
+    frm_Logger* f = loggerFenster(slot);
+    if (f == nullptr) {
+        return;
+    }
+    const LoggerDokument& d = f->dokument();
+    const std::vector<double> zeiten = LoggerZeiten(d);
+    const auto& reg = fensterregister().diagramme;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        if (frm_Diagramm* diagramm = diagrammFenster(i)) {
+            diagramm->QuelleNeu(
+                QuelleLogger, slot,
+                [&d](int serie) {
+                    return serie >= 1 && serie <= d.P_Daten_Serien() ? LoggerWerte(d, serie)
+                                                                     : std::vector<double>{};
+                },
+                zeiten);
+        }
+    }
+    // The function windows it feeds compute their series again, and the
+    // diagrams showing those follow.
+    const auto& funktionen = fensterregister().funktionen;
+    for (int j = 1; j <= funktionen.obereGrenze(); ++j) {
+        frm_Funktion* fu = funktionsFenster(j);
+        if (fu == nullptr || !fu->QuellfensterNeuGelesen(slot)) {
+            continue;
+        }
+        const FunktionsDaten& fd = fu->Daten();
+        const std::vector<double>& fzeiten = fd.zeiten();
+        for (int i = 1; i <= reg.obereGrenze(); ++i) {
+            if (frm_Diagramm* diagramm = diagrammFenster(i)) {
+                diagramm->QuelleNeu(
+                    QuelleFunktion, j,
+                    [&fd](int serie) {
+                        return serie >= 1 && serie <= fd.P_Daten_Serien() ? FunktionsWerte(fd, serie)
+                                                                          : std::vector<double>{};
+                    },
+                    fzeiten);
+            }
+        }
+    }
+    CheckMDIMenues();
+}
+
+void MDI::DiagrammQuelleGeschlossen(int quellArt, int slot) {
+    const auto& reg = fensterregister().diagramme;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        frm_Diagramm* diagramm = diagrammFenster(i);
+        if (diagramm == nullptr || !diagramm->zeigtQuelle(quellArt, slot)) {
+            continue;
+        }
+        if (!diagramm->QuelleEntfernen(quellArt, slot)) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(diagramm->parentWidget())) {
+                sub->close();
+            } else {
+                diagramm->close();
+            }
+        }
+    }
+    CheckMDIMenues();
 }

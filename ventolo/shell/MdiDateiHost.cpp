@@ -58,7 +58,6 @@ bool MdiDateiHost::oeffneLoggerDatei(const QString& pfad) {
         f->Entladen();
         return false;
     }
-    mdi_->LoggerDatenNeu(slot);
     return true;
 }
 

@@ -78,9 +78,16 @@ protected:
     // Starts the bus; the loggers' clocks stand `versatzSekunden` away from the program's.
     void starte(const std::string& builtIn = {}, std::int64_t versatzSekunden = 0) {
         std::string fehler;
-        sim = builtIn.empty() ? dxsim::Simulator::fromFile(LIVE_SZENARIO, &fehler)
-                              : dxsim::Simulator::builtIn(builtIn, &fehler);
-        ASSERT_TRUE(sim) << fehler;
+        auto s = builtIn.empty() ? dxsim::Simulator::fromFile(LIVE_SZENARIO, &fehler)
+                                 : dxsim::Simulator::builtIn(builtIn, &fehler);
+        ASSERT_TRUE(s) << fehler;
+        starte(std::move(s), versatzSekunden);
+    }
+
+    // The same with a bus the test describes itself.
+    void starte(std::unique_ptr<dxsim::Simulator> s, std::int64_t versatzSekunden = 0) {
+        std::string fehler;
+        sim = std::move(s);
         sim->setDeviceTime(geraetezeit() + versatzSekunden);
         ASSERT_TRUE(sim->start(&fehler)) << fehler;
         tmp = std::filesystem::temp_directory_path() / ("ventolo-live-" + std::to_string(getpid()));
