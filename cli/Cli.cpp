@@ -22,6 +22,7 @@
 #include "documents/LoggerDokument.h"
 #include "dxlink32.h"
 #include "functions/FunktionsDefinition.h"
+#include "functions/FunktionsFenster.h"
 #include "reports/Bericht.h"
 
 #include <plotctl/Diagram.h>
@@ -731,31 +732,6 @@ Dateiinhalt leseDatendatei(const QString& pfad, LoggerDokument& dokument, Funkti
     return DateiLesen(dokument) ? Dateiinhalt::Logger : Dateiinhalt::Keiner;
 }
 
-// The series of a function file as the export reads them; the times come
-// from the function window's own rebuilding from start and interval.
-class FunktionsDateiReihen : public ExportReihen {
-public:
-    FunktionsDateiReihen(const FunktionsDatei& datei, const QString& pfad)
-        : titel_(datei.name.trimmed().isEmpty() ? pfad : datei.name.trimmed()), kommentar_(datei.kommentar) {
-        gueltig_ = daten_.ausDatei(datei);
-    }
-    bool gueltig() const { return gueltig_; }
-    QString titel() const override { return titel_; }
-    QString kommentar() const override { return kommentar_; }
-    std::int32_t serien() const override { return daten_.P_Daten_Serien(); }
-    std::int32_t datensaetze() const override { return daten_.P_Daten_Datensaetze(); }
-    double zeit(std::int32_t j) const override { return daten_.P_Daten_T(j); }
-    double wert(std::int32_t serie, std::int32_t j) const override { return daten_.P_Daten_Y(serie, j); }
-    QString name(std::int32_t serie) const override { return daten_.P_Daten_Messart(serie); }
-    QString einheit(std::int32_t serie) const override { return daten_.P_Daten_Einheit(serie); }
-
-private:
-    FunktionsDaten daten_;
-    QString titel_;
-    QString kommentar_;
-    bool gueltig_ = false;
-};
-
 // Writes bytes to a file so that a failure leaves an old file as it was.
 DateiFehler schreibeAtomar(const QString& ziel, const QByteArray& bytes) {
     AtomareDatei datei(ziel);
@@ -870,8 +846,13 @@ int exportiere(const QStringList& argumente, Ausgaben& a) {
     ExportErgebnis e;
     std::int32_t datensaetze = 0;
     if (inhalt == Dateiinhalt::Funktion) {
-        const FunktionsDateiReihen reihen(funktion, ein);
-        if (!reihen.gueltig()) {
+        // A function file exports as the window that shows it: the times are
+        // rebuilt from start and interval, the title is the stored name.
+        FunktionsDaten daten;
+        const bool gueltig = daten.ausDatei(funktion);
+        const FunktionsReihen reihen(daten, funktion.name.trimmed().isEmpty() ? ein : funktion.name.trimmed(),
+                                     funktion.kommentar);
+        if (!gueltig) {
             a.fehler << "export: " << s(ein)
                      << ": the series of this file do not fit together; not exported\n";
             return CliFehlschlag;

@@ -294,6 +294,18 @@ void frm_Logger::baueMenues() {
     baueLoggerBefehle();
     menueLogger_->addAction(legenden_);
 
+    // Shown by the main window while a logger window holds data to derive from.
+    auto* funktion = leiste->addMenu(LadeText(140));
+    funktion->setObjectName(QStringLiteral("mnu_Funktion"));
+    funktion->menuAction()->setVisible(false);
+    QAction* neueFunktion = aktion(this, "mnu_FNeu", LadeText(141));
+    funktion->addAction(neueFunktion);
+    connect(neueFunktion, &QAction::triggered, this, [this] {
+        if (befehlErlaubt()) {
+            emit FunktionsFensterAngefordert();
+        }
+    });
+
     auto* diagramm = leiste->addMenu(LadeText(180));
     diagramm->setObjectName(QStringLiteral("mnu_Diagramm"));
     neuesDiagramm_ = aktion(this, "mnu_DNeuesDiagramm", LadeText(181));

@@ -145,6 +145,8 @@ public:
 signals:
     // The document's state that menus and toolbar follow may have changed.
     void zustandGeaendert();
+    // The Function menu's "new function window" was chosen.
+    void FunktionsFensterAngefordert();
     // The data part was filled anew, from a file or the logger's memory:
     // whoever shows series or diagrams of this window follows.
     void datenNeu();

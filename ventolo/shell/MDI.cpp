@@ -438,6 +438,8 @@ int MDI::OeffneLoggerFenster(const QString& caption, int adresse, bool automatis
     satz.MesswertZaehler = 0;
     auto* f = new frm_Logger(*dateiHost_);
     connect(f, &frm_Logger::zustandGeaendert, this, &MDI::CheckMDIMenues);
+    connect(f, &frm_Logger::FunktionsFensterAngefordert, this,
+            [this] { OeffneFunktionsFenster(QString(), true, true); });
     connect(f, &frm_Logger::datenNeu, this, [this, f] { LoggerDatenNeu(f->MyIndex); });
     connect(f, &frm_Logger::geschlossen, this, [this](int s) { DiagrammQuelleGeschlossen(QuelleLogger, s); });
     connect(f, &frm_Logger::neuesDiagrammAngefordert, this, &MDI::NeuesDiagramm);
@@ -473,17 +475,30 @@ int MDI::OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool 
     satz.Bearbeitbar = bearbeitbar;
     satz.NeuAnlegen = neuAnlegen;
     satz.Geaendert = true;
-    auto* f = new frm_Funktion();
+    auto* f = new frm_Funktion(*dateiHost_);
+    connect(f, &frm_Funktion::zustandGeaendert, this, &MDI::CheckMDIMenues);
+    connect(f, &QObject::destroyed, this, [this] {
+        if (g_mdi == this) {
+            QTimer::singleShot(0, this, &MDI::CheckMDIMenues);
+        }
+    });
     connect(f, &frm_Funktion::geschlossen, this,
             [this](int s) { DiagrammQuelleGeschlossen(QuelleFunktion, s); });
     f->Filename = filename;
     f->MyIndex = slot;
     f->setWindowTitle(filename.isEmpty() ? LadeText(30) + QLatin1Char(' ') + QString::number(slot)
                                          : filename);
-    f->MyName = f->windowTitle();
+    f->setzeMyName(f->windowTitle());
     f->setProperty("Tag", QString::number(slot));
     reg.setzeFenster(slot, f);
-    zeigeKind(f);
+    QMdiSubWindow* sub = zeigeKind(f);
+    if (!sub->isMaximized() && !sub->isMinimized()) {
+        sub->resize(std::max(sub->width(), TwipsZuPixel(3500)), sub->height());
+    }
+    f->CheckMenues();
+    if (neuAnlegen) {
+        f->Anlegen();
+    }
     return slot;
 }
 
@@ -602,6 +617,20 @@ void MDI::CheckMDIMenues() {
             }
         }
         taste("funktion")->setEnabled(funktion);
+        // The child windows' "new function window" follows the toolbar key:
+        // a logger window shows its Function menu, a function window keeps
+        // its own menu and enables the entry.
+        for (QMdiSubWindow* sub : area_->subWindowList()) {
+            if (qobject_cast<frm_Logger*>(sub->widget()) != nullptr) {
+                if (auto* m = sub->widget()->findChild<QMenu*>(QStringLiteral("mnu_Funktion"))) {
+                    m->menuAction()->setVisible(funktion);
+                }
+            } else if (qobject_cast<frm_Funktion*>(sub->widget()) != nullptr) {
+                if (auto* a = sub->widget()->findChild<QAction*>(QStringLiteral("mnu_FNeu"))) {
+                    a->setEnabled(funktion);
+                }
+            }
+        }
     });
     ohneFehler([&] {
         if (!verbindung().VerbindungRemote) {
@@ -1198,11 +1227,11 @@ void MDI::closeEvent(QCloseEvent* event) {
     auto schliesse = [](QObject* fenster) {
         if (auto* w = qobject_cast<QWidget*>(fenster)) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-                sub->close();
-            } else {
-                w->close();
+                return sub->close();
             }
+            return w->close();
         }
+        return true;
     };
     auto& reg = fensterregister();
     for (int i = 1; i <= reg.diagramme.obereGrenze(); ++i) {
@@ -1212,10 +1241,13 @@ void MDI::closeEvent(QCloseEvent* event) {
         }
     }
     for (int i = 1; i <= reg.funktionen.obereGrenze(); ++i) {
-        if (reg.funktionen.belegt(i)) {
-            schliesse(reg.funktionen.fenster(i));
-            reg.funktionen.freigeben(i);
+        // A function window whose user cancels its save question keeps the
+        // program open, as a logger window does.
+        if (reg.funktionen.belegt(i) && !schliesse(reg.funktionen.fenster(i))) {
+            event->ignore();
+            return;
         }
+        reg.funktionen.freigeben(i);
     }
     for (int i = 1; i <= reg.logger.obereGrenze(); ++i) {
         if (reg.logger.belegt(i)) {
@@ -1391,6 +1423,28 @@ void MDI::LoggerDatenNeu(int slot) {
                                                                      : std::vector<double>{};
                 },
                 zeiten);
+        }
+    }
+    // The function windows it feeds compute their series again, and the
+    // diagrams showing those follow.
+    const auto& funktionen = fensterregister().funktionen;
+    for (int j = 1; j <= funktionen.obereGrenze(); ++j) {
+        frm_Funktion* fu = funktionsFenster(j);
+        if (fu == nullptr || !fu->QuellfensterNeuGelesen(slot)) {
+            continue;
+        }
+        const FunktionsDaten& fd = fu->Daten();
+        const std::vector<double>& fzeiten = fd.zeiten();
+        for (int i = 1; i <= reg.obereGrenze(); ++i) {
+            if (frm_Diagramm* diagramm = diagrammFenster(i)) {
+                diagramm->QuelleNeu(
+                    QuelleFunktion, j,
+                    [&fd](int serie) {
+                        return serie >= 1 && serie <= fd.P_Daten_Serien() ? FunktionsWerte(fd, serie)
+                                                                          : std::vector<double>{};
+                    },
+                    fzeiten);
+            }
         }
     }
     CheckMDIMenues();

@@ -62,20 +62,51 @@ bool MdiDateiHost::oeffneLoggerDatei(const QString& pfad) {
 }
 
 bool MdiDateiHost::oeffneFunktionsDatei(const QString& pfad) {
-    // The function window keeps the file's series (for diagrams and
-    // printing) until the function subsystem gives it a table; the file is
-    // checked here so that a damaged file leaves no window behind.
-    FunktionsDatei daten;
-    if (!FunktionsDateiLesen(pfad, daten)) {
+    const int slot = mdi_->OeffneFunktionsFenster(pfad, false, false);
+    frm_Funktion* f = mdi_->funktionsFenster(slot);
+    if (f == nullptr) {
         return false;
     }
-    const int slot = mdi_->OeffneFunktionsFenster(pfad, false, false);
-    if (frm_Funktion* f = mdi_->funktionsFenster(slot)) {
-        f->uebernimmDatei(daten);
-        f->MyName = daten.name.isEmpty() ? f->MyName : daten.name;
-        fensterregister().funktionen.satz(slot).Geaendert = false;
+    if (!f->DateiLaden()) {
+        // A file that cannot be shown leaves no window behind.
+        fensterregister().funktionen.freigeben(slot);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) {
+            sub->close();
+        } else {
+            f->close();
+        }
+        return false;
     }
     return true;
+}
+
+std::vector<FunktionsFensterHost::LoggerFenster> MdiDateiHost::loggerFenster() const {
+    std::vector<LoggerFenster> liste;
+    const auto& reg = fensterregister().logger;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        if (frm_Logger* f = mdi_->loggerFenster(i)) {
+            liste.push_back({i, f->windowTitle(), &f->dokument()});
+        }
+    }
+    return liste;
+}
+
+bool MdiDateiHost::anderesFunktionsDateiFensterZeigt(const QString& pfad, int ausser) const {
+    const auto& reg = fensterregister().funktionen;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        if (i == ausser) {
+            continue;
+        }
+        if (frm_Funktion* f = mdi_->funktionsFenster(i);
+            f != nullptr && f->P_Daten_Datei() && f->windowTitle() == pfad) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MdiDateiHost::neuesFunktionsFenster() {
+    mdi_->OeffneFunktionsFenster(QString(), true, true);
 }
 
 bool MdiDateiHost::anderesDateiFensterZeigt(const QString& pfad, int ausser) {

@@ -351,7 +351,7 @@ TEST_F(Tastenkuerzel, MainWindowWithItsMenusAndChildWindows) {
              [&] { mdi.OeffneLoggerFenster(QStringLiteral("Datei.pv1"), 256, false); }},
             {"logger window (live)",
              [&] { mdi.OeffneLoggerFenster(QStringLiteral("00A1B2C3 Sarnel"), 5, false); }},
-            {"function window", [&] { mdi.OeffneFunktionsFenster(QString(), true, true); }},
+            {"function window", [&] { mdi.OeffneFunktionsFenster(QString(), true, false); }},
             {"diagram window", [&] { mdi.OeffneDiagrammFenster(QStringLiteral("Diagramm")); }},
         };
         for (const auto& [name, oeffnen] : kinder) {
@@ -365,6 +365,10 @@ TEST_F(Tastenkuerzel, MainWindowWithItsMenusAndChildWindows) {
             kind->close();
             QCoreApplication::processEvents();
         }
+        // A new function window opens with its input dialog.
+        imModalenDialog([&] { mdi.OeffneFunktionsFenster(QString(), true, true); },
+                        [&](QWidget* d) { p.pruefe(d, QStringLiteral("function input dialog")); });
+        QCoreApplication::processEvents();
         mdi.close();
     });
 }

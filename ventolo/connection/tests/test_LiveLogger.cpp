@@ -239,6 +239,8 @@ public:
     bool speichernUnter() override { return false; }
     void menuesAktualisieren() override {}
     void einstellungenLesen() override {}
+    int fensterIndex() const override { return 0; }
+    void speicherLesen(double&, double&) override {}
 
     LoggerDokument d;
     LiveLogger l{d};

@@ -31,6 +31,8 @@ public:
     }
     void menuesAktualisieren() override { ++menues; }
     void einstellungenLesen() override { LeseGeraeteSchalter(*this); }
+    int fensterIndex() const override { return 0; }
+    void speicherLesen(double&, double&) override {}
 
     LoggerDokument d;
     LiveLogger l{d};

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -105,6 +106,22 @@ protected:
     }
     QLabel* panel(const char* name) const { return mdi->findChild<QLabel*>(QString::fromLatin1(name)); }
     QAction* menue(const char* name) const { return mdi->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    // A new function window asks for its first function at once; this
+    // cancels the next such dialog as a user would.
+    void brichFunktionsEingabeAb() {
+        auto* t = new QTimer(mdi.get());
+        t->setInterval(0);
+        QObject::connect(t, &QTimer::timeout, t, [t] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                t->stop();
+                t->deleteLater();
+                EXPECT_EQ(d->objectName(), QStringLiteral("frm_FunktionsEingabe"));
+                d->reject();
+            }
+        });
+        t->start();
+    }
 
     // Closes a child window as the user would, by its MDI frame.
     static bool schliesseKind(QWidget* kind) {
@@ -215,16 +232,17 @@ TEST_F(Hauptfenster, ChildWindowsGetTheirSlotsCaptionsAndReuseFreedSlots) {
     EXPECT_EQ(mdi->OeffneLoggerFenster(QStringLiteral("Logger D"), 5, false), 2);
     EXPECT_EQ(mdi->loggerFenster(2)->MyIndex, 2);
 
+    brichFunktionsEingabeAb();
     const int f1 = mdi->OeffneFunktionsFenster(QString(), true, true);
     const int f2 = mdi->OeffneFunktionsFenster(QStringLiteral("/daten/f.pv1"), false, false);
     EXPECT_EQ(mdi->funktionsFenster(f1)->windowTitle(), LadeText(30) + QStringLiteral(" 1"));
-    EXPECT_EQ(mdi->funktionsFenster(f1)->MyName, mdi->funktionsFenster(f1)->windowTitle());
+    EXPECT_EQ(mdi->funktionsFenster(f1)->MyName(), mdi->funktionsFenster(f1)->windowTitle());
     EXPECT_EQ(mdi->funktionsFenster(f2)->windowTitle(), QStringLiteral("/daten/f.pv1"));
     EXPECT_TRUE(fensterregister().funktionen.satz(f1).Geaendert);
     EXPECT_TRUE(fensterregister().funktionen.satz(f1).NeuAnlegen);
     EXPECT_FALSE(fensterregister().funktionen.satz(f2).Bearbeitbar);
     ASSERT_TRUE(schliesseKind(mdi->funktionsFenster(f1)));
-    EXPECT_EQ(mdi->OeffneFunktionsFenster(QString(), true, true), 1);
+    EXPECT_EQ(mdi->OeffneFunktionsFenster(QString(), true, false), 1);
 
     const int d = mdi->OeffneDiagrammFenster(QStringLiteral("Titel"));
     EXPECT_EQ(mdi->diagrammFenster(d)->windowTitle(), LadeText(10) + QStringLiteral(" 1"));
@@ -304,6 +322,7 @@ TEST_F(Hauptfenster, SaveAndPrintFollowTheActiveWindow) {
     EXPECT_FALSE(taste("save")->isEnabled());
     EXPECT_TRUE(taste("print")->isEnabled());
 
+    brichFunktionsEingabeAb();
     mdi->OeffneFunktionsFenster(QString(), true, true); // becomes active, no data yet
     mdi->CheckMDIMenues();
     EXPECT_TRUE(taste("save")->isEnabled());
@@ -314,6 +333,7 @@ TEST_F(Hauptfenster, SaveAndPrintFollowTheActiveWindow) {
 
 TEST_F(Hauptfenster, FunktionButtonOpensANewEditableFunctionWindow) {
     taste("funktion")->setEnabled(true);
+    brichFunktionsEingabeAb();
     taste("funktion")->trigger();
     frm_Funktion* f = mdi->funktionsFenster(1);
     ASSERT_NE(f, nullptr);
@@ -370,7 +390,7 @@ TEST_F(Hauptfenster, LoggerButtonsAusPicksTheHighestLiveSlotAndHidesTheLoggerCom
 
 TEST_F(Hauptfenster, ExitIsRefusedWhileALoggerWindowRefusesToClose) {
     const int automatisch = mdi->OeffneLoggerFenster(QStringLiteral("Autoread"), 3, true);
-    mdi->OeffneFunktionsFenster(QString(), true, true);
+    mdi->OeffneFunktionsFenster(QString(), true, false);
     mdi->OeffneDiagrammFenster(QString());
 
     EXPECT_FALSE(mdi->close());
