@@ -36,6 +36,9 @@ public:
     virtual void neuesFunktionsFenster() = 0;
     // Opens, activates and checks the file windows (File > Open, recent files).
     virtual DateiFensterHost& dateien() = 0;
+    // The export options dialog for the window captioned `titel`: the
+    // confirmed (and stored) options, nothing when the user cancelled.
+    virtual std::optional<ExportOptionen> exportOptionenBestaetigen(const QString& titel) = 0;
 };
 
 // The sources of the open logger windows, as the arithmetic reads them. Every

@@ -504,8 +504,12 @@ void frm_Funktion::mnu_DExport_Click() {
     if (!befehlErlaubt() || P_Daten_Datensaetze() <= 0) {
         return;
     }
+    const std::optional<ExportOptionen> optionen = host_.exportOptionenBestaetigen(windowTitle());
+    if (!optionen) {
+        return;
+    }
     const FunktionsReihen reihen(daten_, windowTitle(), Kommentar());
-    DateiExportieren(reihen, LeseExportOptionen());
+    DateiExportieren(reihen, *optionen);
 }
 
 bool frm_Funktion::QuellfensterNeuGelesen(int loggerFenster) {

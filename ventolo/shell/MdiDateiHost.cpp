@@ -2,6 +2,7 @@
 
 #include "base/Fensterregister.h"
 #include "documents/Datendatei.h"
+#include "documents/frm_ConfigExport.h"
 #include "documents/frm_Logger.h"
 #include "functions/frm_Funktion.h"
 #include "shell/MDI.h"
@@ -132,4 +133,8 @@ void VerbindeDateiOperationen(MDI* mdi) {
         }
         mdi->CheckMDIMenues();
     });
+}
+
+std::optional<ExportOptionen> MdiDateiHost::exportOptionenBestaetigen(const QString& titel) {
+    return frm_ConfigExport::Bestaetigen(titel, mdi_);
 }

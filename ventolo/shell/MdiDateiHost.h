@@ -14,6 +14,7 @@ public:
     bool anderesFunktionsDateiFensterZeigt(const QString& pfad, int ausser) const override;
     void neuesFunktionsFenster() override;
     DateiFensterHost& dateien() override { return *this; }
+    std::optional<ExportOptionen> exportOptionenBestaetigen(const QString& titel) override;
     bool aktiviereLoggerFenster(const QString& pfad) override;
     bool aktiviereFunktionsFenster(const QString& pfad) override;
     bool oeffneLoggerDatei(const QString& pfad) override;

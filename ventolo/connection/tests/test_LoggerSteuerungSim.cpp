@@ -43,7 +43,7 @@ public:
 
 class LoggerSteuerungSim : public LiveSimBus {
 protected:
-    void starteBus(std::int64_t versatzSekunden = 0) { starte({}, versatzSekunden); }
+    void starteBus(std::int64_t versatzSekunden = 0) { starte(std::string(), versatzSekunden); }
 
     TestFenster& oeffne(std::int16_t adresse) {
         fenster.push_back(

@@ -49,6 +49,9 @@ public:
     }
     void neuesFunktionsFenster() override {}
     DateiFensterHost& dateien() override { throw std::logic_error("not used"); }
+    std::optional<ExportOptionen> exportOptionenBestaetigen(const QString&) override {
+        return LeseExportOptionen();
+    }
 };
 
 LoggerDokument dokument(std::int32_t n, const QString& bezeichner) {

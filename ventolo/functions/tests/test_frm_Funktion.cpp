@@ -338,7 +338,16 @@ TEST_F(FunktionsFensterTest, DewPointAndMeanFromALoggerFileSurviveEditDeleteSave
 
     const QString exportPfad = ordner.filePath(QStringLiteral("mittel.csv"));
     meldungen.waehleDatei(exportPfad);
+    // The export options are confirmed as they are stored.
+    QString optionenTitel;
+    QTimer::singleShot(0, [&optionenTitel] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        optionenTitel = dialog->objectName();
+        dialog->findChild<QPushButton*>(QStringLiteral("btn_Ok"))->click();
+    });
     ausloesen(f, "mnu_DExport");
+    EXPECT_EQ(optionenTitel, QStringLiteral("frm_ConfigExport"));
     QFile exportDatei(exportPfad);
     ASSERT_TRUE(exportDatei.open(QIODevice::ReadOnly));
     const QStringList zeilen = QString::fromLatin1(exportDatei.readAll()).split(QStringLiteral("\r\n"));
