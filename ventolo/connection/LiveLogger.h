@@ -149,6 +149,26 @@ public:
     // memory is read. False when nothing was set.
     bool UhrStellen();
 
+    // ---- The settings tab (LiveLoggerEinstellungen.cpp) ----
+    // The switches the settings read fills: alarm hold (flag 0), the lock of
+    // the logger's stop key (flag 47) and the sea-level correction (flag 32 of
+    // the channel that carries the altitude).
+    struct Schalter {
+        bool AlarmHaltenMoeglich = false;
+        bool AlarmHalten = false;
+        bool TastenSperreMoeglich = false;
+        bool TastenSperre = false;
+        bool HoehenKorrekturMoeglich = false;
+        bool HoehenKorrektur = false;
+        std::int16_t HoehenAdresse = 0;
+    };
+    Schalter schalter;
+    // Reads the alarm limits and delay, the altitude and (interfaces only)
+    // the corrections of every channel, with a write of each value just read
+    // telling whether it can be changed now, and the switches. Sets
+    // EinstellungenGeladen; false after an error, which has been shown.
+    bool Register_EinstellungenLesen();
+
 private:
     std::int16_t adresse() const;
     // The logger clock in local time: read, or extrapolated from the last
