@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -873,8 +874,13 @@ QWidget* frm_Logger::baueEinstellungen() {
     grd_Einstellungen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grd_Einstellungen_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     le->addWidget(grd_Einstellungen_);
+    // Cells that cannot be edited have the read-only colour of the settings.
+    const std::uint32_t bgr = LeseFensterEinstellungen().nurLeseFarbe;
+    QPalette p = grd_Einstellungen_->palette();
+    p.setColor(QPalette::Base, QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)));
+    grd_Einstellungen_->setPalette(p);
     legende_[1] = legendeEinstellungen(einstellungen, txb_Kommentar_->palette().color(QPalette::Base),
-                                       grd_Einstellungen_->palette().color(QPalette::Window));
+                                       p.color(QPalette::Base));
     le->addWidget(legende_[1]);
     le->addStretch();
 
@@ -886,8 +892,10 @@ QWidget* frm_Logger::baueEinstellungen() {
     // A cell takes the edit box when the mouse is released over it.
     connect(grd_Einstellungen_, &QTableWidget::cellClicked, this,
             [this](int zeile, int spalte) { grd_Einstellungen_MouseUp(zeile, spalte); });
-    // Enter, or leaving the box.
-    connect(txb_Edit_, &QLineEdit::editingFinished, this, [this] { txb_Edit_Schreiben(); });
+    // Enter, or leaving the box for another control of the window (see
+    // eventFilter); another application taking the focus is no leaving.
+    connect(txb_Edit_, &QLineEdit::returnPressed, this, [this] { txb_Edit_Schreiben(); });
+    txb_Edit_->installEventFilter(this);
 
     einstellungsEditor_.aendernVorbereiten = [this] { return einstellungAendernVorbereiten(); };
     return einstellungen;
@@ -948,7 +956,7 @@ void frm_Logger::Register_EinstellungenZeigeWerte() {
 
 void frm_Logger::Register_EinstellungenZeigeFarben() {
     const QColor editierbar = txb_Kommentar_->palette().color(QPalette::Base);
-    const QColor fest = grd_Einstellungen_->palette().color(QPalette::Window);
+    const QColor fest = grd_Einstellungen_->palette().color(QPalette::Base);
     const EinstellungsGitter& g = einstellungsGitter_;
     for (int spalte = 0; spalte < grd_Einstellungen_->columnCount(); ++spalte) {
         for (int zeile = 0; zeile < EinstellungsZeilen; ++zeile) {
@@ -1008,6 +1016,16 @@ void frm_Logger::txb_Edit_Schreiben() {
         ZeigeGeraet();
     }
     Register_EinstellungenZeigeWerte();
+}
+
+bool frm_Logger::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (objekt == txb_Edit_ && ereignis->type() == QEvent::FocusOut) {
+        const Qt::FocusReason grund = static_cast<QFocusEvent*>(ereignis)->reason();
+        if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason) {
+            txb_Edit_Schreiben();
+        }
+    }
+    return QWidget::eventFilter(objekt, ereignis);
 }
 
 void frm_Logger::txb_Edit_Verbergen() {

@@ -183,6 +183,7 @@ private:
     void grd_Einstellungen_MouseUp(int zeile, int spalte);
     // Enter in the edit box, or leaving it: the typed value is written.
     void txb_Edit_Schreiben();
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
     void txb_Edit_Verbergen();
     // Makes the logger ready for a change it refuses at the moment.
     bool einstellungAendernVorbereiten();
