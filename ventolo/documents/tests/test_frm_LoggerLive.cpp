@@ -256,6 +256,32 @@ TEST_F(LiveFenster, AnEditedLimitIsWrittenToTheLoggerAndShown) {
     EXPECT_DOUBLE_EQ(sim->channelSettings(1, 1)->alarmHigh, 30.0);
 }
 
+TEST_F(LiveFenster, ARenamedChannelIsWrittenOnLeavingTheBoxAndShownOnTheDeviceTab) {
+    starte();
+    frm_Logger* f = neuesFenster(11); // stopped, without data: its name can change at once
+    ASSERT_TRUE(f->LoggerOeffnen());
+    QApplication::setActiveWindow(f);
+    kind<QTabWidget>(f, "Register")->setCurrentIndex(4);
+    auto* gitter = kind<QTableWidget>(f, "grd_Einstellungen");
+    const auto klicke = [&](int zeile, int spalte) {
+        QTest::mouseClick(gitter->viewport(), Qt::LeftButton, {},
+                          gitter->visualItemRect(gitter->item(zeile, spalte)).center());
+    };
+    klicke(0, 1);
+    auto* edit = kind<QLineEdit>(f, "txb_Edit");
+    ASSERT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->text(), QStringLiteral("Regal"));
+    edit->setFocus();
+    edit->setText(QStringLiteral("Regal 2"));
+    // Another cell takes the focus: the name is written.
+    klicke(1, 1);
+    EXPECT_EQ(sim->channelSettings(11, 0)->name, "Regal 2");
+    EXPECT_EQ(zelle(f, "grd_Einstellungen", 0, 1), QStringLiteral("Regal 2"));
+    EXPECT_EQ(zelle(f, "grd_Messungen", 0, 1), QStringLiteral("Regal 2"));
+    EXPECT_TRUE(edit->isVisible()) << "the clicked cell has the box now";
+    EXPECT_TRUE(meldungen.protokoll().empty());
+}
+
 // The main window's timer polls the window; a logger that stopped answering
 // closes it after one message.
 class LiveFensterImHauptfenster : public LiveFenster {
