@@ -452,12 +452,12 @@ Dateiinhalt leseDatendatei(const QString& pfad, LoggerDokument& dokument, Funkti
 class FunktionsDateiReihen : public ExportReihen {
 public:
     FunktionsDateiReihen(const FunktionsDatei& datei, const QString& pfad)
-        : titel_(datei.name.trimmed().isEmpty() ? pfad : datei.name.trimmed()) {
+        : titel_(datei.name.trimmed().isEmpty() ? pfad : datei.name.trimmed()), kommentar_(datei.kommentar) {
         gueltig_ = daten_.ausDatei(datei);
     }
     bool gueltig() const { return gueltig_; }
     QString titel() const override { return titel_; }
-    QString kommentar() const override { return {}; }
+    QString kommentar() const override { return kommentar_; }
     std::int32_t serien() const override { return daten_.P_Daten_Serien(); }
     std::int32_t datensaetze() const override { return daten_.P_Daten_Datensaetze(); }
     double zeit(std::int32_t j) const override { return daten_.P_Daten_T(j); }
@@ -468,6 +468,7 @@ public:
 private:
     FunktionsDaten daten_;
     QString titel_;
+    QString kommentar_;
     bool gueltig_ = false;
 };
 

@@ -292,6 +292,53 @@ TEST_F(CliTest, ConvertOfAFunctionFileKeepsItsSeries) {
     EXPECT_EQ(zurueck.serien[1].name.trimmed(), QStringLiteral("Sum"));
 }
 
+TEST_F(CliTest, ConvertOfAFunctionFileKeepsItsComment) {
+    FunktionsDatei mitKommentar = funktionsDatei();
+    mitKommentar.kommentar = QStringLiteral("first line\r\nsecond line");
+    const QString ein = pfad("kommentar.pv1");
+    ASSERT_TRUE(schreibe(ein, FunktionsDatenBytes(mitKommentar, AnsiCodepage::Windows1252)));
+    const QString ziel = pfad("kommentar-kopie.pv1");
+    ASSERT_EQ(starte({QStringLiteral("convert"), ein, ziel}).status, 0);
+    FunktionsDatei zurueck;
+    ASSERT_TRUE(LeseFunktionsDaten(lies(ziel), zurueck, AnsiCodepage::Windows1252).ok());
+    EXPECT_EQ(zurueck.kommentar, mitKommentar.kommentar);
+}
+
+// A window holds at most ten series, but a stored function file may carry up
+// to the layout's thirteen; such a file is converted and exported whole.
+TEST_F(CliTest, AFunctionFileWithElevenSeriesConvertsAndExports) {
+    FunktionsDatei f;
+    f.name = QStringLiteral("Eleven");
+    f.kopf.P_Daten_Serien = 11;
+    f.kopf.P_Daten_Datensaetze = 2;
+    f.kopf.P_Daten_Zyklus = 60;
+    f.kopf.DatenStart = ZuOleDatum(QDate(2026, 3, 5), QTime(14, 30, 0));
+    for (int i = 1; i <= 11; ++i) {
+        f.serien.push_back({QStringLiteral("K"), QStringLiteral("S%1").arg(i), 1});
+    }
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 1; i <= 11; ++i) {
+            f.werte.push_back(i + j / 2.0);
+        }
+    }
+    const QString ein = pfad("elf.pv1");
+    ASSERT_TRUE(schreibe(ein, FunktionsDatenBytes(f, AnsiCodepage::Windows1252)));
+
+    const QString kopie = pfad("elf-kopie.pv1");
+    ASSERT_EQ(starte({QStringLiteral("convert"), ein, kopie}).status, 0);
+    FunktionsDatei zurueck;
+    ASSERT_TRUE(LeseFunktionsDaten(lies(kopie), zurueck, AnsiCodepage::Windows1252).ok());
+    EXPECT_EQ(zurueck.werte, f.werte);
+
+    const QString csv = pfad("elf.csv");
+    const Lauf l = starte({QStringLiteral("export"), ein, csv, QStringLiteral("--separator"),
+                           QStringLiteral(","), QStringLiteral("--decimal"), QStringLiteral(".")});
+    ASSERT_EQ(l.status, 0) << l;
+    const QByteArray text = lies(csv);
+    EXPECT_TRUE(text.contains("\"S11\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("11.5")) << text.toStdString();
+}
+
 // An old single-channel file: ID 00012345, 5 minutes, four values with an
 // error marker; fields at the offsets of the old layout, little-endian.
 QByteArray altDatei() {

@@ -270,6 +270,17 @@ bool SpeichereVerzeichnisse() {
     });
 }
 
+QString DialogStartVerzeichnis(const QString& gespeichert) {
+    if (!gespeichert.trimmed().isEmpty()) {
+        return gespeichert;
+    }
+    const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!dokumente.isEmpty() && QFileInfo(dokumente).isDir()) {
+        return dokumente;
+    }
+    return QDir::homePath();
+}
+
 bool SpeichereOptionen() {
     return SchreibeEinstellungen(QStringLiteral(" (Optionen)"), [](QSettings& s) {
         s.setValue(schluessel(QStringLiteral("Options"), QStringLiteral("Legends")),

@@ -91,6 +91,9 @@ bool SpeichereFensterEinstellungen(const Fenstereinstellungen& f);
 
 // Directories are written only when not blank.
 bool SpeichereVerzeichnisse();
+// Where a file dialog starts: the stored folder, or while none is stored the
+// user's documents folder (home when there is none), never the program's own.
+QString DialogStartVerzeichnis(const QString& gespeichert);
 bool SpeichereOptionen();
 
 // ---- Options of single dialogs -----------------------------------------------------

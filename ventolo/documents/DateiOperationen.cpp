@@ -98,7 +98,8 @@ int DateiOeffnen(DateiFensterHost& host, const QString& angegeben) {
 
 int DateiOeffnenDialog(DateiFensterHost& host) {
     const QString antwort =
-        meldungen().dateiOeffnen(LadeText(5), LadeText(403), programmeinstellungen().verzeichnisDaten);
+        meldungen().dateiOeffnen(LadeText(5), LadeText(403),
+                                 DialogStartVerzeichnis(programmeinstellungen().verzeichnisDaten));
     const QStringList dateien = DateienAusDialogText(antwort);
     if (dateien.isEmpty()) {
         return DateiAbgebrochen;
@@ -123,9 +124,9 @@ int DateiSpeichernUnter(DateiFensterHost& host, LoggerDokument& dokument, QStrin
     try {
         const bool dateiDokument = dokument.P_DatenDatei();
         QString vorschlag = SpeichernVorschlag(caption, dateiDokument);
-        const QString& datenVerzeichnis = programmeinstellungen().verzeichnisDaten;
-        if (!datenVerzeichnis.isEmpty() && QFileInfo(vorschlag).isRelative()) {
-            vorschlag = QDir(datenVerzeichnis).filePath(vorschlag);
+        if (QFileInfo(vorschlag).isRelative()) {
+            vorschlag =
+                QDir(DialogStartVerzeichnis(programmeinstellungen().verzeichnisDaten)).filePath(vorschlag);
         }
         const QString titel = caption + Doppelpunkt() + LadeText(6);
         QString ziel;

@@ -128,6 +128,14 @@ QByteArray variablerAnfang(const QByteArray& kommentar, const QByteArray& name) 
     return b;
 }
 
+// The comment in the file's code page; the bytes that end it on reading
+// cannot stand inside it.
+QByteArray kommentarBytes(const QString& kommentar, AnsiCodepage seite) {
+    QByteArray b = ZuAnsi(kommentar, seite);
+    b.replace(kEnde, '?').replace('\0', '?');
+    return b;
+}
+
 DateiFehler schreibfehler() {
     return dateiFehler(FehlerEaGeraet);
 }
@@ -463,8 +471,7 @@ DateiFehler SchreibeLoggerDaten(const LoggerDokument& d, const Ausgabe& ausgabe,
     // The reader finds the end of the comment by its end byte, so the comment
     // itself must not hold one: such a character would cut the comment and
     // shift everything after it.
-    QByteArray kommentar = ZuAnsi(d.Kommentar(), seite);
-    kommentar.replace(kEnde, '?').replace('\0', '?');
+    const QByteArray kommentar = kommentarBytes(d.Kommentar(), seite);
     const qint64 kommentarPosition = kWerte + 8LL * s * n;
     if (kommentarPosition + 1 > std::numeric_limits<qint32>::max()) {
         return dateiFehler(FehlerUngueltigerAufruf);
@@ -869,7 +876,9 @@ DateiFehler SchreibeFunktionsDaten(const FunktionsDatei& daten, const Ausgabe& a
         !schreibeWerte(daten.werte, s, n, ausgabe, fortschritt)) {
         return schreibfehler();
     }
-    QByteArray rest = variablerAnfang(QByteArray(), ZuAnsi(daten.name, seite));
+    // The comment goes where the logger file keeps it; the length field stays
+    // 0 as function files have always carried it, since readers stop at 0x04.
+    QByteArray rest = variablerAnfang(kommentarBytes(daten.kommentar, seite), ZuAnsi(daten.name, seite));
     for (std::int32_t i = 0; i < s; ++i) {
         for (const QByteArray* text :
              {&einheiten[static_cast<std::size_t>(i)], &namen[static_cast<std::size_t>(i)]}) {
@@ -934,6 +943,7 @@ LeseErgebnis LeseFunktionsDaten(QByteArrayView inhalt, FunktionsDatei& daten, An
         return e;
     }
     daten.name = v.name;
+    daten.kommentar = v.kommentar;
     daten.serienTexteGelesen = v.namenEnde >= 0 && v.namenEnde + 1 < l.groesse();
     if (daten.serienTexteGelesen) {
         qint64 pos = v.namenEnde;

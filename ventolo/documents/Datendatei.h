@@ -90,6 +90,7 @@ struct FunktionsSerie {
 struct FunktionsDatei {
     DatenKopf kopf;
     QString name;
+    QString kommentar;                  // the window's comment box
     std::vector<FunktionsSerie> serien; // S entries
     std::vector<double> werte;          // record by record, S values each
     // False when a read file ended before the units and names of its series.

@@ -752,20 +752,22 @@ void frm_Logger::registerGewechselt(int tab) {
     }
 }
 
-void frm_Logger::mnu_DSpeichern_Click() {
+int frm_Logger::mnu_DSpeichern_Click() {
     if (!befehlErlaubt()) {
-        return;
+        return DateiAbgebrochen;
     }
     QString caption = windowTitle();
     FortschrittAnzeige anzeige(253, window());
-    DateiSpeichern(dateien_, dokument_, caption, MyIndex, anzeige.melder());
+    const int ergebnis = DateiSpeichern(dateien_, dokument_, caption, MyIndex, anzeige.melder());
     setWindowTitle(caption);
     CheckMenues();
+    return ergebnis;
 }
 
 int frm_Logger::mnu_DSpeichernUnter_Click() {
+    // Refused while busy: nothing was written, so a closing window must stay.
     if (!befehlErlaubt()) {
-        return 0;
+        return DateiAbgebrochen;
     }
     QString caption = windowTitle();
     FortschrittAnzeige anzeige(253, window());
@@ -850,7 +852,7 @@ void frm_Logger::closeEvent(QCloseEvent* event) {
     // A window of the automatic reading stays until that reading ends; a
     // program unload closes it without questions.
     if (!entladen_ && !DarfLoggerFensterSchliessen(autoread, dokument_.Geaendert, windowTitle(),
-                                                   [this] { return mnu_DSpeichernUnter_Click() == 0; })) {
+                                                   [this] { return mnu_DSpeichern_Click() == 0; })) {
         event->ignore();
         return;
     }

@@ -87,8 +87,9 @@ public:
     // Sets the logger clock to the computer's clock.
     void btn_Clock_Click();
 
-    void mnu_DSpeichern_Click();
-    // 0 = saved, 2 = cancelled, else an error number.
+    // Both: 0 = saved, DateiAbgebrochen when cancelled or refused because the
+    // program is busy reading, else an error number.
+    int mnu_DSpeichern_Click();
     int mnu_DSpeichernUnter_Click();
     void mnu_DDrucken_Click();
     void mnu_DExport_Click();

@@ -307,7 +307,9 @@ QString FunktionsDaten::WertText(std::int32_t j, std::int32_t r) const {
 bool FunktionsDaten::ausDatei(const FunktionsDatei& datei) {
     const std::int32_t s = datei.kopf.P_Daten_Serien;
     const std::int32_t n = datei.kopf.P_Daten_Datensaetze;
-    if (s < 0 || s > MaxSerien || n < 0 || static_cast<std::size_t>(s) != datei.serien.size() ||
+    // A stored file may hold as many series as the file layout allows; only
+    // adding is bound to the window's ten.
+    if (s < 0 || s > MaxDateiSerien || n < 0 || static_cast<std::size_t>(s) != datei.serien.size() ||
         datei.werte.size() != static_cast<std::size_t>(s) * static_cast<std::size_t>(n)) {
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -166,6 +167,29 @@ TEST_F(DateiOperationenTest, TheDialogOpensEveryChosenFileInOrderAndKeepsTheirFo
     EXPECT_EQ(meldungen.protokoll()[0].filter, LadeText(403));
     EXPECT_EQ(meldungen.protokoll()[0].vorgabe, QStringLiteral("/anderswo"));
     EXPECT_EQ(programmeinstellungen().verzeichnisDaten, ordner.path());
+}
+
+// A new user has no data folder yet: the dialogs start among the user's own
+// documents (or at home), not in the folder the program was installed in.
+TEST_F(DateiOperationenTest, WithoutAStoredFolderTheDialogsStartInTheUsersDocuments) {
+    const QString heimVorher = qEnvironmentVariable("HOME");
+    const QString heim = ordner.filePath(QStringLiteral("heim"));
+    ASSERT_TRUE(QDir().mkpath(heim + QStringLiteral("/Documents")));
+    qputenv("HOME", heim.toLocal8Bit());
+    const QString erwartet = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+
+    meldungen.waehleDatei(QString());
+    EXPECT_EQ(DateiOeffnenDialog(host), DateiAbgebrochen);
+    meldungen.waehleDatei(QString());
+    LoggerDokument d = kleinesDokument();
+    QString caption = QStringLiteral("Logger 1");
+    EXPECT_EQ(DateiSpeichernUnter(host, d, caption, 1), DateiAbgebrochen);
+    qputenv("HOME", heimVorher.toLocal8Bit());
+
+    ASSERT_EQ(meldungen.protokoll().size(), 2u);
+    EXPECT_TRUE(erwartet.startsWith(heim)) << erwartet.toStdString();
+    EXPECT_EQ(meldungen.protokoll()[0].vorgabe, erwartet);
+    EXPECT_EQ(meldungen.protokoll()[1].vorgabe, QDir(erwartet).filePath(QStringLiteral("Logger 1")));
 }
 
 TEST_F(DateiOperationenTest, CancellingTheOpenDialogIsSilent) {

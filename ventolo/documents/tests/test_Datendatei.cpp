@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -827,6 +828,23 @@ TEST_F(DatendateiTest, FunctionFileRoundTripThroughDisk) {
     ASSERT_TRUE(FunktionsDateiLesen(pfad("f.pv1"), zurueck));
     EXPECT_EQ(zurueck.werte, f.werte);
     EXPECT_EQ(zurueck.serien[1].name, QStringLiteral("Summe"));
+}
+
+TEST_F(DatendateiTest, FunctionFileKeepsItsCommentWhereLoggerFilesKeepIt) {
+    FunktionsDatei f = handFunktion();
+    f.kommentar = QStringLiteral("Keller Nord\r\nnach dem Umbau");
+    const QByteArray bytes = FunktionsDatenBytes(f, AnsiCodepage::Windows1252);
+    ASSERT_FALSE(bytes.isEmpty());
+    // Position (from 1) of the comment right after the values; its length field stays 0.
+    EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + 99), 4007 + 32 + 1);
+    EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + 103), 0);
+    EXPECT_EQ(bytes.mid(4039, 28), QByteArray("Keller Nord\r\nnach dem Umbau\x04"));
+
+    FunktionsDatei zurueck;
+    ASSERT_TRUE(LeseFunktionsDaten(bytes, zurueck, AnsiCodepage::Windows1252).ok());
+    EXPECT_EQ(zurueck.kommentar, f.kommentar);
+    EXPECT_EQ(zurueck.name, QStringLiteral("Taupunkt"));
+    EXPECT_EQ(zurueck.serien[0].name, QStringLiteral("Td Keller"));
 }
 
 TEST(Runden, EightDecimalPlaces) {

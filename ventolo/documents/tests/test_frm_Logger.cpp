@@ -312,11 +312,17 @@ TEST_F(LoggerFensterTest, SaveAsWritesAFileThatReadsBackEqualAndRenamesTheWindow
     EXPECT_EQ(wieder.Kommentar(), QStringLiteral("neu"));
 }
 
-TEST_F(LoggerFensterTest, ClosingAModifiedWindowAsksAndCancelKeepsIt) {
+TEST_F(LoggerFensterTest, ClosingAModifiedWindowAsksAndSavesInPlaceOnYes) {
     const QString pfad = loggerDatei(QStringLiteral("a.pv1"));
     emit mdi->DatendateiAngefordert(pfad);
     frm_Logger* f = fenster().at(0);
     f->findChild<QPlainTextEdit*>(QStringLiteral("txb_Kommentar"))->setPlainText(QStringLiteral("geaendert"));
+    auto kommentarAufDerPlatte = [&pfad] {
+        LoggerDokument d;
+        d.Filename = pfad;
+        EXPECT_TRUE(DateiLesen(d));
+        return d.Kommentar();
+    };
 
     meldungen.antworte(Meldungen::AntwortAbbrechen);
     EXPECT_FALSE(schliesse(f));
@@ -324,17 +330,38 @@ TEST_F(LoggerFensterTest, ClosingAModifiedWindowAsksAndCancelKeepsIt) {
     EXPECT_EQ(meldungen.meldungenNur().back().text, LadeText(722));
     EXPECT_EQ(meldungen.meldungenNur().back().titel, pfad);
 
-    // Yes, then a cancelled save-as dialog: still open.
+    // Yes while a memory read keeps the program busy: the save is refused, so
+    // the window must stay with its edits.
+    beschaeftigt().LeseAktiv = true;
     meldungen.antworte(Meldungen::AntwortJa);
-    meldungen.waehleDatei(QString());
     EXPECT_FALSE(schliesse(f));
+    beschaeftigt().LeseAktiv = false;
     ASSERT_EQ(fenster().size(), 1u);
+    EXPECT_EQ(kommentarAufDerPlatte(), QStringLiteral("Kellerlauf"));
 
+    // Yes: the file is written where it is, without a file dialog, and the window closes.
+    meldungen.antworte(Meldungen::AntwortJa);
+    EXPECT_TRUE(schliesse(f));
+    QApplication::processEvents();
+    EXPECT_TRUE(fenster().empty());
+    EXPECT_EQ(kommentarAufDerPlatte(), QStringLiteral("geaendert"));
+    EXPECT_TRUE(meldungen.allesVerbraucht());
+    EXPECT_EQ(meldungen.protokoll().size(), meldungen.meldungenNur().size()) << "no file dialog expected";
+}
+
+TEST_F(LoggerFensterTest, ClosingAModifiedWindowWithNoClosesWithoutSaving) {
+    const QString pfad = loggerDatei(QStringLiteral("b.pv1"));
+    emit mdi->DatendateiAngefordert(pfad);
+    frm_Logger* f = fenster().at(0);
+    f->findChild<QPlainTextEdit*>(QStringLiteral("txb_Kommentar"))->setPlainText(QStringLiteral("geaendert"));
     meldungen.antworte(Meldungen::AntwortNein);
     EXPECT_TRUE(schliesse(f));
     QApplication::processEvents();
     EXPECT_TRUE(fenster().empty());
-    EXPECT_TRUE(meldungen.allesVerbraucht());
+    LoggerDokument d;
+    d.Filename = pfad;
+    ASSERT_TRUE(DateiLesen(d));
+    EXPECT_EQ(d.Kommentar(), QStringLiteral("Kellerlauf"));
 }
 
 TEST_F(LoggerFensterTest, AnUnmodifiedWindowClosesWithoutAQuestion) {
