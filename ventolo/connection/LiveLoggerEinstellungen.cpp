@@ -354,6 +354,7 @@ EinstellungsEditor::Ergebnis EinstellungsEditor::schreibeWert(std::int32_t kanal
         case EZeileAlarmUnten:
             return {a.UntereGrenze, a.MinEinstellbar};
         case EZeileAlarmOben:
+            // The write of the lower limit tells for both limits.
             return {a.ObereGrenze, a.MinEinstellbar};
         case EZeileOffset:
             return {e.Offset, e.OffsetEinstellbar};
