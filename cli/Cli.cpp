@@ -10,6 +10,7 @@
 #include "connection/BusZugang.h"
 #include "connection/DravixTexte.h"
 #include "connection/LoggerBefehle.h"
+#include "diagrams/DiagrammReihe.h"
 #include "documents/AtomareDatei.h"
 #include "documents/Codepage.h"
 #include "documents/Datendatei.h"
@@ -17,6 +18,12 @@
 #include "documents/LoggerDokument.h"
 #include "dxlink32.h"
 #include "functions/FunktionsDefinition.h"
+#include "reports/Bericht.h"
+
+#include <plotctl/Diagram.h>
+
+#include <QPageSize>
+#include <QPdfWriter>
 #include <dxlink32_portmap.h>
 
 #include <QCommandLineParser>
@@ -54,6 +61,12 @@ Commands:
          [--dates text|unix|number] [--no-line-end]
                                  export a data file (.pv1 or .pvf) as delimited text;
                                  options not given come from the program's export settings
+  report IN --pdf OUT.pdf [--table] [--diagram] [--from N] [--to N]
+                                 print a data file (.pv1 of a logger or of derived series,
+                                 or .pvf) as a PDF report: the table of records N..N
+                                 (default all) and/or a page with the diagram of all its
+                                 series (default: the table); margins and options come
+                                 from the program's print settings
   help                           this text
 
 Reading a logger's memory into a data file and running due automatic-reading jobs are not
@@ -609,6 +622,169 @@ int exportiere(const QStringList& argumente, Ausgaben& a) {
     return CliErfolg;
 }
 
+// ---- report ---------------------------------------------------------------------------------------
+
+int bericht(const QStringList& argumente, Ausgaben& a) {
+    QCommandLineParser p;
+    p.addOption({QStringLiteral("pdf"), {}, QStringLiteral("file")});
+    p.addOption(QCommandLineOption(QStringLiteral("table")));
+    p.addOption(QCommandLineOption(QStringLiteral("diagram")));
+    p.addOption({QStringLiteral("from"), {}, QStringLiteral("record")});
+    p.addOption({QStringLiteral("to"), {}, QStringLiteral("record")});
+    if (!parse(p, argumente, a.fehler, 1)) {
+        return CliAufruffehler;
+    }
+    const QString ziel = p.value(QStringLiteral("pdf"));
+    if (ziel.isEmpty()) {
+        a.fehler << "report: --pdf OUT.pdf is required\n";
+        return CliAufruffehler;
+    }
+    const bool diagramm = p.isSet(QStringLiteral("diagram"));
+    const bool tabelle = p.isSet(QStringLiteral("table")) || !diagramm;
+    const QString ein = p.positionalArguments().at(1);
+    LoggerDokument dokument;
+    FunktionsDatei datei;
+    FunktionsDaten funktion;
+    const Dateiinhalt inhalt = leseDatendatei(ein, dokument, datei, a);
+    if (inhalt == Dateiinhalt::Keiner) {
+        a.fehler << "report: " << s(ein) << " was not printed\n";
+        return CliFehlschlag;
+    }
+    if (inhalt == Dateiinhalt::Funktion && !funktion.ausDatei(datei)) {
+        a.fehler << "report: " << s(ein) << ": the series of this file do not fit together; not printed\n";
+        return CliFehlschlag;
+    }
+    const bool logger = inhalt == Dateiinhalt::Logger;
+    const std::int32_t n = logger ? dokument.P_Daten_Datensaetze() : funktion.P_Daten_Datensaetze();
+    const std::int32_t serien = logger ? dokument.P_Daten_Serien() : funktion.P_Daten_Serien();
+    if (n <= 0 || serien <= 0) {
+        a.fehler << "report: " << s(ein) << " holds no records; not printed\n";
+        return CliFehlschlag;
+    }
+    const auto von = ganzeZahl(p, QStringLiteral("from"), 1, 1, n, a.fehler);
+    const auto bis = ganzeZahl(p, QStringLiteral("to"), n, 1, n, a.fehler);
+    if (!von || !bis) {
+        return CliAufruffehler;
+    }
+    if (*bis < *von) {
+        a.fehler << "report: --to must not be below --from\n";
+        return CliAufruffehler;
+    }
+
+    // What the windows would print: a data file's window has its path as caption.
+    DruckAuftrag tabellenAuftrag;
+    tabellenAuftrag.caption = ein;
+    if (logger) {
+        tabellenAuftrag.art = BerichtLogger;
+        tabellenAuftrag.myName = dokument.MyName();
+        tabellenAuftrag.logger = LoggerKopfAus(dokument, ein);
+        tabellenAuftrag.tabelle = LoggerTabelle(dokument);
+    } else {
+        tabellenAuftrag.art = BerichtFunktion;
+        tabellenAuftrag.myName = datei.name.trimmed().isEmpty() ? ein : datei.name.trimmed();
+        tabellenAuftrag.tabelle = FunktionsTabelle(funktion);
+    }
+
+    const Druckeinstellungen e = LeseDruckEinstellungen();
+    DruckOptionen o;
+    int raender[4] = {};
+    const QPageSize papier(
+        QPageSize::id(e.papierformat) == QPageSize::Custom ? QPageSize::A4 : QPageSize::id(e.papierformat));
+    const QSizeF mm = papier.size(QPageSize::Millimeter);
+    const bool quer = e.ausrichtung == 2;
+    if (const int text =
+            RaenderPruefen({e.randOben, e.randUnten, e.randLinks, e.randRechts},
+                           quer ? mm.height() : mm.width(), quer ? mm.width() : mm.height(), raender);
+        text != 0) {
+        a.fehler << "report: the stored page margins are not usable: " << s(LadeText(text)) << '\n';
+        return CliFehlschlag;
+    }
+    o.randOben = raender[0];
+    o.randUnten = raender[1];
+    o.randLinks = raender[2];
+    o.randRechts = raender[3];
+    o.titel = e.titel == 1;
+    o.bemerkung = e.bemerkung == 1;
+    o.info = e.info == 1;
+    o.einstellungen = e.einstellungen == 1;
+    o.druckdatum = e.druckdatum == 1;
+    o.kopfbild = e.kopfbild == 1 ? e.kopfbildDatei : QString();
+    o.fussbild = e.fussbild == 1 ? e.fussbildDatei : QString();
+
+    // The chart of all series, drawn as the diagram window would print it.
+    std::unique_ptr<plotctl::Diagram> chart;
+    DruckAuftrag diagrammAuftrag;
+    if (diagramm) {
+        chart = std::make_unique<plotctl::Diagram>();
+        chart->SetLanguage(Sprachbasis());
+        chart->resize(1000, 700);
+        chart->setUpdating(true);
+        for (std::int32_t k = 1; k <= serien; ++k) {
+            const DiagrammReihe r =
+                logger ? LoggerReihe(dokument, 1, k) : FunktionsReihe(funktion, ein, 1, k);
+            chart->AddSeries(r.name, r.quellArt, r.quellSlot, r.quellSerie, r.zeiten, r.werte, r.einheit,
+                             r.messart, r.bereich, r.bereichMin, r.bereichMax);
+        }
+        chart->setUpdating(false);
+        chart->ZoomAll();
+        diagrammAuftrag.art = BerichtDiagramm;
+        diagrammAuftrag.caption = ein;
+        diagrammAuftrag.myName = tabellenAuftrag.myName.isEmpty() ? DateiName(ein) : tabellenAuftrag.myName;
+        if (logger) {
+            diagrammAuftrag.quellen.push_back(LoggerKopfAus(dokument, ein));
+        } else {
+            LoggerKopf k;
+            k.caption = ein;
+            k.logger = false;
+            diagrammAuftrag.quellen.push_back(k);
+        }
+        plotctl::Diagram* c = chart.get();
+        diagrammAuftrag.diagramm = [c](QPainter& painter, double l, double t, double b, double h) {
+            return c->PrintToDestination(&painter, l, t, b, h);
+        };
+    }
+
+    // Written beside the target and renamed over it once complete.
+    const QString teil = ziel + QStringLiteral(".part");
+    bool ok = false;
+    QString fehler;
+    int seiten = 0;
+    {
+        QPdfWriter pdf(teil);
+        pdf.setCreator(QStringLiteral("Ventolo"));
+        pdf.setTitle(tabellenAuftrag.myName.isEmpty() ? DateiName(ein) : tabellenAuftrag.myName);
+        pdf.setResolution(1200);
+        pdf.setPageSize(papier);
+        pdf.setPageOrientation(quer ? QPageLayout::Landscape : QPageLayout::Portrait);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        Bericht b(pdf, o);
+        ok = b.beginnen();
+        if (ok && tabelle) {
+            ok = b.Drucke(tabellenAuftrag, *von, *bis);
+        }
+        if (ok && diagramm) {
+            ok = b.Drucke(diagrammAuftrag, 0, 0);
+        }
+        fehler = b.fehler();
+        seiten = b.seiten();
+        b.beenden();
+    }
+    if (ok) {
+        QFile::remove(ziel);
+        ok = QFile::rename(teil, ziel);
+        if (!ok) {
+            fehler = QStringLiteral("could not be written");
+        }
+    }
+    if (!ok) {
+        QFile::remove(teil);
+        a.fehler << "report: " << s(ziel) << ": " << s(fehler) << '\n';
+        return CliFehlschlag;
+    }
+    a.fehler << s(ziel) << ": " << seiten << (seiten == 1 ? " page" : " pages") << " written\n";
+    return CliErfolg;
+}
+
 } // namespace
 
 int FuehreCliAus(const QStringList& argumenteIn, std::ostream& aus, std::ostream& fehler) {
@@ -665,11 +841,10 @@ int FuehreCliAus(const QStringList& argumenteIn, std::ostream& aus, std::ostream
     // QCommandLineParser expects a program name in front.
     argumente.prepend(QStringLiteral("ventolo-cli"));
     using Befehlsfunktion = int (*)(const QStringList&, Ausgaben&);
-    const std::vector<std::pair<QString, Befehlsfunktion>> befehle{{QStringLiteral("ports"), ports},
-                                                                   {QStringLiteral("search"), search},
-                                                                   {QStringLiteral("info"), info},
-                                                                   {QStringLiteral("convert"), convert},
-                                                                   {QStringLiteral("export"), exportiere}};
+    const std::vector<std::pair<QString, Befehlsfunktion>> befehle{
+        {QStringLiteral("ports"), ports},       {QStringLiteral("search"), search},
+        {QStringLiteral("info"), info},         {QStringLiteral("convert"), convert},
+        {QStringLiteral("export"), exportiere}, {QStringLiteral("report"), bericht}};
     for (const auto& [name, funktion] : befehle) {
         if (befehl == name) {
             const int status = funktion(argumente, a);

@@ -109,7 +109,7 @@ TEST_F(CliTest, HelpListsTheCommandsAndSaysWhatIsNotThereYet) {
                                  QStringList{QStringLiteral("search"), QStringLiteral("--help")}}) {
         const Lauf l = starte(a);
         ASSERT_EQ(l.status, 0) << l;
-        for (const char* befehl : {"ports", "search", "info", "convert", "export"}) {
+        for (const char* befehl : {"ports", "search", "info", "convert", "export", "report"}) {
             EXPECT_NE(l.aus.find(std::string("  ") + befehl), std::string::npos) << befehl;
         }
         EXPECT_NE(l.aus.find("not\navailable"), std::string::npos) << l;
@@ -443,6 +443,65 @@ TEST_F(CliTest, ConvertOfALoggerFileWritesTheSameDocument) {
     EXPECT_EQ(zurueck.ID, 0x05212345);
     EXPECT_EQ(zurueck.Werte(), dokument().Werte());
     EXPECT_EQ(zurueck.Kanal(2).Bezeichner, QStringLiteral("Lager Temp"));
+}
+
+// What a reader of a PDF sees.
+std::string pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000))
+        << "pdftotext (poppler-utils, scripts/install-deps) must be installed";
+    return p.readAllStandardOutput().toStdString();
+}
+
+TEST_F(CliTest, ReportOfALoggerFilePrintsItsTableAndDiagramAsPdf) {
+    const QString pv1 = pfad("lager.pv1");
+    LoggerDokument d = dokument();
+    d.setzeMyName(QStringLiteral("Lager Ost"));
+    ASSERT_TRUE(schreibe(pv1, LoggerDatenBytes(d, AnsiCodepage::Windows1252)));
+    const QString pdf = pfad("lager.pdf");
+
+    const Lauf l = starte({QStringLiteral("report"), pv1, QStringLiteral("--pdf"), pdf,
+                           QStringLiteral("--table"), QStringLiteral("--diagram")});
+    ASSERT_EQ(l.status, 0) << l;
+    EXPECT_NE(l.fehler.find("2 pages written"), std::string::npos) << l;
+    const std::string text = pdfText(pdf);
+    EXPECT_NE(text.find("Lager Ost"), std::string::npos) << text;
+    EXPECT_NE(text.find("Lager Temp"), std::string::npos) << text;
+    // The last record: 15:00, 60.0 and 19.0.
+    EXPECT_NE(text.find("15:00:00"), std::string::npos) << text;
+    EXPECT_NE(text.find("60.0"), std::string::npos) << text;
+    EXPECT_NE(text.find("19.0"), std::string::npos) << text;
+    EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
+
+    // Records 2..2 only.
+    const Lauf teil =
+        starte({QStringLiteral("report"), pv1, QStringLiteral("--pdf"), pdf, QStringLiteral("--from"),
+                QStringLiteral("2"), QStringLiteral("--to"), QStringLiteral("2")});
+    ASSERT_EQ(teil.status, 0) << teil;
+    const std::string eine = pdfText(pdf);
+    EXPECT_NE(eine.find("14:45:00"), std::string::npos) << eine;
+    EXPECT_EQ(eine.find("15:00:00"), std::string::npos) << eine;
+
+    const Lauf falsch =
+        starte({QStringLiteral("report"), pv1, QStringLiteral("--pdf"), pdf, QStringLiteral("--from"),
+                QStringLiteral("3"), QStringLiteral("--to"), QStringLiteral("2")});
+    EXPECT_EQ(falsch.status, 2) << falsch;
+    EXPECT_EQ(starte({QStringLiteral("report"), pv1}).status, 2);
+}
+
+TEST_F(CliTest, ReportOfAFunctionFilePrintsItsSeriesWithTheirSpecialValues) {
+    const QString ein = pfad("funktion.pv1");
+    ASSERT_TRUE(schreibe(ein, FunktionsDatenBytes(funktionsDatei(), AnsiCodepage::Windows1252)));
+    const QString pdf = pfad("funktion.pdf");
+    const Lauf l = starte({QStringLiteral("report"), ein, QStringLiteral("--pdf"), pdf,
+                           QStringLiteral("--diagram"), QStringLiteral("--table")});
+    ASSERT_EQ(l.status, 0) << l;
+    const std::string text = pdfText(pdf);
+    // Name and unit headings of both series, and the last record's values.
+    for (const char* erwartet : {"Function 1", "Td", "Sum", "[g]", "-3.25"}) {
+        EXPECT_NE(text.find(erwartet), std::string::npos) << erwartet << '\n' << text;
+    }
 }
 
 TEST_F(CliTest, ExportToAFolderThatDoesNotExistFails) {

@@ -41,6 +41,8 @@ public:
     // A file dialog. filter uses the "description|pattern|description|pattern"
     // form of the string table. Returns the chosen path, empty when cancelled.
     virtual QString dateiOeffnen(const QString& titel, const QString& filter, const QString& verzeichnis) = 0;
+    // `vorschlag` is a proposed file path, or a folder ending in "/" to start
+    // in with an empty name.
     virtual QString dateiSpeichern(const QString& titel, const QString& filter, const QString& vorschlag) = 0;
 
     // The answer that commits to nothing (Cancel, No, Abort; OK for a plain

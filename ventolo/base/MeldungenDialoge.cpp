@@ -170,7 +170,9 @@ QString MeldungenDialoge::dateiSpeichern(const QString& titel, const QString& fi
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QtDateiFilter(filter));
     dialog.setDefaultSuffix(StandardEndung(filter));
-    if (!vorschlag.isEmpty()) {
+    if (vorschlag.endsWith(QLatin1Char('/'))) {
+        dialog.setDirectory(vorschlag);
+    } else if (!vorschlag.isEmpty()) {
         dialog.selectFile(vorschlag);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

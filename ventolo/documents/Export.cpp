@@ -10,6 +10,7 @@
 #include "documents/Codepage.h"
 #include "documents/LoggerDokument.h"
 
+#include <QDir>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -411,6 +412,9 @@ ExportErgebnis SchreibeLoggerExport(const LoggerDokument& d, const LoggerExportF
         for (const std::int32_t s : a.serien) {
             w.sep();
             const double y = d.P_Daten_Y(s, j);
+            // Stored error markers start at 16352, as everywhere in documents;
+            // 13056 bounds error values of live readings only, and a recorded
+            // measurement between the two must stay a number, not become an error.
             if (LoggerDokument::IstFehlerwert(y)) {
                 w.zitat(LoggerDokument::FehlerText(y));
             } else {
@@ -535,9 +539,19 @@ bool DateiExport(const LoggerDokument& dokument, const LoggerExportFenster& fens
     return e.ok;
 }
 
+namespace {
+
+// Exports start with an empty name in the data folder (or the user's
+// documents while none is stored).
+QString exportOrdner() {
+    return QDir(DialogStartVerzeichnis(programmeinstellungen().verzeichnisDaten)).path() + QLatin1Char('/');
+}
+
+} // namespace
+
 bool DateiExportierenUnter(const LoggerDokument& dokument, const LoggerExportFenster& fenster,
                            const ExportOptionen& optionen, const ExportFortschritt& fortschritt) {
-    const QString datei = meldungen().dateiSpeichern(fenster.titel, LadeText(402), QString());
+    const QString datei = meldungen().dateiSpeichern(fenster.titel, LadeText(402), exportOrdner());
     if (datei.isEmpty()) {
         return false;
     }
@@ -546,7 +560,7 @@ bool DateiExportierenUnter(const LoggerDokument& dokument, const LoggerExportFen
 
 bool DateiExportieren(const ExportReihen& reihen, const ExportOptionen& optionen,
                       const ExportFortschritt& fortschritt) {
-    const QString datei = meldungen().dateiSpeichern(reihen.titel(), LadeText(402), QString());
+    const QString datei = meldungen().dateiSpeichern(reihen.titel(), LadeText(402), exportOrdner());
     if (datei.isEmpty()) {
         return false;
     }

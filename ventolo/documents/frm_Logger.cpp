@@ -15,6 +15,8 @@
 #include "documents/Datendatei.h"
 #include "documents/DokumentSchliessen.h"
 #include "documents/Export.h"
+#include "documents/frm_ConfigExport.h"
+#include "reports/frm_Print.h"
 
 #include <QAction>
 #include <QApplication>
@@ -232,6 +234,18 @@ void frm_Logger::baueMenues() {
     menueLogger_ = leiste->addMenu(LadeText(160));
     menueLogger_->setObjectName(QStringLiteral("mnu_Logger"));
     menueLogger_->addAction(legenden_);
+
+    auto* diagramm = leiste->addMenu(LadeText(180));
+    diagramm->setObjectName(QStringLiteral("mnu_Diagramm"));
+    neuesDiagramm_ = aktion(this, "mnu_DNeuesDiagramm", LadeText(181));
+    // The main window enables it like its own "diagram" key.
+    neuesDiagramm_->setEnabled(false);
+    diagramm->addAction(neuesDiagramm_);
+    connect(neuesDiagramm_, &QAction::triggered, this, [this] {
+        if (befehlErlaubt()) {
+            emit neuesDiagrammAngefordert();
+        }
+    });
     layout()->setMenuBar(leiste);
 }
 
@@ -499,6 +513,7 @@ void frm_Logger::FILE_ZeigeDaten() {
     zeigt_ = false;
     dokument_.Geaendert = false;
     CheckMenues();
+    emit datenNeu();
 }
 
 void frm_Logger::zeigeDatenInfo() {
@@ -777,17 +792,70 @@ int frm_Logger::mnu_DSpeichernUnter_Click() {
     return ergebnis;
 }
 
+namespace {
+
+// The rows of a grid that the window shows, cell by cell, as the export
+// and the printed report write them.
+std::vector<QStringList> sichtbareZeilen(const QTableWidget* gitter) {
+    std::vector<QStringList> zeilen;
+    for (int z = 0; z < gitter->rowCount(); ++z) {
+        if (gitter->isRowHidden(z) || gitter->rowHeight(z) <= 0) {
+            continue;
+        }
+        QStringList zellen;
+        for (int s = 0; s < gitter->columnCount(); ++s) {
+            const QTableWidgetItem* item = gitter->item(z, s);
+            zellen.append(item != nullptr ? item->text() : QString());
+        }
+        zeilen.push_back(zellen);
+    }
+    return zeilen;
+}
+
+} // namespace
+
+DruckAuftrag frm_Logger::Druckauftrag() const {
+    DruckAuftrag a;
+    a.art = BerichtLogger;
+    a.caption = windowTitle();
+    a.myName = dokument_.MyName();
+    // The settings grid as the window shows it, rows of height 0 left out.
+    DruckGitter einstellungen = sichtbareZeilen(grd_Einstellungen_);
+    a.logger = LoggerKopfAus(dokument_, windowTitle(), std::move(einstellungen));
+    a.logger.seriennummer = lbl_ID_->text();
+    a.tabelle = LoggerTabelle(dokument_);
+    return a;
+}
+
 void frm_Logger::mnu_DDrucken_Click() {
-    // The printed report belongs to the report subsystem.
+    if (!befehlErlaubt() || dokument_.P_Daten_Datensaetze() <= 0) {
+        return;
+    }
+    frm_Print dialog(Druckauftrag(), window());
+    dialog.exec();
+}
+
+LoggerExportFenster frm_Logger::exportFenster() const {
+    LoggerExportFenster fenster;
+    fenster.titel = windowTitle();
+    fenster.einstellungsZeilen = sichtbareZeilen(grd_Einstellungen_);
+    fenster.infoZeilen = sichtbareZeilen(grd_Info_);
+    return fenster;
 }
 
 void frm_Logger::mnu_DExport_Click() {
     if (!befehlErlaubt() || dokument_.P_Daten_Datensaetze() <= 0) {
         return;
     }
-    LoggerExportFenster fenster;
-    fenster.titel = windowTitle();
-    DateiExportierenUnter(dokument_, fenster, LeseExportOptionen());
+    const std::optional<ExportOptionen> optionen = frm_ConfigExport::Bestaetigen(windowTitle(), this);
+    if (!optionen) {
+        return;
+    }
+    FortschrittAnzeige anzeige(252, window());
+    DateiExportierenUnter(dokument_, exportFenster(), *optionen, [melder = anzeige.melder()](int prozent) {
+        melder(prozent);
+        return true;
+    });
 }
 
 void frm_Logger::mnu_LLegenden_Click() {
@@ -862,6 +930,7 @@ void frm_Logger::closeEvent(QCloseEvent* event) {
         register_.freigeben(MyIndex);
     }
     event->accept();
+    emit geschlossen(MyIndex);
 }
 
 // ---- The settings tab ------------------------------------------------------------

@@ -2,7 +2,9 @@
 
 #include "connection/LiveLoggerEinstellungen.h"
 #include "connection/LiveLoggerFenster.h"
+#include "documents/Export.h"
 #include "documents/LoggerDokument.h"
+#include "reports/Bericht.h"
 
 class DateiFensterHost;
 
@@ -92,7 +94,13 @@ public:
     int mnu_DSpeichern_Click();
     int mnu_DSpeichernUnter_Click();
     void mnu_DDrucken_Click();
+    // What the print dialog prints of this window.
+    DruckAuftrag Druckauftrag() const;
+    // Asks for the export options, then the file, and writes it.
     void mnu_DExport_Click();
+    // The caption and the shown rows of the settings and information grids,
+    // as an export of this window writes them.
+    LoggerExportFenster exportFenster() const;
     void mnu_LLegenden_Click();
 
     // "load template": the comment becomes the template file's fields, each
@@ -106,6 +114,12 @@ public:
 signals:
     // The document's state that menus and toolbar follow may have changed.
     void zustandGeaendert();
+    // The data part was filled anew (diagrams showing it follow).
+    void datenNeu();
+    // The window closes (its slot is free from now on).
+    void geschlossen(int slot);
+    // "Create new diagram" of the Diagram menu.
+    void neuesDiagrammAngefordert();
     // A recording was double-clicked (index 0 .. Info_LMA_Anzahl - 1): the
     // bus side of the window reads it into the document.
     void AufzeichnungLesenAngefordert(int index);
@@ -137,6 +151,7 @@ private:
     QAction* drucken_;
     QAction* export_;
     QAction* legenden_;
+    QAction* neuesDiagramm_;
     QMenu* menueLogger_;
     QLabel* lbl_MyName_;
     QLabel* lbl_ID_;

@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -35,7 +36,9 @@
 #include "connection/frm_ConfigAnschluss.h"
 #include "connection/frm_LoggerOeffnen.h"
 #include "connection/frm_Password.h"
+#include "diagrams/DiagrammReihe.h"
 #include "diagrams/frm_Diagramm.h"
+#include "diagrams/frm_DiagrammOeffnen.h"
 #include "documents/frm_Logger.h"
 #include "dxlink32.h"
 #include "functions/frm_Funktion.h"
@@ -107,7 +110,12 @@ MDI::MDI(QWidget* parent)
     baueToolbar();
     baueStatusleiste();
     setzeLetzteDateienAnzeige([this](const QStringList& dateien) { ZeigeLetzteDateienImMenue(dateien); });
-    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { CheckMDIMenues(); });
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        CheckMDIMenues();
+        if (auto* d = sub != nullptr ? qobject_cast<frm_Diagramm*>(sub->widget()) : nullptr) {
+            d->Form_Activate();
+        }
+    });
 
     // The timer runs from the window's creation.
     timer_->setObjectName(QStringLiteral("Timer1"));
@@ -417,6 +425,9 @@ int MDI::OeffneLoggerFenster(const QString& caption, int adresse, bool automatis
     satz.MesswertZaehler = 0;
     auto* f = new frm_Logger(*dateiHost_);
     connect(f, &frm_Logger::zustandGeaendert, this, &MDI::CheckMDIMenues);
+    connect(f, &frm_Logger::datenNeu, this, [this, f] { LoggerDatenNeu(f->MyIndex); });
+    connect(f, &frm_Logger::geschlossen, this, [this](int s) { DiagrammQuelleGeschlossen(QuelleLogger, s); });
+    connect(f, &frm_Logger::neuesDiagrammAngefordert, this, &MDI::NeuesDiagramm);
     // A connection lives only as long as a window uses it: after a logger
     // window goes, the connection is checked (once the window is gone).
     connect(f, &QObject::destroyed, this, [this] {
@@ -447,6 +458,8 @@ int MDI::OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool 
     satz.NeuAnlegen = neuAnlegen;
     satz.Geaendert = true;
     auto* f = new frm_Funktion();
+    connect(f, &frm_Funktion::geschlossen, this,
+            [this](int s) { DiagrammQuelleGeschlossen(QuelleFunktion, s); });
     f->Filename = filename;
     f->MyIndex = slot;
     f->setWindowTitle(filename.isEmpty() ? LadeText(30) + QLatin1Char(' ') + QString::number(slot)
@@ -461,13 +474,22 @@ int MDI::OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool 
 int MDI::OeffneDiagrammFenster(const QString& titel) {
     auto& reg = fensterregister().diagramme;
     const int slot = FreierDiagrammPlatz();
-    auto* f = new frm_Diagramm();
+    auto* f = new frm_Diagramm(*this);
     f->MyIndex = slot;
     f->setWindowTitle(LadeText(10) + QLatin1Char(' ') + QString::number(slot));
-    f->Titel = titel;
+    f->setMyName(titel);
     f->setProperty("Tag", QString::number(slot));
     reg.setzeFenster(slot, f);
-    zeigeKind(f);
+    QMdiSubWindow* sub = zeigeKind(f);
+    // A chart needs room: two thirds of the main window's area to start
+    // with, kept inside that area.
+    if (!sub->isMaximized()) {
+        const QSize flaeche = area_->viewport()->size();
+        sub->resize(std::max(sub->width(), flaeche.width() * 2 / 3),
+                    std::max(sub->height(), flaeche.height() * 2 / 3));
+        sub->move(std::max(0, std::min(sub->x(), flaeche.width() - sub->width())),
+                  std::max(0, std::min(sub->y(), flaeche.height() - sub->height())));
+    }
     return slot;
 }
 
@@ -545,7 +567,7 @@ void MDI::CheckMDIMenues() {
     } else if (auto* fu = qobject_cast<frm_Funktion*>(aktiv);
                fu != nullptr && reg.funktionen.belegt(fu->MyIndex)) {
         speichern = fu->mnu_DSpeichern()->isEnabled();
-        drucken = fu->P_Daten_Datensaetze > 0;
+        drucken = fu->P_Daten_Datensaetze() > 0;
     } else if (qobject_cast<frm_Diagramm*>(aktiv) != nullptr) {
         drucken = true;
     }
@@ -556,6 +578,17 @@ void MDI::CheckMDIMenues() {
     taste("start")->setVisible(live);
     taste("stop")->setVisible(stoppbar);
     taste("diagram")->setEnabled(diagrammFaehig);
+    // The windows' "create new diagram" follows the key.
+    ohneFehler([&] {
+        for (QMdiSubWindow* sub : area_->subWindowList()) {
+            if (sub->widget() != nullptr) {
+                for (QAction* a :
+                     sub->widget()->findChildren<QAction*>(QStringLiteral("mnu_DNeuesDiagramm"))) {
+                    a->setEnabled(diagrammFaehig);
+                }
+            }
+        }
+    });
 
     ohneFehler([&] {
         bool funktion = false;
@@ -818,9 +851,11 @@ void MDI::toolbarBefehl(const QString& schluessel) {
         info.exec();
     } else if (schluessel == QLatin1String("funktion")) {
         OeffneFunktionsFenster(QString(), true, true);
+    } else if (schluessel == QLatin1String("diagram")) {
+        NeuesDiagramm();
     }
-    // "diagram", "start", "stop", "read" and "clear" open the dialogs of the
-    // diagram and logger subsystems.
+    // "start", "stop", "read" and "clear" open the dialogs of the logger
+    // subsystem.
 }
 
 // ---------------------------------------------------------------- timer
@@ -1063,4 +1098,182 @@ void MDI::closeEvent(QCloseEvent* event) {
     AutoreadBerichtProgrammEnde();
     timer_->stop();
     event->accept();
+}
+
+// ---------------------------------------------------------------- diagrams
+
+std::vector<DiagrammHost::LoggerQuelle> MDI::loggerQuellen() {
+    std::vector<LoggerQuelle> quellen;
+    const auto& reg = fensterregister().logger;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        if (frm_Logger* f = loggerFenster(i)) {
+            quellen.push_back({i, f->windowTitle(), &f->dokument()});
+        }
+    }
+    return quellen;
+}
+
+std::vector<DiagrammHost::FunktionsQuelle> MDI::funktionsQuellen() {
+    std::vector<FunktionsQuelle> quellen;
+    const auto& reg = fensterregister().funktionen;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        if (frm_Funktion* f = funktionsFenster(i)) {
+            quellen.push_back({i, f->windowTitle(), &f->Daten()});
+        }
+    }
+    return quellen;
+}
+
+void MDI::nachVorne(QWidget* fenster) {
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        if (sub->widget() == fenster) {
+            if (sub->isMinimized()) {
+                sub->showNormal();
+            }
+            area_->setActiveSubWindow(sub);
+        }
+    }
+}
+
+DiagrammHost::Tastenstand MDI::tasten() {
+    CheckMDIMenues();
+    Tastenstand t;
+    t.diagramm = taste("diagram")->isEnabled();
+    t.lesen = taste("read")->isVisible();
+    t.starten = taste("start")->isVisible();
+    t.stoppen = taste("stop")->isVisible();
+    t.funktion = taste("funktion")->isEnabled();
+    return t;
+}
+
+void MDI::diagrammAktiviert() {
+    ::ZeigeLetzteDateien();
+    LoggerButtonsAus();
+    CheckSchnittstelle();
+}
+
+void MDI::befehl(Befehl b, const QString& argument) {
+    switch (b) {
+    case Befehl::DateiOeffnen:
+        mnu_DOeffnen_Click();
+        break;
+    case Befehl::LetzteDatei:
+        if (!beschaeftigt().LeseAktiv) {
+            OeffneDatendatei(argument);
+            ::ZeigeLetzteDateien();
+        }
+        break;
+    case Befehl::Beenden:
+        mnu_DEnde_Click();
+        break;
+    case Befehl::LoggerOeffnen:
+        mnu_LOeffnen_Click();
+        break;
+    case Befehl::FunktionNeu:
+        OeffneFunktionsFenster(QString(), true, true);
+        break;
+    case Befehl::Schnittstelle:
+        mnu_KSchnittstelle_Click();
+        break;
+    case Befehl::Autoread:
+        mnu_KAutoread_Click();
+        break;
+    case Befehl::Sprache:
+        mnu_KSprache_Click();
+        break;
+    case Befehl::Info:
+        mnu_Info_Click();
+        break;
+    case Befehl::AnordnenV:
+        kacheln(true);
+        break;
+    case Befehl::AnordnenH:
+        kacheln(false);
+        break;
+    case Befehl::AnordnenC:
+        area_->cascadeSubWindows();
+        break;
+    case Befehl::AnordnenI: {
+        // Minimised windows in a row along the bottom edge.
+        int x = 0;
+        for (QMdiSubWindow* sub : area_->subWindowList()) {
+            if (sub->isMinimized()) {
+                sub->move(x, area_->viewport()->height() - sub->height());
+                x += sub->width();
+            }
+        }
+        break;
+    }
+    }
+}
+
+void MDI::kacheln(bool nebeneinander) {
+    QList<QMdiSubWindow*> fenster;
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        if (sub->isVisible() && !sub->isMinimized()) {
+            fenster << sub;
+        }
+    }
+    const int n = static_cast<int>(fenster.size());
+    const QRect r = area_->viewport()->rect();
+    for (int i = 0; i < n; ++i) {
+        fenster[i]->showNormal();
+        if (nebeneinander) {
+            fenster[i]->setGeometry(r.x() + i * r.width() / n, r.y(), r.width() / n, r.height());
+        } else {
+            fenster[i]->setGeometry(r.x(), r.y() + i * r.height() / n, r.width(), r.height() / n);
+        }
+    }
+}
+
+void MDI::NeuesDiagramm() {
+    if (beschaeftigt().LeseAktiv) {
+        return;
+    }
+    merkeAktivitaet();
+    frm_DiagrammOeffnen dialog(*this, this);
+    dialog.DiagrammNeuOeffnen = true;
+    dialog.DiagrammIndex = 0;
+    dialog.exec();
+    CheckMDIMenues();
+}
+
+void MDI::LoggerDatenNeu(int slot) {
+    frm_Logger* f = loggerFenster(slot);
+    if (f == nullptr) {
+        return;
+    }
+    const LoggerDokument& d = f->dokument();
+    const std::vector<double> zeiten = LoggerZeiten(d);
+    const auto& reg = fensterregister().diagramme;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        if (frm_Diagramm* diagramm = diagrammFenster(i)) {
+            diagramm->QuelleNeu(
+                QuelleLogger, slot,
+                [&d](int serie) {
+                    return serie >= 1 && serie <= d.P_Daten_Serien() ? LoggerWerte(d, serie)
+                                                                     : std::vector<double>{};
+                },
+                zeiten);
+        }
+    }
+    CheckMDIMenues();
+}
+
+void MDI::DiagrammQuelleGeschlossen(int quellArt, int slot) {
+    const auto& reg = fensterregister().diagramme;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        frm_Diagramm* diagramm = diagrammFenster(i);
+        if (diagramm == nullptr || !diagramm->zeigtQuelle(quellArt, slot)) {
+            continue;
+        }
+        if (!diagramm->QuelleEntfernen(quellArt, slot)) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(diagramm->parentWidget())) {
+                sub->close();
+            } else {
+                diagramm->close();
+            }
+        }
+    }
+    CheckMDIMenues();
 }

@@ -4,9 +4,11 @@
 #include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "base/Fensterregister.h"
 #include "connection/LoggerFensterHost.h"
+#include "diagrams/DiagrammHost.h"
 
 class DateiFensterHost;
 class EinzelInstanz;
@@ -25,7 +27,7 @@ class frm_Logger;
 // The program's main window: hosts the logger, function and diagram windows,
 // owns the menus, toolbar and status bar, the 400 ms timer, start-up and
 // shut-down.
-class MDI : public QMainWindow, public LoggerFensterHost {
+class MDI : public QMainWindow, public LoggerFensterHost, public DiagrammHost {
     Q_OBJECT
 public:
     explicit MDI(QWidget* parent = nullptr);
@@ -48,11 +50,12 @@ public:
 
     int OeffneLoggerFenster(const QString& caption, int adresse, bool automatisch);
     int OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool neuAnlegen);
-    int OeffneDiagrammFenster(const QString& titel);
+    int OeffneDiagrammFenster(const QString& titel) override;
 
     frm_Logger* loggerFenster(int slot) const;
     frm_Funktion* funktionsFenster(int slot) const;
     frm_Diagramm* diagrammFenster(int slot) const;
+    frm_Diagramm* diagrammFenster(int slot) override { return std::as_const(*this).diagrammFenster(slot); }
 
     // The second-instance hand-over: files a later start asks for are opened here.
     void verbindeEinzelInstanz(EinzelInstanz* instanz);
@@ -77,9 +80,25 @@ public:
     void pruefeVerbindung() override;
     std::vector<LiveLoggerFenster*> liveLoggerFenster() override;
 
+    // The logger and function windows for the diagrams and their dialog.
+    std::vector<LoggerQuelle> loggerQuellen() override;
+    std::vector<FunktionsQuelle> funktionsQuellen() override;
+    void nachVorne(QWidget* fenster) override;
+    Tastenstand tasten() override;
+    void diagrammAktiviert() override;
+    void befehl(Befehl befehl, const QString& argument = QString()) override;
+    // The dialog for a new diagram (toolbar "diagram", the windows' Diagram menus).
+    void NeuesDiagramm();
+
 public slots:
     // One tick of the 400 ms timer.
     void Timer1_Timer();
+    // The data part of the logger window in `slot` was filled anew (a file
+    // loaded, a memory read): every diagram showing its series follows.
+    void LoggerDatenNeu(int slot);
+    // The logger (quellArt 0) or function (1) window in `slot` closed: its
+    // series leave the diagrams, and a diagram left empty closes.
+    void DiagrammQuelleGeschlossen(int quellArt, int slot);
 
 signals:
     // A data file is to be opened (command line, second start, recent file);
@@ -100,6 +119,8 @@ private:
     QAction* taste(const char* schluessel) const;
     QMdiSubWindow* zeigeKind(QWidget* fenster);
     QWidget* aktivesKind() const;
+    // Tiles the child windows side by side (vertical strips) or one above the other.
+    void kacheln(bool nebeneinander);
 
     // Menu and toolbar commands.
     void mnu_DOeffnen_Click();

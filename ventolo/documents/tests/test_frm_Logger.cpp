@@ -5,6 +5,7 @@
 #include "base/frm_WaitProgress.h"
 #include "documents/DatenTabelle.h"
 #include "documents/Datendatei.h"
+#include "documents/frm_ConfigExport.h"
 #include "documents/frm_Logger.h"
 #include "shell/EinzelInstanz.h"
 #include "shell/MDI.h"
@@ -18,6 +19,8 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
@@ -28,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -362,6 +366,77 @@ TEST_F(LoggerFensterTest, ClosingAModifiedWindowWithNoClosesWithoutSaving) {
     d.Filename = pfad;
     ASSERT_TRUE(DateiLesen(d));
     EXPECT_EQ(d.Kommentar(), QStringLiteral("Kellerlauf"));
+}
+
+// Answers the export options dialog once it is shown.
+void BeantworteExportDialog(std::function<void(QDialog*)> antwort) {
+    QTimer::singleShot(0, [antwort = std::move(antwort)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->objectName(), QStringLiteral("frm_ConfigExport"));
+        antwort(dialog);
+    });
+}
+
+TEST_F(LoggerFensterTest, ExportAsksForItsOptionsAndTheChoicesReachTheFileAndTheNextExport) {
+    const QString pfad = loggerDatei(QStringLiteral("export.pv1"), 3);
+    emit mdi->DatendateiAngefordert(pfad);
+    frm_Logger* f = fenster().at(0);
+    QAction* exportieren = f->findChild<QAction*>(QStringLiteral("mnu_DExport"));
+    const QString ziel = ordner.filePath(QStringLiteral("export.csv"));
+
+    // Cancel in the options: neither a file dialog nor a file.
+    BeantworteExportDialog(
+        [](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("btn_Cancel"))->click(); });
+    exportieren->trigger();
+    EXPECT_TRUE(meldungen.protokoll().empty());
+    EXPECT_FALSE(QFile::exists(ziel));
+
+    QString titel;
+    BeantworteExportDialog([&titel](QDialog* d) {
+        titel = d->windowTitle();
+        d->findChild<QRadioButton*>(QStringLiteral("opt_TZ_2"))->click(); // semicolon
+        d->findChild<QRadioButton*>(QStringLiteral("opt_DP_1"))->click(); // decimal comma
+        d->findChild<QCheckBox*>(QStringLiteral("chk_ZE_CR"))->setChecked(false);
+        d->findChild<QCheckBox*>(QStringLiteral("chk_ZE_LF"))->setChecked(true);
+        d->findChild<QRadioButton*>(QStringLiteral("opt_Datum_0"))->click(); // unix form
+        // The text example follows the separator chosen.
+        EXPECT_TRUE(
+            d->findChild<QLabel*>(QStringLiteral("lbl_Datum_1"))->text().contains(QStringLiteral("\";\"")));
+        d->findChild<QPushButton*>(QStringLiteral("btn_Ok"))->click();
+    });
+    programmeinstellungen().verzeichnisDaten = ordner.path();
+    meldungen.waehleDatei(ziel);
+    exportieren->trigger();
+    EXPECT_EQ(titel, LadeText(4) + QStringLiteral(": ") + pfad);
+    // The file dialog starts in the data folder with an empty name.
+    EXPECT_EQ(meldungen.protokoll().back().vorgabe, ordner.path() + QLatin1Char('/'));
+
+    QFile datei(ziel);
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const QByteArray text = datei.readAll();
+    EXPECT_FALSE(text.contains('\r'));
+    EXPECT_TRUE(text.contains("\"2024-01-01 12:00:00\"; 20,5; 1\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"2024-01-01 12:02:00\"; 21,5; 3\n")) << text.toStdString();
+    // The information grid's shown rows are part of the file.
+    const LoggerExportFenster zeilen = f->exportFenster();
+    ASSERT_FALSE(zeilen.infoZeilen.empty());
+    EXPECT_TRUE(text.contains(
+        (QStringLiteral(";\"") + zeilen.infoZeilen.front().front() + QStringLiteral("\";")).toLatin1()))
+        << text.toStdString();
+
+    // The choices were stored: the next dialog starts with them.
+    frm_ConfigExport naechster(pfad);
+    EXPECT_TRUE(naechster.findChild<QRadioButton*>(QStringLiteral("opt_TZ_2"))->isChecked());
+    EXPECT_TRUE(naechster.findChild<QRadioButton*>(QStringLiteral("opt_DP_1"))->isChecked());
+    EXPECT_FALSE(naechster.findChild<QCheckBox*>(QStringLiteral("chk_ZE_CR"))->isChecked());
+    EXPECT_TRUE(naechster.findChild<QCheckBox*>(QStringLiteral("chk_ZE_LF"))->isChecked());
+    EXPECT_TRUE(naechster.findChild<QRadioButton*>(QStringLiteral("opt_Datum_0"))->isChecked());
+    const ExportOptionen gespeichert = LeseExportOptionen();
+    EXPECT_EQ(gespeichert.spaltentrenner, 2);
+    EXPECT_EQ(gespeichert.dezimalpunkt, 1);
+    EXPECT_EQ(gespeichert.zeilenende, 2);
+    EXPECT_EQ(gespeichert.datumsform(), Datumsform::Unix);
 }
 
 TEST_F(LoggerFensterTest, AnUnmodifiedWindowClosesWithoutAQuestion) {
