@@ -33,6 +33,19 @@ struct LiveLoggerStand {
     bool ErweitertGelesen = false;   // the info tab's extended information is read
 };
 
+// The switches of a live logger's settings tab: which configuration flags
+// the logger reports, and their states as last read or set.
+struct GeraeteSchalter {
+    bool gelesen = false;                 // read since the last change of the logger's state
+    bool AlarmHaltenMoeglich = false;     // flag 0 can be read
+    bool AlarmHalten = false;             // an alarm is held after its condition has gone
+    bool TastenSperreMoeglich = false;    // flag 47 can be read
+    bool TastenSperre = false;            // the logger's keys cannot stop the recording
+    bool HoehenKorrekturMoeglich = false; // flag 32 of the altitude channel can be read
+    bool HoehenKorrektur = false;         // sea-level correction active
+    std::int16_t HoehenAdresse = 0;       // the channel that carries the altitude
+};
+
 // One channel's column of grd_Messungen.
 struct MesswertSpalte {
     QString bezeichner; // row 0
@@ -112,6 +125,7 @@ public:
 
     LiveLoggerStand stand;
     GeraeteAnzeige anzeige;
+    GeraeteSchalter schalter;
 
     // Identifies the logger at this address and reads its properties,
     // state and current values into the document. False when the window
@@ -150,19 +164,6 @@ public:
     bool UhrStellen();
 
     // ---- The settings tab (LiveLoggerEinstellungen.cpp) ----
-    // The switches the settings read fills: alarm hold (flag 0), the lock of
-    // the logger's stop key (flag 47) and the sea-level correction (flag 32 of
-    // the channel that carries the altitude).
-    struct Schalter {
-        bool AlarmHaltenMoeglich = false;
-        bool AlarmHalten = false;
-        bool TastenSperreMoeglich = false;
-        bool TastenSperre = false;
-        bool HoehenKorrekturMoeglich = false;
-        bool HoehenKorrektur = false;
-        std::int16_t HoehenAdresse = 0;
-    };
-    Schalter schalter;
     // Reads the alarm limits and delay, the altitude and (interfaces only)
     // the corrections of every channel, with a write of each value just read
     // telling whether it can be changed now, and the switches. Sets

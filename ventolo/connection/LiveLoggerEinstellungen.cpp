@@ -146,6 +146,7 @@ bool LiveLogger::Register_EinstellungenLesen() {
     schalter.TastenSperreMoeglich = LeseKonfigFlag(erste, KonfigFlag::TastenStoppGesperrt, gesetzt) >= 0;
     schalter.TastenSperre = schalter.TastenSperreMoeglich && gesetzt;
 
+    schalter.gelesen = true;
     d_.EinstellungenGeladen = true;
     return true;
 }

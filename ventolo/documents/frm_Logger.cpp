@@ -755,7 +755,7 @@ void frm_Logger::registerGewechselt(int tab) {
         txb_Edit_Verbergen();
     }
     if (tab == TabEinstellungen || tab == TabInfo) {
-        einstellungenLesen();
+        einstellungenErstmalsLesen();
     }
     // The extended information is read once, when the info tab is first shown.
     if (tab == TabInfo && liveGeoeffnet_ && !live_->stand.ErweitertGelesen) {
@@ -972,7 +972,7 @@ QWidget* frm_Logger::baueEinstellungen() {
     return einstellungen;
 }
 
-void frm_Logger::einstellungenLesen() {
+void frm_Logger::einstellungenErstmalsLesen() {
     if (!liveGeoeffnet_ || zeigtDatei() || dokument_.EinstellungenGeladen) {
         return;
     }

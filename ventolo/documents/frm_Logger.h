@@ -194,7 +194,7 @@ private:
     QWidget* baueEinstellungen();
     // The settings of a live logger are read when its settings or info tab
     // is first shown, and again after a failed read.
-    void einstellungenLesen();
+    void einstellungenErstmalsLesen();
     // A release of the mouse on a cell: an editable cell gets the edit box.
     void grd_Einstellungen_MouseUp(int zeile, int spalte);
     // Enter in the edit box, or leaving it: the typed value is written.

@@ -71,6 +71,7 @@ TEST_F(EinstellungenSim, ReadFindsWhatEachLoggerSupportsAndCanChangeNow) {
     EXPECT_TRUE(dokument.Erweitert(1).HoeheEinstellbar);
     EXPECT_EQ(dokument.Erweitert(1).Hoehe, 250);
     EXPECT_FALSE(dokument.Erweitert(2).HoeheVorhanden);
+    EXPECT_TRUE(live.schalter.gelesen);
     EXPECT_EQ(live.schalter.HoehenAdresse, 1);
     EXPECT_TRUE(live.schalter.HoehenKorrekturMoeglich);
     EXPECT_TRUE(live.schalter.AlarmHaltenMoeglich);
