@@ -5,6 +5,7 @@
 #include "Memory.h"
 #include "Wire.h"
 #include "dxsim/Scenario.h"
+#include "dxsim/Simulator.h"
 
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@ public:
         c.name = channels_[size_t(channel)].name;
         return c;
     }
+    LoggerSnapshot snapshot(int64_t now);
 
 private:
     struct ChannelState {

@@ -127,6 +127,10 @@ public:
     GeraeteAnzeige anzeige;
     GeraeteSchalter schalter;
 
+    // The window's document, which every reading of this logger fills.
+    LoggerDokument& dokument() { return d_; }
+    const LoggerDokument& dokument() const { return d_; }
+
     // Identifies the logger at this address and reads its properties,
     // state and current values into the document. False when the window
     // cannot stay (FormSollEntladenWerden is then set).

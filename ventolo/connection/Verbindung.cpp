@@ -7,6 +7,7 @@
 #include "base/Uhr.h"
 #include "connection/BusZugang.h"
 #include "connection/DravixTexte.h"
+#include "connection/Speicherlesen.h"
 
 #include <dxlink32.h>
 
@@ -101,6 +102,7 @@ void weckeBus() {
 
 void VerbindungsZustandZuruecksetzen() {
     BasisZustandZuruecksetzen();
+    lesezustand() = {};
     anzeige() = {};
     abfrage() = {};
 }

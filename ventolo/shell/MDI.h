@@ -47,6 +47,8 @@ public:
     // Reads one logger's memory into one file without asking (automatic
     // reading); the read dialog of the logger subsystem does the work.
     void LoggerLesenSingleFile(int loggerIndex, int dateiIndex);
+    // The read dialog (toolbar "read", the Logger menus' "read"), modal.
+    void LoggerLesen();
 
     int OeffneLoggerFenster(const QString& caption, int adresse, bool automatisch);
     int OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool neuAnlegen);
@@ -136,6 +138,19 @@ private:
     void Toolbar1_ButtonClick(QAction* taste);
     void toolbarBefehl(const QString& schluessel);
 
+    // The logger keys and menu entries start, stop and clear, their state
+    // from the open logger windows, and the commands of a logger window's
+    // own Logger menu.
+    void baueLoggerBefehle();
+    void zeigeLoggerTasten();
+    void LoggerBefehl(const QString& schluessel);
+    void LoggerStarten();
+    void LoggerStoppen();
+    void LoggerLoeschen();
+    // btn_ConfigNormsignal of a logger window: the input configuration
+    // dialog, and the channels read again after a change.
+    void NormsignalKonfigurieren(frm_Logger* f);
+
     // Settings of the main window.
     void LeseEinstellungen();
     void StelleFensterWiederHer();
@@ -169,6 +184,10 @@ private:
     QMenu* mnu_Datei = nullptr;
     QMenu* mnu_Logger = nullptr;
     QMenu* mnu_Konfiguration = nullptr;
+    QAction* mnu_LRead = nullptr;
+    QAction* mnu_LStart = nullptr;
+    QAction* mnu_LStop = nullptr;
+    QAction* mnu_LLoeschen = nullptr;
     QAction* mnu_DLetzteDatei[5] = {};
     QLabel* panels_[5] = {};
     EchtzeitRunde echtzeit_;
