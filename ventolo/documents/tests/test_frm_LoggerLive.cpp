@@ -282,6 +282,27 @@ TEST_F(LiveFenster, ARenamedChannelIsWrittenOnLeavingTheBoxAndShownOnTheDeviceTa
     EXPECT_TRUE(meldungen.protokoll().empty());
 }
 
+TEST_F(LiveFenster, ANameChangeOnALoggerRecordingDataIsRefusedByThePreparation) {
+    starte("demo");
+    frm_Logger* f = neuesFenster(1); // records and holds data
+    ASSERT_TRUE(f->LoggerOeffnen());
+    kind<QTabWidget>(f, "Register")->setCurrentIndex(4);
+    auto* gitter = kind<QTableWidget>(f, "grd_Einstellungen");
+    QTest::mouseClick(gitter->viewport(), Qt::LeftButton, {},
+                      gitter->visualItemRect(gitter->item(0, 1)).center());
+    auto* edit = kind<QLineEdit>(f, "txb_Edit");
+    ASSERT_TRUE(edit->isVisible());
+    meldungen.leeren();
+    bus.leeren();
+    edit->setText(QStringLiteral("Neu"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(meldungen.meldungenNur().size(), 1u);
+    EXPECT_TRUE(meldungen.letzte()->text.startsWith(LadeText(772)));
+    EXPECT_EQ(bus.anzahl(TextBefehl::NameSchreiben), 0);
+    EXPECT_EQ(sim->channelSettings(1, 0)->name, "Lager rF");
+    EXPECT_EQ(zelle(f, "grd_Einstellungen", 0, 1), QStringLiteral("Lager rF"));
+}
+
 // The main window's timer polls the window; a logger that stopped answering
 // closes it after one message.
 class LiveFensterImHauptfenster : public LiveFenster {
