@@ -35,6 +35,12 @@ public:
     // The values of channel `channel` (0-based) in the last recording, oldest first.
     std::vector<Value> recordedValues(int channel, int64_t now);
     int64_t loggerTime(int64_t now) const { return now + clockOffset_; }
+    // The settings channel `channel` (0-based) holds now, with the name it keeps.
+    ChannelConfig channelSettings(int channel) const {
+        ChannelConfig c = channels_[size_t(channel)].config;
+        c.name = channels_[size_t(channel)].name;
+        return c;
+    }
     LoggerSnapshot snapshot(int64_t now);
 
 private:

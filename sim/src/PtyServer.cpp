@@ -469,6 +469,14 @@ std::vector<double> Simulator::recordedValues(int address, int channel) {
     return out;
 }
 
+std::optional<ChannelConfig> Simulator::channelSettings(int address, int channel) {
+    std::lock_guard lock(d_->mu);
+    Logger* l = d_->bus ? d_->bus->loggerAt(address) : nullptr;
+    if (!l || channel < 0 || channel >= l->channelCount())
+        return std::nullopt;
+    return l->channelSettings(channel);
+}
+
 int Simulator::moduleAddress(int index, int channel) const {
     std::lock_guard lock(d_->mu);
     return d_->bus ? d_->bus->addressOf(index, channel) : -1;

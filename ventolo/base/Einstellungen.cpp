@@ -598,22 +598,23 @@ bool SpeichereLetzteLogger(const QVector<LetzterLogger>& liste, int anzahl, cons
     });
 }
 
-bool BenenneLetztenLogger(std::int32_t id, const QString& bezeichnung) {
+bool BenenneLetztenLogger(const QString& verbindung, std::int32_t id, int kanal, const QString& bezeichnung) {
+    const QString a = LetzteLoggerAbschnitt(verbindung);
     const auto s = oeffneEinstellungen();
-    if (!hatNichtLeer(*s, kLetzteLogger, nr("ID", 1))) {
+    if (kanal < 1 || !hatNichtLeer(*s, a, nr("ID", 1))) {
         return true;
     }
     return SchreibeEinstellungen(QStringLiteral(" (Recent Loggers)"), [&](QSettings& w) {
-        for (int i = 1; i <= MaxLetzteLogger && hatNichtLeer(w, kLetzteLogger, nr("ID", i)); ++i) {
+        for (int i = 1; i <= MaxLetzteLogger && hatNichtLeer(w, a, nr("ID", i)); ++i) {
             bool ok = false;
-            const qlonglong gespeichert = text(w, kLetzteLogger, nr("ID", i)).trimmed().toLongLong(&ok);
+            const qlonglong gespeichert = text(w, a, nr("ID", i)).trimmed().toLongLong(&ok);
             if (!ok || static_cast<std::int32_t>(static_cast<std::uint32_t>(gespeichert)) != id) {
                 continue;
             }
-            // The label is the logger's first name, the key the list reads.
-            w.setValue(schluessel(kLetzteLogger, QStringLiteral("Label%1_1").arg(i)), bezeichnung);
-            if (ganzzahl(w, kLetzteLogger, nr("Labels", i), 1) < 1) {
-                w.setValue(schluessel(kLetzteLogger, nr("Labels", i)), QStringLiteral("1"));
+            w.setValue(schluessel(a, QStringLiteral("Label%1_%2").arg(i).arg(kanal)), bezeichnung);
+            // A list that knew fewer channels now counts up to this one.
+            if (ganzzahl(w, a, nr("Labels", i), 1) < kanal) {
+                w.setValue(schluessel(a, nr("Labels", i)), QString::number(kanal));
             }
         }
     });

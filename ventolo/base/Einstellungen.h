@@ -180,8 +180,9 @@ QString LetzteLoggerAbschnitt(const QString& verbindung);
 int GetRecentLoggers(const QString& verbindung, QVector<LetzterLogger>& liste);
 // Replaces the connection's list by the first anzahl entries.
 bool SpeichereLetzteLogger(const QVector<LetzterLogger>& liste, int anzahl, const QString& verbindung);
-// Gives every entry of the unnamed connection's list with this ID the label.
-bool BenenneLetztenLogger(std::int32_t id, const QString& bezeichnung);
+// Gives channel `kanal` (1-based) of every entry with this ID in the
+// connection's list the label (after the logger's channel was renamed).
+bool BenenneLetztenLogger(const QString& verbindung, std::int32_t id, int kanal, const QString& bezeichnung);
 // When a connection is deleted.
 bool LoescheLetzteLogger(const QString& verbindung);
 // When a connection is renamed; true when a list was moved.

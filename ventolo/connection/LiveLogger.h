@@ -167,6 +167,13 @@ public:
     // memory is read. False when nothing was set.
     bool UhrStellen();
 
+    // ---- The settings tab (LiveLoggerEinstellungen.cpp) ----
+    // Reads the alarm limits and delay, the altitude and (interfaces only)
+    // the corrections of every channel, with a write of each value just read
+    // telling whether it can be changed now, and the switches. Sets
+    // EinstellungenGeladen; false after an error, which has been shown.
+    bool Register_EinstellungenLesen();
+
 private:
     std::int16_t adresse() const;
     // The logger clock in local time: read, or extrapolated from the last

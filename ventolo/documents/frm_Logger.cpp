@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -44,6 +45,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextStream>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,17 +100,21 @@ QFrame* legendeDaten(QWidget* eltern) {
     return rahmen;
 }
 
-QFrame* legendeEinstellungen(QWidget* eltern) {
+QFrame* legendeEinstellungen(QWidget* eltern, const QColor& editierbarFarbe, const QColor& festFarbe) {
     auto* rahmen = new QFrame(eltern);
     rahmen->setObjectName(QStringLiteral("frm_Legende_1"));
     auto* l = new QHBoxLayout(rahmen);
-    auto* editierbar = new QLabel(LadeText(380), rahmen);
-    editierbar->setAutoFillBackground(true);
-    auto* fest = new QLabel(LadeText(381), rahmen);
-    fest->setAutoFillBackground(true);
-    QPalette p = fest->palette();
-    p.setColor(QPalette::Window, p.color(QPalette::Disabled, QPalette::Base));
-    fest->setPalette(p);
+    const auto muster = [rahmen](const QString& text, const QColor& farbe) {
+        auto* label = new QLabel(text, rahmen);
+        label->setAutoFillBackground(true);
+        label->setFrameShape(QFrame::Box);
+        QPalette p = label->palette();
+        p.setColor(QPalette::Window, farbe);
+        label->setPalette(p);
+        return label;
+    };
+    auto* editierbar = muster(LadeText(380), editierbarFarbe);
+    auto* fest = muster(LadeText(381), festFarbe);
     l->addWidget(editierbar);
     l->addWidget(fest);
     l->addStretch();
@@ -213,7 +219,7 @@ private:
 
 frm_Logger::frm_Logger(DateiFensterHost& dateien, QWidget* parent)
     : QWidget(parent), dateien_(dateien), live_(std::make_unique<LiveLogger>(dokument_)),
-      tabelle_(new DatenTabelle(this)) {
+      tabelle_(new DatenTabelle(this)), einstellungsEditor_(*live_, dokument_) {
     setObjectName(QStringLiteral("frm_Logger"));
     setAttribute(Qt::WA_DeleteOnClose);
     baueOberflaeche();
@@ -481,14 +487,7 @@ void frm_Logger::baueOberflaeche() {
     });
     connect(laden, &QPushButton::clicked, this, [this] { LadeKommentarVorlage(); });
 
-    auto* einstellungen = new QWidget(register_);
-    auto* le = new QVBoxLayout(einstellungen);
-    grd_Einstellungen_ = gitter("grd_Einstellungen", einstellungen);
-    le->addWidget(grd_Einstellungen_, 1);
-    baueSchalter(einstellungen, le);
-    legende_[1] = legendeEinstellungen(einstellungen);
-    le->addWidget(legende_[1]);
-    register_->addTab(einstellungen, LadeText(857));
+    register_->addTab(baueEinstellungen(), LadeText(857));
 
     auto* info = new QWidget(register_);
     auto* li = new QVBoxLayout(info);
@@ -613,7 +612,7 @@ void frm_Logger::FILE_ZeigeDaten() {
     register_->setTabText(TabDaten, LadeText(live ? 970 : 971));
     lbl_Version_->setText(LadeText(935) + Doppelpunkt() + dokument_.ProgVersionText());
     zeigeAufzeichnungen();
-    ZeigeEinstellungen();
+    Register_EinstellungenZeigeWerte();
     ZeigeTabelle();
     register_->setCurrentIndex(TabDaten);
     zeigt_ = false;
@@ -864,8 +863,11 @@ void frm_Logger::registerGewechselt(int tab) {
         }
         zeigeAufzeichnungen();
     }
-    if (tab == TabEinstellungen && liveGeoeffnet_ && !live_->schalter.gelesen) {
-        einstellungenLesen();
+    if (tab != TabEinstellungen) {
+        txb_Edit_Verbergen();
+    }
+    if (tab == TabEinstellungen || tab == TabInfo) {
+        einstellungenErstmalsLesen();
     }
     // The extended information is read once, when the info tab is first shown.
     if (tab == TabInfo && liveGeoeffnet_ && !live_->stand.ErweitertGelesen) {
@@ -1216,10 +1218,185 @@ void frm_Logger::einstellungenLesen() {
     }
     live_->titel = windowTitle();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    LeseGeraeteSchalter(*this);
+    live_->Register_EinstellungenLesen();
     QApplication::restoreOverrideCursor();
     ZeigeGeraet();
     ZeigeSchalter();
+    Register_EinstellungenZeigeWerte();
+}
+
+// ---- The settings tab ------------------------------------------------------------
+
+QWidget* frm_Logger::baueEinstellungen() {
+    auto* einstellungen = new QWidget(register_);
+    einstellungen->setObjectName(QStringLiteral("tab_Einstellungen"));
+    auto* le = new QVBoxLayout(einstellungen);
+    grd_Einstellungen_ = gitter("grd_Einstellungen", einstellungen);
+    grd_Einstellungen_->setSelectionMode(QAbstractItemView::NoSelection);
+    grd_Einstellungen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grd_Einstellungen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grd_Einstellungen_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    le->addWidget(grd_Einstellungen_);
+    baueSchalter(einstellungen, le);
+    // Cells that cannot be edited have the read-only colour of the settings.
+    const std::uint32_t bgr = LeseFensterEinstellungen().nurLeseFarbe;
+    QPalette p = grd_Einstellungen_->palette();
+    p.setColor(QPalette::Base, QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)));
+    grd_Einstellungen_->setPalette(p);
+    legende_[1] = legendeEinstellungen(einstellungen, txb_Kommentar_->palette().color(QPalette::Base),
+                                       p.color(QPalette::Base));
+    le->addWidget(legende_[1]);
+    le->addStretch();
+
+    // The edit box lies over the edited cell.
+    txb_Edit_ = new QLineEdit(grd_Einstellungen_->viewport());
+    txb_Edit_->setObjectName(QStringLiteral("txb_Edit"));
+    txb_Edit_->setMaxLength(40);
+    txb_Edit_->hide();
+    // A cell takes the edit box when the mouse is released over it.
+    connect(grd_Einstellungen_, &QTableWidget::cellClicked, this,
+            [this](int zeile, int spalte) { grd_Einstellungen_MouseUp(zeile, spalte); });
+    // Enter, or leaving the box for another control of the window (see
+    // eventFilter); another application taking the focus is no leaving.
+    connect(txb_Edit_, &QLineEdit::returnPressed, this, [this] { txb_Edit_Schreiben(); });
+    txb_Edit_->installEventFilter(this);
+
+    einstellungsEditor_.aendernVorbereiten = [this] { return einstellungAendernVorbereiten(); };
+    return einstellungen;
+}
+
+void frm_Logger::einstellungenErstmalsLesen() {
+    if (!liveGeoeffnet_ || zeigtDatei() || (dokument_.EinstellungenGeladen && live_->schalter.gelesen)) {
+        return;
+    }
+    einstellungenLesen();
+}
+
+void frm_Logger::Register_EinstellungenZeigeWerte() {
+    einstellungenZeichnen_ = true;
+    const bool live = liveGeoeffnet_ && !dokument_.P_DatenDatei();
+    einstellungsGitter_ = EinstellungenTexte(dokument_, live);
+    const EinstellungsGitter& g = einstellungsGitter_;
+    grd_Einstellungen_->setColumnCount(static_cast<int>(g.spalten.size()));
+    grd_Einstellungen_->setRowCount(EinstellungsZeilen);
+    for (int spalte = 0; spalte < static_cast<int>(g.spalten.size()); ++spalte) {
+        for (int zeile = 0; zeile < EinstellungsZeilen; ++zeile) {
+            setzeZelle(grd_Einstellungen_, zeile, spalte,
+                       g.spalten[static_cast<std::size_t>(spalte)][static_cast<std::size_t>(zeile)]);
+            if (spalte > 0) {
+                grd_Einstellungen_->item(zeile, spalte)->setTextAlignment(Qt::AlignCenter);
+            }
+        }
+    }
+    for (int zeile = 0; zeile < EinstellungsZeilen; ++zeile) {
+        grd_Einstellungen_->setRowHidden(zeile, !g.zeileSichtbar[static_cast<std::size_t>(zeile)]);
+    }
+    grd_Einstellungen_->resizeColumnsToContents();
+    grd_Einstellungen_->resizeRowsToContents();
+    // The grid is exactly as large as its cells; the tab grows with it.
+    int breite = 2 * grd_Einstellungen_->frameWidth();
+    for (int spalte = 0; spalte < grd_Einstellungen_->columnCount(); ++spalte) {
+        grd_Einstellungen_->setColumnWidth(spalte,
+                                           grd_Einstellungen_->columnWidth(spalte) + TwipsZuPixel(100));
+        breite += grd_Einstellungen_->columnWidth(spalte);
+    }
+    int hoehe = 2 * grd_Einstellungen_->frameWidth();
+    for (int zeile = 0; zeile < EinstellungsZeilen; ++zeile) {
+        if (!grd_Einstellungen_->isRowHidden(zeile)) {
+            hoehe += grd_Einstellungen_->rowHeight(zeile);
+        }
+    }
+    grd_Einstellungen_->setFixedSize(breite, hoehe);
+    // A file window has no editable cells to explain.
+    legende_[1]->setVisible(live && programmeinstellungen().legenden);
+    einstellungenZeichnen_ = false;
+    Register_EinstellungenZeigeFarben();
+    ZeigeEinstellungen();
+}
+
+void frm_Logger::Register_EinstellungenZeigeFarben() {
+    const QColor editierbar = txb_Kommentar_->palette().color(QPalette::Base);
+    const QColor fest = grd_Einstellungen_->palette().color(QPalette::Base);
+    const EinstellungsGitter& g = einstellungsGitter_;
+    for (int spalte = 0; spalte < grd_Einstellungen_->columnCount(); ++spalte) {
+        for (int zeile = 0; zeile < EinstellungsZeilen; ++zeile) {
+            QTableWidgetItem* zelle = grd_Einstellungen_->item(zeile, spalte);
+            const auto s = static_cast<std::size_t>(spalte);
+            const bool edit = s < g.editierbar.size() && g.editierbar[s][static_cast<std::size_t>(zeile)];
+            if (zelle != nullptr) {
+                zelle->setBackground(edit ? editierbar : fest);
+            }
+        }
+    }
+}
+
+void frm_Logger::grd_Einstellungen_MouseUp(int zeile, int spalte) {
+    verbindung().LetzteAktivitaet = JetztOle();
+    const auto s = static_cast<std::size_t>(spalte);
+    const bool editierbar = zeile >= 0 && zeile < EinstellungsZeilen &&
+                            s < einstellungsGitter_.editierbar.size() &&
+                            einstellungsGitter_.editierbar[s][static_cast<std::size_t>(zeile)];
+    QTableWidgetItem* zelle = grd_Einstellungen_->item(zeile, spalte);
+    if (!editierbar || zelle == nullptr) {
+        txb_Edit_Verbergen();
+        return;
+    }
+    editKanal_ = spalte;
+    editZeile_ = zeile;
+    txb_Edit_->setGeometry(grd_Einstellungen_->visualItemRect(zelle).adjusted(1, 1, -1, -1));
+    txb_Edit_->setText(zelle->text());
+    txb_Edit_->show();
+    txb_Edit_->selectAll();
+    // A message box still open keeps the focus until it has closed.
+    QTimer::singleShot(0, txb_Edit_, [this] {
+        if (editKanal_ > 0 && !meldungOffen()) {
+            txb_Edit_->setFocus();
+        }
+    });
+}
+
+void frm_Logger::txb_Edit_Schreiben() {
+    if (editKanal_ <= 0 || einstellungenZeichnen_ || meldungOffen()) {
+        return;
+    }
+    // The box loses the focus when another tab is chosen: that writes nothing.
+    if (register_->currentIndex() != TabEinstellungen) {
+        txb_Edit_Verbergen();
+        return;
+    }
+    const std::int32_t kanal = editKanal_;
+    const int zeile = editZeile_;
+    // Nothing more is written from this box, whatever the write shows.
+    editKanal_ = 0;
+    live_->titel = windowTitle();
+    const EinstellungsEditor::Ergebnis r = einstellungsEditor_.Schreiben(kanal, zeile, txb_Edit_->text());
+    txb_Edit_->setText(r.text);
+    txb_Edit_->hide();
+    if (r.nameGeaendert) {
+        ZeigeGeraet();
+    }
+    Register_EinstellungenZeigeWerte();
+}
+
+bool frm_Logger::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (objekt == txb_Edit_ && ereignis->type() == QEvent::FocusOut) {
+        const Qt::FocusReason grund = static_cast<QFocusEvent*>(ereignis)->reason();
+        if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason) {
+            txb_Edit_Schreiben();
+        }
+    }
+    return QWidget::eventFilter(objekt, ereignis);
+}
+
+void frm_Logger::txb_Edit_Verbergen() {
+    editKanal_ = 0;
+    if (txb_Edit_ != nullptr) {
+        txb_Edit_->hide();
+    }
+}
+
+bool frm_Logger::einstellungAendernVorbereiten() {
+    return EinstellungAendernVorbereiten(*this);
 }
 
 void frm_Logger::schalterGeklickt(QCheckBox* box, int flag) {

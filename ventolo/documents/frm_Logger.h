@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection/LiveLoggerEinstellungen.h"
 #include "connection/LiveLoggerFenster.h"
 #include "documents/Export.h"
 #include "documents/LoggerDokument.h"
@@ -233,4 +234,35 @@ private:
     QPushButton* btn_ConfigNormsignal_ = nullptr;
     bool zeigt_ = false; // document being put on screen: edits are not the user's
     bool entladen_ = false;
+
+    // ---- The settings tab ----
+public:
+    // Puts the settings grid's values (and the info grid's) on screen, from
+    // the document, for live and file windows alike.
+    void Register_EinstellungenZeigeWerte();
+    // Marks the cells that can be edited with the comment box's background.
+    void Register_EinstellungenZeigeFarben();
+    // The edit box over the settings grid (hidden while nothing is edited).
+    QLineEdit* txb_Edit() const { return txb_Edit_; }
+
+private:
+    QWidget* baueEinstellungen();
+    // The settings of a live logger are read when its settings or info tab
+    // is first shown, and again after a failed read.
+    void einstellungenErstmalsLesen();
+    // A release of the mouse on a cell: an editable cell gets the edit box.
+    void grd_Einstellungen_MouseUp(int zeile, int spalte);
+    // Enter in the edit box, or leaving it: the typed value is written.
+    void txb_Edit_Schreiben();
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+    void txb_Edit_Verbergen();
+    // Makes the logger ready for a change it refuses at the moment.
+    bool einstellungAendernVorbereiten();
+
+    QLineEdit* txb_Edit_ = nullptr;
+    EinstellungsEditor einstellungsEditor_;
+    EinstellungsGitter einstellungsGitter_;
+    std::int32_t editKanal_ = 0; // channel of the edited cell, 0 = none
+    int editZeile_ = 0;
+    bool einstellungenZeichnen_ = false; // the grid is being redrawn
 };

@@ -73,6 +73,9 @@ public:
     // The values channel `channel` (0-based) of that logger holds in its last recording, oldest
     // first, as a reader decodes them (error values as 100000000 + code); empty when none.
     std::vector<double> recordedValues(int address, int channel = 0);
+    // The settings channel `channel` (0-based) of that logger holds now (limits, delay,
+    // corrections, altitude and the name it keeps), as written by the PC; nullopt when none.
+    std::optional<ChannelConfig> channelSettings(int address, int channel = 0);
     // Current address of channel `channel` (0-based) of logger `index` in scenario order.
     int moduleAddress(int index, int channel) const;
 

@@ -388,13 +388,21 @@ TEST_F(Einstellungen, LetzteLoggerVerlegenLoeschenBenennen) {
     EXPECT_FALSE(VerlegeLetzteLogger("Neu", "Neu"));
     ASSERT_EQ(GetRecentLoggers("Neu", gelesen), 3);
 
-    // Moving to the empty name gives the unnamed list, where labels are set.
-    EXPECT_TRUE(VerlegeLetzteLogger("Neu", ""));
-    ASSERT_TRUE(BenenneLetztenLogger(100, "Kühlraum"));
-    ASSERT_EQ(GetRecentLoggers("", gelesen), 3);
-    EXPECT_EQ(gelesen[0].namen, QStringList({QString::fromUtf8("Kühlraum")}));
+    // A renamed channel is renamed in the list of its connection only, in
+    // every entry of that logger; a second channel extends the label count.
+    ASSERT_TRUE(BenenneLetztenLogger("Neu", 100, 1, "Kühlraum"));
+    ASSERT_TRUE(BenenneLetztenLogger("Neu", 100, 2, "Tür"));
+    ASSERT_EQ(GetRecentLoggers("Neu", gelesen), 3);
+    EXPECT_EQ(gelesen[0].namen, QStringList({QString::fromUtf8("Kühlraum"), QString::fromUtf8("Tür")}));
     EXPECT_EQ(gelesen[1].namen, QStringList({"b"}));
-    EXPECT_EQ(gelesen[2].namen, QStringList({QString::fromUtf8("Kühlraum")}));
+    EXPECT_EQ(gelesen[2].namen, QStringList({QString::fromUtf8("Kühlraum"), QString::fromUtf8("Tür")}));
+    ASSERT_TRUE(BenenneLetztenLogger("Andere", 100, 1, "x")); // no list there: nothing to do
+    EXPECT_EQ(GetRecentLoggers("Andere", gelesen), -1);
+
+    // Moving to the empty name gives the unnamed list.
+    EXPECT_TRUE(VerlegeLetzteLogger("Neu", ""));
+    ASSERT_EQ(GetRecentLoggers("", gelesen), 3);
+    EXPECT_EQ(gelesen[1].namen, QStringList({"b"}));
 
     EXPECT_TRUE(LoescheLetzteLogger(""));
     EXPECT_EQ(GetRecentLoggers("", gelesen), -1);

@@ -187,6 +187,19 @@ TEST_F(LoggerFensterTest, FileOpenShowsTheFileInALoggerWindow) {
 
     EXPECT_EQ(LetzteDateien().value(0), pfad);
     EXPECT_EQ(programmeinstellungen().verzeichnisDaten, ordner.path());
+
+    // The settings the file holds, none of them editable.
+    auto* einstellungen = f->findChild<QTableWidget*>(QStringLiteral("grd_Einstellungen"));
+    ASSERT_NE(einstellungen, nullptr);
+    ASSERT_EQ(einstellungen->columnCount(), 3);
+    EXPECT_EQ(einstellungen->item(0, 1)->text(), QStringLiteral("Keller"));
+    EXPECT_EQ(einstellungen->item(1, 1)->text(), KurzDezimalText(10, 1) + QStringLiteral(" °C"));
+    EXPECT_EQ(einstellungen->item(2, 1)->text(), KurzDezimalText(30, 1) + QStringLiteral(" °C"));
+    reiter->setCurrentIndex(4);
+    EXPECT_FALSE(f->findChild<QFrame*>(QStringLiteral("frm_Legende_1"))->isVisible());
+    QTest::mouseClick(einstellungen->viewport(), Qt::LeftButton, {},
+                      einstellungen->visualItemRect(einstellungen->item(1, 1)).center());
+    EXPECT_FALSE(f->findChild<QLineEdit*>(QStringLiteral("txb_Edit"))->isVisible());
 }
 
 TEST_F(LoggerFensterTest, ValuesAtTheAlarmLimitsAreColouredAndErrorValuesShowTheirText) {

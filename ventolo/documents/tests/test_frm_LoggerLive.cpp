@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -204,6 +206,101 @@ TEST_F(LiveFenster, TheClockButtonSetsTheLoggerClock) {
     double uhrzeit = 0;
     ASSERT_EQ(LeseUhr(1, uhrzeit), 0);
     EXPECT_NEAR(uhrzeit, JetztOle(), 2.0 / 86400);
+}
+
+TEST_F(LiveFenster, AnEditedLimitIsWrittenToTheLoggerAndShown) {
+    starte("demo");
+    frm_Logger* f = neuesFenster(1);
+    ASSERT_TRUE(f->LoggerOeffnen());
+    auto* reiter = kind<QTabWidget>(f, "Register");
+    reiter->setCurrentIndex(4);
+    ASSERT_TRUE(f->dokument().EinstellungenGeladen);
+    EXPECT_TRUE(meldungen.protokoll().empty());
+
+    auto* gitter = kind<QTableWidget>(f, "grd_Einstellungen");
+    const QString einheit = f->dokument().Kanal(2).Einheit;
+    EXPECT_EQ(zelle(f, "grd_Einstellungen", 1, 0), LadeText(936) + QLatin1Char(' ') + LadeText(938));
+    EXPECT_EQ(zelle(f, "grd_Einstellungen", 1, 2), KurzDezimalText(5, 1) + QLatin1Char(' ') + einheit);
+    EXPECT_TRUE(gitter->isRowHidden(4)) << "no altitude";
+    EXPECT_TRUE(gitter->isRowHidden(5));
+    const QColor editierbar = kind<QPlainTextEdit>(f, "txb_Kommentar")->palette().color(QPalette::Base);
+    EXPECT_EQ(gitter->item(1, 2)->background().color(), editierbar);
+    EXPECT_NE(gitter->item(1, 0)->background().color(), editierbar);
+
+    // A click on the lower limit of channel 2, the new value, Enter.
+    const auto klicke = [&](int zeile, int spalte) {
+        QTest::mouseClick(gitter->viewport(), Qt::LeftButton, {},
+                          gitter->visualItemRect(gitter->item(zeile, spalte)).center());
+    };
+    klicke(1, 2);
+    auto* edit = kind<QLineEdit>(f, "txb_Edit");
+    ASSERT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->text(), zelle(f, "grd_Einstellungen", 1, 2));
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("12.5") + einheit);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_DOUBLE_EQ(sim->channelSettings(1, 1)->alarmLow, 12.5);
+    EXPECT_EQ(zelle(f, "grd_Einstellungen", 1, 2), KurzDezimalText(12.5, 1) + QLatin1Char(' ') + einheit);
+    EXPECT_TRUE(meldungen.protokoll().empty());
+
+    // A click on a caption hides the box; leaving the tab hides it unwritten.
+    klicke(2, 2);
+    ASSERT_TRUE(edit->isVisible());
+    klicke(2, 0);
+    EXPECT_FALSE(edit->isVisible());
+    klicke(2, 2);
+    edit->setText(QStringLiteral("33"));
+    reiter->setCurrentIndex(0);
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_DOUBLE_EQ(sim->channelSettings(1, 1)->alarmHigh, 30.0);
+}
+
+TEST_F(LiveFenster, ARenamedChannelIsWrittenOnLeavingTheBoxAndShownOnTheDeviceTab) {
+    starte();
+    frm_Logger* f = neuesFenster(11); // stopped, without data: its name can change at once
+    ASSERT_TRUE(f->LoggerOeffnen());
+    QApplication::setActiveWindow(f);
+    kind<QTabWidget>(f, "Register")->setCurrentIndex(4);
+    auto* gitter = kind<QTableWidget>(f, "grd_Einstellungen");
+    const auto klicke = [&](int zeile, int spalte) {
+        QTest::mouseClick(gitter->viewport(), Qt::LeftButton, {},
+                          gitter->visualItemRect(gitter->item(zeile, spalte)).center());
+    };
+    klicke(0, 1);
+    auto* edit = kind<QLineEdit>(f, "txb_Edit");
+    ASSERT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->text(), QStringLiteral("Regal"));
+    edit->setFocus();
+    edit->setText(QStringLiteral("Regal 2"));
+    // Another cell takes the focus: the name is written.
+    klicke(1, 1);
+    EXPECT_EQ(sim->channelSettings(11, 0)->name, "Regal 2");
+    EXPECT_EQ(zelle(f, "grd_Einstellungen", 0, 1), QStringLiteral("Regal 2"));
+    EXPECT_EQ(zelle(f, "grd_Messungen", 0, 1), QStringLiteral("Regal 2"));
+    EXPECT_TRUE(edit->isVisible()) << "the clicked cell has the box now";
+    EXPECT_TRUE(meldungen.protokoll().empty());
+}
+
+TEST_F(LiveFenster, ANameChangeOnALoggerRecordingDataIsRefusedByThePreparation) {
+    starte("demo");
+    frm_Logger* f = neuesFenster(1); // records and holds data
+    ASSERT_TRUE(f->LoggerOeffnen());
+    kind<QTabWidget>(f, "Register")->setCurrentIndex(4);
+    auto* gitter = kind<QTableWidget>(f, "grd_Einstellungen");
+    QTest::mouseClick(gitter->viewport(), Qt::LeftButton, {},
+                      gitter->visualItemRect(gitter->item(0, 1)).center());
+    auto* edit = kind<QLineEdit>(f, "txb_Edit");
+    ASSERT_TRUE(edit->isVisible());
+    meldungen.leeren();
+    bus.leeren();
+    edit->setText(QStringLiteral("Neu"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(meldungen.meldungenNur().size(), 1u);
+    EXPECT_TRUE(meldungen.letzte()->text.startsWith(LadeText(772)));
+    EXPECT_EQ(bus.anzahl(TextBefehl::NameSchreiben), 0);
+    EXPECT_EQ(sim->channelSettings(1, 0)->name, "Lager rF");
+    EXPECT_EQ(zelle(f, "grd_Einstellungen", 0, 1), QStringLiteral("Lager rF"));
 }
 
 // The main window's timer polls the window; a logger that stopped answering
