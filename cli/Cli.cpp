@@ -10,6 +10,7 @@
 #include "connection/BusZugang.h"
 #include "connection/DravixTexte.h"
 #include "connection/LoggerBefehle.h"
+#include "connection/PortZugriff.h"
 #include "documents/AtomareDatei.h"
 #include "documents/Codepage.h"
 #include "documents/Datendatei.h"
@@ -18,6 +19,7 @@
 #include "dxlink32.h"
 #include "functions/FunktionsDefinition.h"
 #include <dxlink32_portmap.h>
+#include <ventolo_version.h>
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -36,6 +38,10 @@ std::string s(const QString& text) {
 }
 
 const char* const kHilfe = R"(Usage: ventolo-cli [--yes] [--language DEU|ENG|CZ|FRA] COMMAND [ARGUMENTS]
+       ventolo-cli --help | --version
+
+Pelvar data loggers on the Dravix bus without windows: serial ports, bus search,
+logger information, data file conversion and export.
 
 Commands:
   ports                          serial port numbers that exist, with their device paths
@@ -54,7 +60,8 @@ Commands:
          [--dates text|unix|number] [--no-line-end]
                                  export a data file (.pv1 or .pvf) as delimited text;
                                  options not given come from the program's export settings
-  help                           this text
+  help, --help                   this text
+  --version                      the program version and the device library's version
 
 Reading a logger's memory into a data file and running due automatic-reading jobs are not
 available in ventolo-cli yet.
@@ -177,7 +184,9 @@ bool oeffnePort(const QCommandLineParser& p, OffenerPort& port, Ausgaben& a, int
     }
     const std::int16_t st = port.oeffne(*nummer, *baud, *wandler);
     if (st < 0) {
-        a.fehler << "port " << *nummer << ": " << s(FehlerText(st)) << '\n';
+        // A device this user may not open comes back as "in use" (-2): say what it is.
+        const QString zugriff = st == -2 ? PortZugriffText(static_cast<std::int16_t>(*nummer)) : QString();
+        a.fehler << "port " << *nummer << ": " << s(zugriff.isEmpty() ? FehlerText(st) : zugriff) << '\n';
         status = CliFehlschlag;
         return false;
     }
@@ -623,6 +632,9 @@ int FuehreCliAus(const QStringList& argumenteIn, std::ostream& aus, std::ostream
             ja = true;
         } else if (o == QLatin1String("--help")) {
             aus << kHilfe;
+            return CliErfolg;
+        } else if (o == QLatin1String("--version")) {
+            aus << "ventolo-cli " VENTOLO_VERSION "\n" << s(DllVersionText(GetVersionNumber())) << '\n';
             return CliErfolg;
         } else if (o == QLatin1String("--language") && !argumente.isEmpty()) {
             sprache = argumente.takeFirst().toUpper();
