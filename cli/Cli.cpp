@@ -38,7 +38,7 @@ std::string s(const QString& text) {
 }
 
 const char* const kHilfe = R"(Usage: ventolo-cli [--yes] [--language DEU|ENG|CZ|FRA] COMMAND [ARGUMENTS]
-       ventolo-cli --help | --version
+  or:  ventolo-cli --help | --version
 
 Pelvar data loggers on the Dravix bus without windows: serial ports, bus search,
 logger information, data file conversion and export.
