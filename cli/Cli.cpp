@@ -1,16 +1,21 @@
 #include "Cli.h"
 
 #include "CliMeldungen.h"
+#include "autoread/AutoreadLauf.h"
 #include "base/Einstellungen.h"
 #include "base/Globales.h"
+#include "base/OleDatum.h"
 #include "base/TextHilfen.h"
 #include "base/Texte.h"
 #include "base/Zeitzone.h"
 #include "connection/BusSuche.h"
 #include "connection/BusZugang.h"
 #include "connection/DravixTexte.h"
+#include "connection/LiveLogger.h"
 #include "connection/LoggerBefehle.h"
 #include "connection/PortZugriff.h"
+#include "connection/Speicherlesen.h"
+#include "diagrams/DiagrammReihe.h"
 #include "documents/AtomareDatei.h"
 #include "documents/Codepage.h"
 #include "documents/Datendatei.h"
@@ -18,18 +23,29 @@
 #include "documents/LoggerDokument.h"
 #include "dxlink32.h"
 #include "functions/FunktionsDefinition.h"
+#include "reports/Bericht.h"
+
+#include <plotctl/Diagram.h>
+
+#include <QPageSize>
+#include <QPdfWriter>
 #include <dxlink32_portmap.h>
 #include <ventolo_version.h>
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <array>
+#include <csignal>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +57,7 @@ const char* const kHilfe = R"(Usage: ventolo-cli [--yes] [--language DEU|ENG|CZ|
   or:  ventolo-cli --help | --version
 
 Pelvar data loggers on the Dravix bus without windows: serial ports, bus search,
-logger information, data file conversion and export.
+logger information, reading logger memory, data file conversion, export and PDF reports.
 
 Commands:
   ports                          serial port numbers that exist, with their device paths
@@ -60,11 +76,26 @@ Commands:
          [--dates text|unix|number] [--no-line-end]
                                  export a data file (.pv1 or .pvf) as delimited text;
                                  options not given come from the program's export settings
+  report IN --pdf OUT.pdf [--table] [--diagram] [--from N] [--to N]
+                                 print a data file (.pv1 of a logger or of derived series,
+                                 or .pvf) as a PDF report: the table of records N..N
+                                 (default all) and/or a page with the diagram of all its
+                                 series (default: the table); margins and options come
+                                 from the program's print settings
+
+  read --port N [--baud B] [--converter C] (--address A | --all) [--from TIME] [--to TIME]
+       [--recording K] --out PATH
+                                 read a logger's memory into a data file (.pv1): all of it,
+                                 or from/to TIME (local time, 2026-12-01T06:00[:ss]); K is
+                                 the recording of a logger that keeps several (from 1,
+                                 default the last). --all reads every logger found on the
+                                 bus into the folder PATH, one file per logger named as
+                                 automatic reading names them. A progress line shows on a
+                                 terminal; Ctrl-C stops and keeps what was read in the file.
   help, --help                   this text
   --version                      the program version and the device library's version
 
-Reading a logger's memory into a data file and running due automatic-reading jobs are not
-available in ventolo-cli yet.
+Running due automatic-reading jobs is not available in ventolo-cli yet.
 
 Defaults: --baud 9600, --converter 2 (plain level converter without echo).
 Port numbers map to device paths as the device library maps them (DXLINK_PORTS,
@@ -431,6 +462,259 @@ int info(const QStringList& argumente, Ausgaben& a) {
     return CliErfolg;
 }
 
+// ---- read -------------------------------------------------------------------------------------------
+
+DateiFehler schreibeAtomar(const QString& ziel, const QByteArray& bytes);
+
+volatile std::sig_atomic_t g_unterbrochen = 0;
+
+extern "C" void unterbrechen(int) {
+    g_unterbrochen = 1;
+}
+
+// Ctrl-C during a reading stops it after the block under way.
+class Unterbrechung {
+public:
+    Unterbrechung() {
+        g_unterbrochen = 0;
+        vorher_ = std::signal(SIGINT, unterbrechen);
+    }
+    ~Unterbrechung() { std::signal(SIGINT, vorher_); }
+    Unterbrechung(const Unterbrechung&) = delete;
+    Unterbrechung& operator=(const Unterbrechung&) = delete;
+
+private:
+    void (*vorher_)(int) = SIG_DFL;
+};
+
+// The reading on a terminal: a progress line that rewrites itself, none when
+// the output goes elsewhere.
+class CliLeseBegleitung : public LeseBegleitung {
+public:
+    CliLeseBegleitung(std::ostream& aus, bool zeilen) : aus_(aus), zeilen_(zeilen) {}
+    void einstellungenLesen(LiveLogger& live) override {
+        if (!live.stand.ErweitertGelesen) {
+            live.stand.ErweitertGelesen = live.Register_InfoErweitertLesen();
+        }
+    }
+    void beginnen(const QString& beschriftung) override { titel_ = beschriftung; }
+    void fortschritt(int prozent, const QString& rest) override {
+        if (zeilen_) {
+            aus_ << '\r' << s(titel_) << ' ' << prozent << " %  " << s(rest) << "\x1b[K" << std::flush;
+            offen_ = true;
+        }
+    }
+    bool abbruchGewuenscht() override { return g_unterbrochen != 0; }
+    void beenden() override {
+        if (offen_) {
+            aus_ << '\n' << std::flush;
+            offen_ = false;
+        }
+    }
+
+private:
+    std::ostream& aus_;
+    bool zeilen_;
+    bool offen_ = false;
+    QString titel_;
+};
+
+std::optional<double> zeitOption(const QCommandLineParser& p, const QString& name, std::ostream& fehler) {
+    if (!p.isSet(name)) {
+        return 0.0;
+    }
+    const QString text = p.value(name).trimmed();
+    const QDateTime t = QDateTime::fromString(text, Qt::ISODate);
+    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}(:\\d{2})?$"));
+    if (!t.isValid() || !form.match(text).hasMatch()) {
+        fehler << "--" << s(name)
+               << " must be a local time like 2026-12-01T06:00 or 2026-12-01T06:00:30, not \"" << s(text)
+               << "\"\n";
+        return std::nullopt;
+    }
+    return ZuOleDatum(t);
+}
+
+// One logger into one file; the exit status of its part.
+int leseLogger(std::int16_t adresse, const QString& ziel, std::optional<double> von,
+               std::optional<double> bis, std::optional<int> aufzeichnung, Ausgaben& a) {
+    LoggerDokument dokument(adresse);
+    LiveLogger live(dokument);
+    live.titel = QStringLiteral("address %1").arg(adresse);
+    if (!live.Oeffnen(adresse)) {
+        a.fehler << "address " << adresse << ": the logger could not be opened\n";
+        return CliFehlschlag;
+    }
+    live.titel = dokument.P_LoggerTyp.trimmed() + QLatin1Char(' ') + IDText(dokument.ID);
+    if (dokument.Info_LoggerMehrfach && dokument.Info_LMA_Anzahl > 0) {
+        if (!LLS_AufzeichnungenLesen(live)) {
+            return CliFehlschlag;
+        }
+        const int k = aufzeichnung.value_or(dokument.Info_LMA_Anzahl);
+        if (k < 1 || k > dokument.Info_LMA_Anzahl) {
+            a.fehler << "address " << adresse << ": --recording must be from 1 to "
+                     << dokument.Info_LMA_Anzahl << '\n';
+            return CliAufruffehler;
+        }
+        dokument.Info_LMA_AufzeichnungsIndex = static_cast<std::int16_t>(k - 1);
+        if (LLS_SetzeFileZeiger(live) < 0) {
+            return CliFehlschlag;
+        }
+    } else if (aufzeichnung && *aufzeichnung != 1) {
+        a.fehler << "address " << adresse << ": the logger keeps one recording; --recording must be 1\n";
+        return CliAufruffehler;
+    } else if (dokument.P_Datensaetze <= 0) {
+        a.fehler << "address " << adresse << ": the logger holds no data\n";
+        return CliFehlschlag;
+    }
+    double start = von ? LokalZuLoggerzeit(*von) : dokument.P_LoggerStart();
+    double stopp = bis ? LokalZuLoggerzeit(*bis) : dokument.P_LoggerStopp();
+    if (start > stopp) {
+        a.fehler << "--from is later than --to\n";
+        return CliAufruffehler;
+    }
+    lesezustand().RestWerte =
+        std::int64_t(std::max(LLS_CalcNrOfValuesWanted(dokument, std::max(start, dokument.P_LoggerStart()),
+                                                       std::min(stopp, dokument.P_LoggerStopp())),
+                              0)) *
+        dokument.P_Serien;
+    CliLeseBegleitung begleitung(a.aus, isatty(STDOUT_FILENO) != 0 && &a.aus == &std::cout);
+    LLS_LeseLoggerspeicher(live, begleitung, start, stopp);
+    const Lesezustand& z = lesezustand();
+    const std::int32_t n = dokument.DatenGeladen ? dokument.P_Daten_Datensaetze() : 0;
+    if (n <= 0) {
+        a.fehler << "address " << adresse << ": no values read";
+        if (z.LeseFehlercode != 0) {
+            a.fehler << ": " << s(FehlerText(z.LeseFehlercode));
+        }
+        a.fehler << '\n';
+        return CliFehlschlag;
+    }
+    DateiFehler fehler;
+    const QByteArray bytes = LoggerDatenBytes(dokument, DateiCodepage(), &fehler);
+    if (!fehler) {
+        fehler = schreibeAtomar(ziel, bytes);
+    }
+    if (fehler) {
+        a.fehler << "read: " << s(ziel) << ": " << s(fehler.text()) << '\n';
+        return CliFehlschlag;
+    }
+    a.fehler << s(ziel) << ": " << n << " records of " << dokument.P_Daten_Serien() << " series written";
+    if (z.VomBenutzerAbgebrochen) {
+        a.fehler << " (interrupted: the values read so far)\n";
+        return CliFehlschlag;
+    }
+    if (z.LeseAbgebrochen) {
+        a.fehler << " (the reading failed";
+        if (z.LeseFehlercode != 0) {
+            a.fehler << ": " << s(FehlerText(z.LeseFehlercode));
+        }
+        a.fehler << "; the values read before are kept)\n";
+        return CliFehlschlag;
+    }
+    a.fehler << '\n';
+    return CliErfolg;
+}
+
+int read(const QStringList& argumente, Ausgaben& a) {
+    QCommandLineParser p;
+    busOptionen(p);
+    p.addOption({QStringLiteral("address"), {}, QStringLiteral("a")});
+    p.addOption(QCommandLineOption(QStringLiteral("all")));
+    p.addOption({QStringLiteral("from"), {}, QStringLiteral("time")});
+    p.addOption({QStringLiteral("to"), {}, QStringLiteral("time")});
+    p.addOption({QStringLiteral("recording"), {}, QStringLiteral("k")});
+    p.addOption({QStringLiteral("out"), {}, QStringLiteral("path")});
+    if (!parse(p, argumente, a.fehler, 0)) {
+        return CliAufruffehler;
+    }
+    const bool alle = p.isSet(QStringLiteral("all"));
+    if (alle == p.isSet(QStringLiteral("address"))) {
+        a.fehler << "read needs either --address or --all\n";
+        return CliAufruffehler;
+    }
+    if (!p.isSet(QStringLiteral("out")) || p.value(QStringLiteral("out")).isEmpty()) {
+        a.fehler << "missing --out\n";
+        return CliAufruffehler;
+    }
+    const QString ziel = p.value(QStringLiteral("out"));
+    std::optional<int> adresse;
+    if (!alle) {
+        adresse = ganzeZahl(p, QStringLiteral("address"), std::nullopt, 1, 239, a.fehler);
+        if (!adresse) {
+            return CliAufruffehler;
+        }
+    }
+    std::optional<int> aufzeichnung;
+    if (p.isSet(QStringLiteral("recording"))) {
+        aufzeichnung = ganzeZahl(p, QStringLiteral("recording"), std::nullopt, 1, 65535, a.fehler);
+        if (!aufzeichnung) {
+            return CliAufruffehler;
+        }
+    }
+    const auto von = zeitOption(p, QStringLiteral("from"), a.fehler);
+    const auto bis = zeitOption(p, QStringLiteral("to"), a.fehler);
+    if (!von || !bis) {
+        return CliAufruffehler;
+    }
+    const std::optional<double> vonWert = p.isSet(QStringLiteral("from")) ? von : std::nullopt;
+    const std::optional<double> bisWert = p.isSet(QStringLiteral("to")) ? bis : std::nullopt;
+    if (vonWert && bisWert && *vonWert > *bisWert) {
+        a.fehler << "--from is later than --to\n";
+        return CliAufruffehler;
+    }
+    if (alle && !QFileInfo(ziel).isDir()) {
+        a.fehler << "--out must name an existing folder with --all\n";
+        return CliAufruffehler;
+    }
+
+    OffenerPort port;
+    int status = CliErfolg;
+    if (!oeffnePort(p, port, a, status)) {
+        return status;
+    }
+    verbindung().Pegelwandler = static_cast<std::int16_t>(port.wandler());
+    verbindung().VerbindungOffen = true;
+    Unterbrechung unterbrechung;
+
+    if (!alle) {
+        status = leseLogger(static_cast<std::int16_t>(*adresse), ziel, vonWert, bisWert, aufzeichnung, a);
+        verbindung().VerbindungOffen = false;
+        return status;
+    }
+    const auto funde = sucheModule(port.wandler(), false, false, a);
+    if (!funde) {
+        verbindung().VerbindungOffen = false;
+        return CliFehlschlag;
+    }
+    AutoreadAuftrag auftrag;
+    auftrag.datei = QDir(ziel).absolutePath() + QLatin1Char('/');
+    int gelesen = 0;
+    for (const BusFund& f : *funde) {
+        if (g_unterbrochen != 0) {
+            break;
+        }
+        std::int32_t kanaele = 1;
+        if (!IstLogger(f.id) || (LeseKanalzahl(f.adresse, kanaele) >= 0 && kanaele == SekundaerKanal)) {
+            continue;
+        }
+        const QString datei = AutoreadDateiname(auftrag, std::uint32_t(f.id), JetztOle()).datei;
+        const int einer = leseLogger(f.adresse, datei, vonWert, bisWert, aufzeichnung, a);
+        // A logger that keeps one recording needs no --recording: only its
+        // own failures count.
+        if (einer != CliErfolg && !(einer == CliAufruffehler && aufzeichnung)) {
+            status = CliFehlschlag;
+        }
+        ++gelesen;
+    }
+    verbindung().VerbindungOffen = false;
+    if (gelesen == 0) {
+        a.fehler << "no logger found\n";
+        return CliFehlschlag;
+    }
+    return status;
+}
+
 // ---- files -----------------------------------------------------------------------------------------
 
 enum class Dateiinhalt { Keiner, Logger, Funktion };
@@ -618,6 +902,169 @@ int exportiere(const QStringList& argumente, Ausgaben& a) {
     return CliErfolg;
 }
 
+// ---- report ---------------------------------------------------------------------------------------
+
+int bericht(const QStringList& argumente, Ausgaben& a) {
+    QCommandLineParser p;
+    p.addOption({QStringLiteral("pdf"), {}, QStringLiteral("file")});
+    p.addOption(QCommandLineOption(QStringLiteral("table")));
+    p.addOption(QCommandLineOption(QStringLiteral("diagram")));
+    p.addOption({QStringLiteral("from"), {}, QStringLiteral("record")});
+    p.addOption({QStringLiteral("to"), {}, QStringLiteral("record")});
+    if (!parse(p, argumente, a.fehler, 1)) {
+        return CliAufruffehler;
+    }
+    const QString ziel = p.value(QStringLiteral("pdf"));
+    if (ziel.isEmpty()) {
+        a.fehler << "report: --pdf OUT.pdf is required\n";
+        return CliAufruffehler;
+    }
+    const bool diagramm = p.isSet(QStringLiteral("diagram"));
+    const bool tabelle = p.isSet(QStringLiteral("table")) || !diagramm;
+    const QString ein = p.positionalArguments().at(1);
+    LoggerDokument dokument;
+    FunktionsDatei datei;
+    FunktionsDaten funktion;
+    const Dateiinhalt inhalt = leseDatendatei(ein, dokument, datei, a);
+    if (inhalt == Dateiinhalt::Keiner) {
+        a.fehler << "report: " << s(ein) << " was not printed\n";
+        return CliFehlschlag;
+    }
+    if (inhalt == Dateiinhalt::Funktion && !funktion.ausDatei(datei)) {
+        a.fehler << "report: " << s(ein) << ": the series of this file do not fit together; not printed\n";
+        return CliFehlschlag;
+    }
+    const bool logger = inhalt == Dateiinhalt::Logger;
+    const std::int32_t n = logger ? dokument.P_Daten_Datensaetze() : funktion.P_Daten_Datensaetze();
+    const std::int32_t serien = logger ? dokument.P_Daten_Serien() : funktion.P_Daten_Serien();
+    if (n <= 0 || serien <= 0) {
+        a.fehler << "report: " << s(ein) << " holds no records; not printed\n";
+        return CliFehlschlag;
+    }
+    const auto von = ganzeZahl(p, QStringLiteral("from"), 1, 1, n, a.fehler);
+    const auto bis = ganzeZahl(p, QStringLiteral("to"), n, 1, n, a.fehler);
+    if (!von || !bis) {
+        return CliAufruffehler;
+    }
+    if (*bis < *von) {
+        a.fehler << "report: --to must not be below --from\n";
+        return CliAufruffehler;
+    }
+
+    // What the windows would print: a data file's window has its path as caption.
+    DruckAuftrag tabellenAuftrag;
+    tabellenAuftrag.caption = ein;
+    if (logger) {
+        tabellenAuftrag.art = BerichtLogger;
+        tabellenAuftrag.myName = dokument.MyName();
+        tabellenAuftrag.logger = LoggerKopfAus(dokument, ein);
+        tabellenAuftrag.tabelle = LoggerTabelle(dokument);
+    } else {
+        tabellenAuftrag.art = BerichtFunktion;
+        tabellenAuftrag.myName = datei.name.trimmed().isEmpty() ? ein : datei.name.trimmed();
+        tabellenAuftrag.tabelle = FunktionsTabelle(funktion);
+    }
+
+    const Druckeinstellungen e = LeseDruckEinstellungen();
+    DruckOptionen o;
+    int raender[4] = {};
+    const QPageSize papier(
+        QPageSize::id(e.papierformat) == QPageSize::Custom ? QPageSize::A4 : QPageSize::id(e.papierformat));
+    const QSizeF mm = papier.size(QPageSize::Millimeter);
+    const bool quer = e.ausrichtung == 2;
+    if (const int text =
+            RaenderPruefen({e.randOben, e.randUnten, e.randLinks, e.randRechts},
+                           quer ? mm.height() : mm.width(), quer ? mm.width() : mm.height(), raender);
+        text != 0) {
+        a.fehler << "report: the stored page margins are not usable: " << s(LadeText(text)) << '\n';
+        return CliFehlschlag;
+    }
+    o.randOben = raender[0];
+    o.randUnten = raender[1];
+    o.randLinks = raender[2];
+    o.randRechts = raender[3];
+    o.titel = e.titel == 1;
+    o.bemerkung = e.bemerkung == 1;
+    o.info = e.info == 1;
+    o.einstellungen = e.einstellungen == 1;
+    o.druckdatum = e.druckdatum == 1;
+    o.kopfbild = e.kopfbild == 1 ? e.kopfbildDatei : QString();
+    o.fussbild = e.fussbild == 1 ? e.fussbildDatei : QString();
+
+    // The chart of all series, drawn as the diagram window would print it.
+    std::unique_ptr<plotctl::Diagram> chart;
+    DruckAuftrag diagrammAuftrag;
+    if (diagramm) {
+        chart = std::make_unique<plotctl::Diagram>();
+        chart->SetLanguage(Sprachbasis());
+        chart->resize(1000, 700);
+        chart->setUpdating(true);
+        for (std::int32_t k = 1; k <= serien; ++k) {
+            const DiagrammReihe r =
+                logger ? LoggerReihe(dokument, 1, k) : FunktionsReihe(funktion, ein, 1, k);
+            chart->AddSeries(r.name, r.quellArt, r.quellSlot, r.quellSerie, r.zeiten, r.werte, r.einheit,
+                             r.messart, r.bereich, r.bereichMin, r.bereichMax);
+        }
+        chart->setUpdating(false);
+        chart->ZoomAll();
+        diagrammAuftrag.art = BerichtDiagramm;
+        diagrammAuftrag.caption = ein;
+        diagrammAuftrag.myName = tabellenAuftrag.myName.isEmpty() ? DateiName(ein) : tabellenAuftrag.myName;
+        if (logger) {
+            diagrammAuftrag.quellen.push_back(LoggerKopfAus(dokument, ein));
+        } else {
+            LoggerKopf k;
+            k.caption = ein;
+            k.logger = false;
+            diagrammAuftrag.quellen.push_back(k);
+        }
+        plotctl::Diagram* c = chart.get();
+        diagrammAuftrag.diagramm = [c](QPainter& painter, double l, double t, double b, double h) {
+            return c->PrintToDestination(&painter, l, t, b, h);
+        };
+    }
+
+    // Written beside the target and renamed over it once complete.
+    const QString teil = ziel + QStringLiteral(".part");
+    bool ok = false;
+    QString fehler;
+    int seiten = 0;
+    {
+        QPdfWriter pdf(teil);
+        pdf.setCreator(QStringLiteral("Ventolo"));
+        pdf.setTitle(tabellenAuftrag.myName.isEmpty() ? DateiName(ein) : tabellenAuftrag.myName);
+        pdf.setResolution(1200);
+        pdf.setPageSize(papier);
+        pdf.setPageOrientation(quer ? QPageLayout::Landscape : QPageLayout::Portrait);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        Bericht b(pdf, o);
+        ok = b.beginnen();
+        if (ok && tabelle) {
+            ok = b.Drucke(tabellenAuftrag, *von, *bis);
+        }
+        if (ok && diagramm) {
+            ok = b.Drucke(diagrammAuftrag, 0, 0);
+        }
+        fehler = b.fehler();
+        seiten = b.seiten();
+        b.beenden();
+    }
+    if (ok) {
+        QFile::remove(ziel);
+        ok = QFile::rename(teil, ziel);
+        if (!ok) {
+            fehler = QStringLiteral("could not be written");
+        }
+    }
+    if (!ok) {
+        QFile::remove(teil);
+        a.fehler << "report: " << s(ziel) << ": " << s(fehler) << '\n';
+        return CliFehlschlag;
+    }
+    a.fehler << s(ziel) << ": " << seiten << (seiten == 1 ? " page" : " pages") << " written\n";
+    return CliErfolg;
+}
+
 } // namespace
 
 int FuehreCliAus(const QStringList& argumenteIn, std::ostream& aus, std::ostream& fehler) {
@@ -677,11 +1124,11 @@ int FuehreCliAus(const QStringList& argumenteIn, std::ostream& aus, std::ostream
     // QCommandLineParser expects a program name in front.
     argumente.prepend(QStringLiteral("ventolo-cli"));
     using Befehlsfunktion = int (*)(const QStringList&, Ausgaben&);
-    const std::vector<std::pair<QString, Befehlsfunktion>> befehle{{QStringLiteral("ports"), ports},
-                                                                   {QStringLiteral("search"), search},
-                                                                   {QStringLiteral("info"), info},
-                                                                   {QStringLiteral("convert"), convert},
-                                                                   {QStringLiteral("export"), exportiere}};
+    const std::vector<std::pair<QString, Befehlsfunktion>> befehle{
+        {QStringLiteral("ports"), ports},     {QStringLiteral("search"), search},
+        {QStringLiteral("info"), info},       {QStringLiteral("read"), read},
+        {QStringLiteral("convert"), convert}, {QStringLiteral("export"), exportiere},
+        {QStringLiteral("report"), bericht}};
     for (const auto& [name, funktion] : befehle) {
         if (befehl == name) {
             const int status = funktion(argumente, a);

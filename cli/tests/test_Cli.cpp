@@ -9,17 +9,20 @@
 #include "dxsim/Simulator.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -117,10 +120,10 @@ TEST_F(CliTest, HelpListsTheCommandsAndSaysWhatIsNotThereYet) {
                                  QStringList{QStringLiteral("search"), QStringLiteral("--help")}}) {
         const Lauf l = starte(a);
         ASSERT_EQ(l.status, 0) << l;
-        for (const char* befehl : {"ports", "search", "info", "convert", "export"}) {
+        for (const char* befehl : {"ports", "search", "info", "read", "convert", "export", "report"}) {
             EXPECT_NE(l.aus.find(std::string("  ") + befehl), std::string::npos) << befehl;
         }
-        EXPECT_NE(l.aus.find("not\navailable"), std::string::npos) << l;
+        EXPECT_NE(l.aus.find("automatic-reading jobs is not available"), std::string::npos) << l;
     }
 }
 
@@ -158,6 +161,27 @@ TEST_F(CliTest, WrongCommandLinesEndWithStatusTwoAndSayWhy) {
           QStringLiteral("x")},
          "--decimal must be"},
         {{QStringLiteral("--language"), QStringLiteral("XX"), QStringLiteral("ports")}, "--language must be"},
+        {{QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("3"), QStringLiteral("--out"),
+          QStringLiteral("x.pv1")},
+         "either --address or --all"},
+        {{QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("3"), QStringLiteral("--address"),
+          QStringLiteral("1"), QStringLiteral("--all"), QStringLiteral("--out"), QStringLiteral("x.pv1")},
+         "either --address or --all"},
+        {{QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("3"), QStringLiteral("--address"),
+          QStringLiteral("1")},
+         "missing --out"},
+        {{QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("3"), QStringLiteral("--address"),
+          QStringLiteral("1"), QStringLiteral("--from"), QStringLiteral("2026-12-01 06:00"),
+          QStringLiteral("--out"), QStringLiteral("x.pv1")},
+         "--from must be a local time like 2026-12-01T06:00"},
+        {{QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("3"), QStringLiteral("--address"),
+          QStringLiteral("1"), QStringLiteral("--from"), QStringLiteral("2026-12-02T06:00"),
+          QStringLiteral("--to"), QStringLiteral("2026-12-01T06:00"), QStringLiteral("--out"),
+          QStringLiteral("x.pv1")},
+         "--from is later than --to"},
+        {{QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("3"), QStringLiteral("--all"),
+          QStringLiteral("--out"), QStringLiteral("/kein/ordner")},
+         "--out must name an existing folder"},
     };
     for (const Fall& f : faelle) {
         const Lauf l = starte(f.argumente);
@@ -453,6 +477,65 @@ TEST_F(CliTest, ConvertOfALoggerFileWritesTheSameDocument) {
     EXPECT_EQ(zurueck.Kanal(2).Bezeichner, QStringLiteral("Lager Temp"));
 }
 
+// What a reader of a PDF sees.
+std::string pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000))
+        << "pdftotext (poppler-utils, scripts/install-deps) must be installed";
+    return p.readAllStandardOutput().toStdString();
+}
+
+TEST_F(CliTest, ReportOfALoggerFilePrintsItsTableAndDiagramAsPdf) {
+    const QString pv1 = pfad("lager.pv1");
+    LoggerDokument d = dokument();
+    d.setzeMyName(QStringLiteral("Lager Ost"));
+    ASSERT_TRUE(schreibe(pv1, LoggerDatenBytes(d, AnsiCodepage::Windows1252)));
+    const QString pdf = pfad("lager.pdf");
+
+    const Lauf l = starte({QStringLiteral("report"), pv1, QStringLiteral("--pdf"), pdf,
+                           QStringLiteral("--table"), QStringLiteral("--diagram")});
+    ASSERT_EQ(l.status, 0) << l;
+    EXPECT_NE(l.fehler.find("2 pages written"), std::string::npos) << l;
+    const std::string text = pdfText(pdf);
+    EXPECT_NE(text.find("Lager Ost"), std::string::npos) << text;
+    EXPECT_NE(text.find("Lager Temp"), std::string::npos) << text;
+    // The last record: 15:00, 60.0 and 19.0.
+    EXPECT_NE(text.find("15:00:00"), std::string::npos) << text;
+    EXPECT_NE(text.find("60.0"), std::string::npos) << text;
+    EXPECT_NE(text.find("19.0"), std::string::npos) << text;
+    EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
+
+    // Records 2..2 only.
+    const Lauf teil =
+        starte({QStringLiteral("report"), pv1, QStringLiteral("--pdf"), pdf, QStringLiteral("--from"),
+                QStringLiteral("2"), QStringLiteral("--to"), QStringLiteral("2")});
+    ASSERT_EQ(teil.status, 0) << teil;
+    const std::string eine = pdfText(pdf);
+    EXPECT_NE(eine.find("14:45:00"), std::string::npos) << eine;
+    EXPECT_EQ(eine.find("15:00:00"), std::string::npos) << eine;
+
+    const Lauf falsch =
+        starte({QStringLiteral("report"), pv1, QStringLiteral("--pdf"), pdf, QStringLiteral("--from"),
+                QStringLiteral("3"), QStringLiteral("--to"), QStringLiteral("2")});
+    EXPECT_EQ(falsch.status, 2) << falsch;
+    EXPECT_EQ(starte({QStringLiteral("report"), pv1}).status, 2);
+}
+
+TEST_F(CliTest, ReportOfAFunctionFilePrintsItsSeriesWithTheirSpecialValues) {
+    const QString ein = pfad("funktion.pv1");
+    ASSERT_TRUE(schreibe(ein, FunktionsDatenBytes(funktionsDatei(), AnsiCodepage::Windows1252)));
+    const QString pdf = pfad("funktion.pdf");
+    const Lauf l = starte({QStringLiteral("report"), ein, QStringLiteral("--pdf"), pdf,
+                           QStringLiteral("--diagram"), QStringLiteral("--table")});
+    ASSERT_EQ(l.status, 0) << l;
+    const std::string text = pdfText(pdf);
+    // Name and unit headings of both series, and the last record's values.
+    for (const char* erwartet : {"Function 1", "Td", "Sum", "[g]", "-3.25"}) {
+        EXPECT_NE(text.find(erwartet), std::string::npos) << erwartet << '\n' << text;
+    }
+}
+
 TEST_F(CliTest, ExportToAFolderThatDoesNotExistFails) {
     const QString ein = pfad("ein.pv1");
     ASSERT_TRUE(schreibe(ein, LoggerDatenBytes(dokument(), AnsiCodepage::Windows1252)));
@@ -613,6 +696,94 @@ TEST_F(CliBusTest, APortWithoutDeviceIsReportedWithTheLibraryText) {
                           QStringLiteral("98=") + pfad("kein-geraet"));
     EXPECT_EQ(l.status, 1) << l;
     EXPECT_NE(l.fehler.find("port 98: Error -"), std::string::npos) << l;
+}
+
+// ---- read ---------------------------------------------------------------------------------------
+
+// The file holds exactly what the logger recorded, channel by channel.
+void erwarteAufzeichnung(dxsim::Simulator& sim, const QString& datei, int adresse, std::int32_t mindestens) {
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << datei.toStdString();
+    LoggerDokument d;
+    ASSERT_TRUE(LeseLoggerDaten(f.readAll(), d, AnsiCodepage::Windows1252).ok()) << datei.toStdString();
+    ASSERT_GE(d.P_Daten_Datensaetze(), mindestens);
+    for (std::int32_t k = 1; k <= d.P_Daten_Serien(); ++k) {
+        const std::vector<double> soll = sim.recordedValues(adresse, k - 1);
+        ASSERT_GE(soll.size(), std::size_t(d.P_Daten_Datensaetze()));
+        for (std::int32_t j = 1; j <= d.P_Daten_Datensaetze(); ++j) {
+            ASSERT_EQ(d.P_Daten_Y(k, j), LoggerDokument::AusBibliothekswert(soll[std::size_t(j - 1)]))
+                << "channel " << k << " record " << j;
+        }
+    }
+}
+
+TEST_F(CliBusTest, ReadWritesWhatTheLoggerRecorded) {
+    const Lauf l = bus({QStringLiteral("read"), QStringLiteral("--address"), QStringLiteral("1"),
+                        QStringLiteral("--out"), pfad("lager.pv1")});
+    ASSERT_EQ(l.status, 0) << l;
+    EXPECT_TRUE(l.aus.empty()) << "no progress line when the output is not a terminal\n" << l;
+    EXPECT_NE(l.fehler.find("records of 2 series written"), std::string::npos) << l;
+    erwarteAufzeichnung(*sim_, pfad("lager.pv1"), 1, 2000);
+}
+
+// --all: one file per logger in the folder, named by ID and date as the
+// automatic reading names them.
+TEST_F(CliBusSlowTest, ReadAllFillsAFolder) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("alle")));
+    const Lauf l =
+        bus({QStringLiteral("read"), QStringLiteral("--all"), QStringLiteral("--out"), pfad("alle")});
+    ASSERT_EQ(l.status, 0) << l;
+    const QStringList dateien =
+        QDir(pfad("alle")).entryList({QStringLiteral("*.pv1")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(dateien.size(), 3) << l;
+    EXPECT_TRUE(dateien[0].startsWith(QStringLiteral("00254321__"))) << dateien[0].toStdString();
+    EXPECT_TRUE(dateien[1].startsWith(QStringLiteral("05212345__")));
+    EXPECT_TRUE(dateien[2].startsWith(QStringLiteral("06200077__")));
+    erwarteAufzeichnung(*sim_, pfad("alle") + QLatin1Char('/') + dateien[0], 3, 800);
+}
+
+// Ctrl-C in the middle keeps what was read in a file that reads back.
+TEST_F(CliBusSlowTest, InterruptKeepsWhatWasRead) {
+    // Paced, a full read of logger 1 takes seconds.
+    sim_->setPacing(true, 9600);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir_.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), dir_.filePath(QStringLiteral("state")));
+    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    env.insert(QStringLiteral("DXLINK_PORTS"), ports_);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VENTOLO_CLI_PFAD),
+            {QStringLiteral("read"), QStringLiteral("--port"), QString::number(kPort),
+             QStringLiteral("--address"), QStringLiteral("1"), QStringLiteral("--out"), pfad("halb.pv1")});
+    ASSERT_TRUE(p.waitForStarted());
+    // Interrupted once the second block telegram has been answered.
+    const auto bloecke = [&] {
+        int n = 0;
+        for (const std::string& z : sim_->logLines()) {
+            n += z.find(" op 224 ") != std::string::npos ? 1 : 0;
+        }
+        return n;
+    };
+    while (bloecke() < 2 && p.state() == QProcess::Running) {
+        p.waitForFinished(20);
+    }
+    ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
+    ::kill(pid_t(p.processId()), SIGINT);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const std::string fehler = p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << fehler;
+    EXPECT_EQ(p.exitCode(), 1) << fehler;
+    EXPECT_NE(fehler.find("interrupted"), std::string::npos) << fehler;
+    erwarteAufzeichnung(*sim_, pfad("halb.pv1"), 1, 255);
+    QFile f(pfad("halb.pv1"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    LoggerDokument d;
+    ASSERT_TRUE(LeseLoggerDaten(f.readAll(), d, AnsiCodepage::Windows1252).ok());
+    EXPECT_LT(d.P_Daten_Datensaetze(), 2689) << "stopped before the end";
+    EXPECT_EQ(d.P_Daten_Datensaetze() % 255, 0) << "whole blocks";
 }
 
 } // namespace

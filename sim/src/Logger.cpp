@@ -193,6 +193,24 @@ int64_t Logger::storedValues(int64_t now) {
     return recordings_.empty() ? 0 : recordings_.back().stored(loggerTime(now));
 }
 
+LoggerSnapshot Logger::snapshot(int64_t now) {
+    const int64_t t = loggerTime(now);
+    refresh(t);
+    LoggerSnapshot s;
+    s.state = int(state_);
+    s.interval = interval_;
+    s.ringMemory = ring_;
+    s.clock = t;
+    s.startAt = (state_ == LoggerState::Timed || state_ == LoggerState::WaitAlarm ||
+                 state_ == LoggerState::WaitExternal)
+                    ? startAt_
+                    : 0;
+    s.storedValues = recordings_.empty() ? 0 : recordings_.back().stored(t);
+    s.recordings = int(recordings_.size());
+    s.flags = flags_;
+    return s;
+}
+
 std::vector<Value> Logger::recordedValues(int channel, int64_t now) {
     const int64_t t = loggerTime(now);
     refresh(t);

@@ -5,6 +5,7 @@
 #include "Memory.h"
 #include "Wire.h"
 #include "dxsim/Scenario.h"
+#include "dxsim/Simulator.h"
 
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@ public:
     // The values of channel `channel` (0-based) in the last recording, oldest first.
     std::vector<Value> recordedValues(int channel, int64_t now);
     int64_t loggerTime(int64_t now) const { return now + clockOffset_; }
+    LoggerSnapshot snapshot(int64_t now);
 
 private:
     struct ChannelState {

@@ -464,6 +464,14 @@ int64_t Simulator::loggerStoredValues(int address) {
     return l ? l->storedValues(d_->deviceNow()) : -1;
 }
 
+std::optional<LoggerSnapshot> Simulator::loggerSnapshot(int address) {
+    std::lock_guard lock(d_->mu);
+    Logger* l = d_->bus ? d_->bus->loggerAt(address) : nullptr;
+    if (!l)
+        return std::nullopt;
+    return l->snapshot(d_->deviceNow());
+}
+
 std::vector<double> Simulator::recordedValues(int address, int channel) {
     std::lock_guard lock(d_->mu);
     Logger* l = d_->bus ? d_->bus->loggerAt(address) : nullptr;

@@ -59,6 +59,33 @@ QString MessartText(std::int32_t code) {
     return ausPuffer(puffer);
 }
 
+namespace {
+
+template <class Abfrage> std::vector<CodeText> codeListe(Abfrage abfrage) {
+    std::vector<CodeText> liste;
+    for (std::int32_t code = 0; code <= 255; ++code) {
+        TextPuffer puffer{};
+        if (abfrage(mitSprache(code), puffer.data()) <= 0) {
+            continue;
+        }
+        const QString text = ausPuffer(puffer);
+        if (text != QLatin1String("?")) {
+            liste.push_back({code, text});
+        }
+    }
+    return liste;
+}
+
+} // namespace
+
+std::vector<CodeText> Einheitenliste() {
+    return codeListe([](std::int16_t code, char* puffer) { return GetUnit(code, puffer); });
+}
+
+std::vector<CodeText> Messartenliste() {
+    return codeListe([](std::int16_t code, char* puffer) { return GetMeasurement(code, puffer); });
+}
+
 QString FehlerTextMesswert(double gespeicherterWert) {
     TextPuffer puffer{};
     GetErrorMessageFL(gespeicherterWert - 16352.0 + 100000000.0 + Bibliothekssprache(), puffer.data());

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 // FehlerPrefix ("Error "), the status with its sign, ": " and the library's
 // text: "Error -23: ..." in English.
@@ -13,6 +14,14 @@ QString FehlerText(std::int16_t status);
 QString TypText(std::int32_t id);
 QString EinheitText(std::int32_t code);
 QString MessartText(std::int32_t code);
+// Every unit (measuring kind) code 0..255 the library names, with its text,
+// in code order: the choices a logger input can be set to.
+struct CodeText {
+    std::int32_t code = 0;
+    QString text;
+};
+std::vector<CodeText> Einheitenliste();
+std::vector<CodeText> Messartenliste();
 // Text of an error value as recorded data store it (16352 + n).
 QString FehlerTextMesswert(double gespeicherterWert);
 

@@ -33,6 +33,19 @@ struct LiveLoggerStand {
     bool ErweitertGelesen = false;   // the info tab's extended information is read
 };
 
+// The switches of a live logger's settings tab: which configuration flags
+// the logger reports, and their states as last read or set.
+struct GeraeteSchalter {
+    bool gelesen = false;                 // read since the last change of the logger's state
+    bool AlarmHaltenMoeglich = false;     // flag 0 can be read
+    bool AlarmHalten = false;             // an alarm is held after its condition has gone
+    bool TastenSperreMoeglich = false;    // flag 47 can be read
+    bool TastenSperre = false;            // the logger's keys cannot stop the recording
+    bool HoehenKorrekturMoeglich = false; // flag 32 of the altitude channel can be read
+    bool HoehenKorrektur = false;         // sea-level correction active
+    std::int16_t HoehenAdresse = 0;       // the channel that carries the altitude
+};
+
 // One channel's column of grd_Messungen.
 struct MesswertSpalte {
     QString bezeichner; // row 0
@@ -112,6 +125,11 @@ public:
 
     LiveLoggerStand stand;
     GeraeteAnzeige anzeige;
+    GeraeteSchalter schalter;
+
+    // The window's document, which every reading of this logger fills.
+    LoggerDokument& dokument() { return d_; }
+    const LoggerDokument& dokument() const { return d_; }
 
     // Identifies the logger at this address and reads its properties,
     // state and current values into the document. False when the window

@@ -7,8 +7,9 @@ class LoggerDokument;
 
 // What the dialogs that act on several open loggers at once (reading,
 // starting, stopping, clearing) need of one logger window: its document, its
-// device side, its caption, saving its data and recomputing its menus. The
-// logger window implements it; the main window hands the open ones out.
+// device side, its caption, saving its data, recomputing its menus and
+// reading its settings again. The logger window implements it; the main
+// window hands the open ones out.
 class LiveLoggerFenster {
 public:
     virtual ~LiveLoggerFenster() = default;
@@ -22,4 +23,12 @@ public:
     virtual bool speichernUnter() = 0;
     // The window's menus (and the main window's) follow the logger's state.
     virtual void menuesAktualisieren() = 0;
+    // The window's slot number (MyIndex).
+    virtual int fensterIndex() const = 0;
+    // Reads the logger's memory from start to stop (standard time) behind
+    // the wait window and shows what came; stop becomes the last value's time.
+    virtual void speicherLesen(double& start, double& stop) = 0;
+    // Reads the logger's settings again and shows them (after a stop, a
+    // clear or a changed setting).
+    virtual void einstellungenLesen() = 0;
 };

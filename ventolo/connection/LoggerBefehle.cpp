@@ -462,6 +462,15 @@ std::int16_t SetzeLesePosition(std::int16_t adresse, std::int32_t position) {
     return schreibeZahl(adresse, Befehl::LesePosition, position);
 }
 
+std::int16_t PositioniereLesezeiger(std::int16_t adresse, std::int32_t& offset) {
+    double wert = 0;
+    std::int32_t zahl = offset;
+    const std::int16_t status = sende(adresse, Befehl::LesePosition, wert, zahl);
+    if (status >= 0)
+        offset = zahl;
+    return status;
+}
+
 std::int16_t WaehleAufzeichnung(std::int16_t adresse, std::int32_t index) {
     return schreibeZahl(adresse, Befehl::AufzeichnungWaehlen, index);
 }

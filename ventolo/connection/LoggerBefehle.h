@@ -294,6 +294,9 @@ std::int16_t SetzeLesePosition(std::int16_t adresse, std::int32_t position);
 inline std::int16_t RuecksetzeLesePosition(std::int16_t adresse) {
     return SetzeLesePosition(adresse, -1);
 }
+// Points the read position `offset` values back from the newest one; offset
+// becomes the position the logger took (it may hold fewer values).
+std::int16_t PositioniereLesezeiger(std::int16_t adresse, std::int32_t& offset);
 // Recording index from 0; -1 selects all.
 std::int16_t WaehleAufzeichnung(std::int16_t adresse, std::int32_t index);
 

@@ -8,6 +8,7 @@
 #include "connection/BusZugang.h"
 #include "connection/DravixTexte.h"
 #include "connection/PortZugriff.h"
+#include "connection/Speicherlesen.h"
 
 #include <dxlink32.h>
 
@@ -102,6 +103,7 @@ void weckeBus() {
 
 void VerbindungsZustandZuruecksetzen() {
     BasisZustandZuruecksetzen();
+    lesezustand() = {};
     anzeige() = {};
     abfrage() = {};
 }

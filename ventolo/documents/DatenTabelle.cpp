@@ -27,17 +27,7 @@ int DatenTabelle::columnCount(const QModelIndex& parent) const {
 }
 
 QString DatenTabelle::WertText(double wert, std::int32_t dp) {
-    if (LoggerDokument::IstFehlerwert(wert)) {
-        return LoggerDokument::FehlerText(wert);
-    }
-    const int stellen = dp >= 1 && dp <= 8 ? dp : 0;
-    QString text = QString::number(wert, 'f', stellen);
-    if (text.startsWith(QLatin1Char('-')) &&
-        text.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty()) {
-        text.remove(0, 1); // no "-0.00" for a tiny negative value
-    }
-    text.replace(QLatin1Char('.'), regionalwerte().sDecimal);
-    return text;
+    return LoggerDokument::WertText(wert, dp);
 }
 
 QString DatenTabelle::zellText(int zeile, int spalte) const {

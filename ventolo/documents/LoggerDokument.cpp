@@ -356,3 +356,17 @@ QString LoggerDokument::BezeichnerNamen() const {
     }
     return namen.join(QStringLiteral(" - "));
 }
+
+QString LoggerDokument::WertText(double wert, std::int32_t dp) {
+    if (IstFehlerwert(wert)) {
+        return FehlerText(wert);
+    }
+    const int stellen = dp >= 1 && dp <= 8 ? dp : 0;
+    QString text = QString::number(wert, 'f', stellen);
+    if (text.startsWith(QLatin1Char('-')) &&
+        text.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty()) {
+        text.remove(0, 1); // no "-0.00" for a tiny negative value
+    }
+    text.replace(QLatin1Char('.'), regionalwerte().sDecimal);
+    return text;
+}

@@ -206,6 +206,10 @@ public:
     static QString FehlerText(double marker);
     // "0.0" .. "0.00000000" for 1..8 places, "0" for anything else.
     static QString DezimalFormat(std::int32_t dp);
+    // What the table shows for a value: its error text for an error marker,
+    // else the number with dp (1..8, else 0) places and the regional decimal
+    // sign, never "-0.0".
+    static QString WertText(double wert, std::int32_t dp);
     QString P_DezimalFormat(std::int32_t serie) const { return DezimalFormat(Kanal(serie).DP); }
     QString P_Daten_Einheit(std::int32_t serie) const { return Kanal(serie).Einheit; }
     QString P_Daten_Messart(std::int32_t serie) const { return Kanal(serie).Messart; }

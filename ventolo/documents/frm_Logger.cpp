@@ -10,20 +10,26 @@
 #include "base/Zeitzone.h"
 #include "base/frm_WaitProgress.h"
 #include "connection/LiveLogger.h"
+#include "connection/LoggerLesen.h"
+#include "connection/LoggerSteuerung.h"
+#include "connection/Speicherlesen.h"
 #include "documents/DateiOperationen.h"
 #include "documents/DatenTabelle.h"
 #include "documents/Datendatei.h"
 #include "documents/DokumentSchliessen.h"
 #include "documents/Export.h"
 #include "documents/frm_ConfigExport.h"
+#include "reports/frm_Print.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,6 +38,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -144,6 +151,64 @@ private:
     bool gezeigt_ = false;
 };
 
+// A memory reading of this window: the shared progress window with its
+// Cancel button, modal so that nothing else moves while values come in, and
+// the events serviced between blocks so that the window repaints and Cancel
+// takes effect within one block.
+class FensterLeseBegleitung : public LeseBegleitung {
+public:
+    explicit FensterLeseBegleitung(QWidget* fenster) : fenster_(fenster) {}
+    ~FensterLeseBegleitung() override { beenden(); }
+    FensterLeseBegleitung(const FensterLeseBegleitung&) = delete;
+    FensterLeseBegleitung& operator=(const FensterLeseBegleitung&) = delete;
+
+    void einstellungenLesen(LiveLogger& live) override {
+        if (!live.stand.ErweitertGelesen) {
+            live.stand.ErweitertGelesen = live.Register_InfoErweitertLesen();
+        }
+    }
+    void beginnen(const QString& beschriftung) override {
+        frm_WaitProgress& w = frm_WaitProgress::instanz(fenster_->window());
+        w.setWindowTitle(beschriftung);
+        w.lbl_Rest()->clear();
+        w.setShowCancel(true);
+        w.ProgressBar()->show();
+        w.setzeFortschritt(0);
+        w.setWindowModality(Qt::ApplicationModal);
+        w.show();
+        if (!gezeigt_) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        gezeigt_ = true;
+        QCoreApplication::processEvents();
+    }
+    void fortschritt(int prozent, const QString& rest) override {
+        frm_WaitProgress& w = frm_WaitProgress::instanz();
+        w.setzeFortschritt(prozent);
+        w.lbl_Rest()->setText(rest);
+    }
+    bool abbruchGewuenscht() override {
+        QCoreApplication::processEvents();
+        return frm_WaitProgress::vorhanden() && frm_WaitProgress::instanz().Cancel();
+    }
+    void beenden() override {
+        if (!gezeigt_) {
+            return;
+        }
+        gezeigt_ = false;
+        frm_WaitProgress& w = frm_WaitProgress::instanz();
+        w.hide();
+        w.setWindowModality(Qt::NonModal);
+        w.setShowCancel(false);
+        QApplication::restoreOverrideCursor();
+        fenster_->activateWindow();
+    }
+
+private:
+    QWidget* fenster_;
+    bool gezeigt_ = false;
+};
+
 } // namespace
 
 frm_Logger::frm_Logger(DateiFensterHost& dateien, QWidget* parent)
@@ -226,7 +291,20 @@ void frm_Logger::baueMenues() {
 
     menueLogger_ = leiste->addMenu(LadeText(160));
     menueLogger_->setObjectName(QStringLiteral("mnu_Logger"));
+    baueLoggerBefehle();
     menueLogger_->addAction(legenden_);
+
+    auto* diagramm = leiste->addMenu(LadeText(180));
+    diagramm->setObjectName(QStringLiteral("mnu_Diagramm"));
+    neuesDiagramm_ = aktion(this, "mnu_DNeuesDiagramm", LadeText(181));
+    // The main window enables it like its own "diagram" key.
+    neuesDiagramm_->setEnabled(false);
+    diagramm->addAction(neuesDiagramm_);
+    connect(neuesDiagramm_, &QAction::triggered, this, [this] {
+        if (befehlErlaubt()) {
+            emit neuesDiagrammAngefordert();
+        }
+    });
     layout()->setMenuBar(leiste);
 }
 
@@ -278,13 +356,13 @@ void frm_Logger::baueOberflaeche() {
             static_cast<std::int16_t>(zeile >= 0 && zeile < grd_Aufzeichnungen_->rowCount() ? zeile : 0);
     });
     connect(grd_Aufzeichnungen_, &QTableWidget::cellDoubleClicked, this, [this](int zeile, int) {
-        if (zeile < 0 || zeile >= grd_Aufzeichnungen_->rowCount()) {
-            return;
+        if (zeile >= 0 && zeile < grd_Aufzeichnungen_->rowCount()) {
+            AufzeichnungLesen(zeile);
         }
-        dokument_.Info_LMA_AufzeichnungsIndex = static_cast<std::int16_t>(zeile);
-        register_->setCurrentIndex(TabDaten);
-        emit AufzeichnungLesenAngefordert(zeile);
     });
+    auto* neuLesen = new QShortcut(QKeySequence(Qt::Key_F5), aufzeichnungen);
+    neuLesen->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(neuLesen, &QShortcut::activated, this, [this] { AufzeichnungenNeuLesen(); });
     register_->addTab(aufzeichnungen, LadeText(601));
 
     auto* daten = new QWidget(register_);
@@ -330,7 +408,35 @@ void frm_Logger::baueOberflaeche() {
     lv->addWidget(vorlagePfad_, 1);
     lv->addWidget(aendern);
     lv->addWidget(laden);
+    auto* lvv = new QVBoxLayout();
+    vorlageAutomatisch_ = new QCheckBox(LadeText(605), vorlage);
+    vorlageAutomatisch_->setObjectName(QStringLiteral("chk_VorlageAutomatisch"));
+    vorlageAutomatisch_->setToolTip(LadeText(606));
+    vorlageUeberschreiben_ = new QCheckBox(LadeText(607), vorlage);
+    vorlageUeberschreiben_->setObjectName(QStringLiteral("chk_VorlageUeberschreiben"));
+    lvv->addWidget(vorlageAutomatisch_);
+    lvv->addWidget(vorlageUeberschreiben_);
+    lv->addLayout(lvv);
     lk->addWidget(vorlage);
+    {
+        const Kommentarvorlage k = LeseKommentarVorlage();
+        vorlageAutomatisch_->setChecked(k.automatisch);
+        vorlageUeberschreiben_->setChecked(k.ueberschreiben);
+    }
+    // Only a live document reads data, so only it offers the automatic load.
+    vorlageAutomatisch_->setVisible(false);
+    vorlageUeberschreiben_->setVisible(false);
+    connect(vorlageAutomatisch_, &QCheckBox::toggled, this, [this](bool an) {
+        Kommentarvorlage k = LeseKommentarVorlage();
+        k.automatisch = an;
+        SpeichereKommentarVorlage(k);
+        vorlageUeberschreiben_->setVisible(an && vorlageAutomatisch_->isVisible());
+    });
+    connect(vorlageUeberschreiben_, &QCheckBox::toggled, this, [](bool an) {
+        Kommentarvorlage k = LeseKommentarVorlage();
+        k.ueberschreiben = an;
+        SpeichereKommentarVorlage(k);
+    });
     register_->addTab(kommentar, LadeText(972));
     vorlagePfad_->setText(LeseKommentarVorlage().datei);
 
@@ -367,6 +473,7 @@ void frm_Logger::baueOberflaeche() {
     auto* le = new QVBoxLayout(einstellungen);
     grd_Einstellungen_ = gitter("grd_Einstellungen", einstellungen);
     le->addWidget(grd_Einstellungen_, 1);
+    baueSchalter(einstellungen, le);
     legende_[1] = legendeEinstellungen(einstellungen);
     le->addWidget(legende_[1]);
     register_->addTab(einstellungen, LadeText(857));
@@ -500,6 +607,7 @@ void frm_Logger::FILE_ZeigeDaten() {
     zeigt_ = false;
     dokument_.Geaendert = false;
     CheckMenues();
+    emit datenNeu();
 }
 
 void frm_Logger::zeigeDatenInfo() {
@@ -566,6 +674,7 @@ void frm_Logger::CheckMenues() {
     const bool live = !dokument_.P_DatenDatei();
     legende_[0]->setVisible(legenden && dokument_.DatenGeladen && (!live || dokument_.LoggerHasData()));
     legende_[1]->setVisible(legenden && live);
+    ZeigeLoggerBefehle();
     auto& reg = fensterregister().logger;
     if (reg.belegt(MyIndex) && reg.fenster(MyIndex) == this) {
         reg.satz(MyIndex).Geaendert = dokument_.Geaendert;
@@ -617,6 +726,8 @@ bool frm_Logger::LoggerOeffnen() {
     }
 
     liveGeoeffnet_ = true;
+    vorlageAutomatisch_->setVisible(true);
+    vorlageUeberschreiben_->setVisible(vorlageAutomatisch_->isChecked());
     // Opened on a secondary channel, the window now belongs to the first one.
     if (imRegister) {
         fensterregister().logger.satz(MyIndex).Quelladresse = dokument_.Kanal(1).Adresse;
@@ -735,7 +846,14 @@ void frm_Logger::btn_Clock_Click() {
 void frm_Logger::registerGewechselt(int tab) {
     verbindung().LetzteAktivitaet = JetztOle();
     if (tab == TabAufzeichnungen) {
+        if (istLiveGeoeffnet() && dokument_.Info_LoggerMehrfach && !dokument_.Info_LMA_InfosGeladen &&
+            !beschaeftigt().LeseAktiv) {
+            AufzeichnungenNeuLesen();
+        }
         zeigeAufzeichnungen();
+    }
+    if (tab == TabEinstellungen && liveGeoeffnet_ && !live_->schalter.gelesen) {
+        einstellungenLesen();
     }
     // The extended information is read once, when the info tab is first shown.
     if (tab == TabInfo && liveGeoeffnet_ && !live_->stand.ErweitertGelesen) {
@@ -772,14 +890,10 @@ int frm_Logger::mnu_DSpeichernUnter_Click() {
     return ergebnis;
 }
 
-void frm_Logger::mnu_DDrucken_Click() {
-    // The printed report belongs to the report subsystem.
-}
-
 namespace {
 
 // The rows of a grid that the window shows, cell by cell, as the export
-// writes them.
+// and the printed report write them.
 std::vector<QStringList> sichtbareZeilen(const QTableWidget* gitter) {
     std::vector<QStringList> zeilen;
     for (int z = 0; z < gitter->rowCount(); ++z) {
@@ -797,6 +911,27 @@ std::vector<QStringList> sichtbareZeilen(const QTableWidget* gitter) {
 }
 
 } // namespace
+
+DruckAuftrag frm_Logger::Druckauftrag() const {
+    DruckAuftrag a;
+    a.art = BerichtLogger;
+    a.caption = windowTitle();
+    a.myName = dokument_.MyName();
+    // The settings grid as the window shows it, rows of height 0 left out.
+    DruckGitter einstellungen = sichtbareZeilen(grd_Einstellungen_);
+    a.logger = LoggerKopfAus(dokument_, windowTitle(), std::move(einstellungen));
+    a.logger.seriennummer = lbl_ID_->text();
+    a.tabelle = LoggerTabelle(dokument_);
+    return a;
+}
+
+void frm_Logger::mnu_DDrucken_Click() {
+    if (!befehlErlaubt() || dokument_.P_Daten_Datensaetze() <= 0) {
+        return;
+    }
+    frm_Print dialog(Druckauftrag(), window());
+    dialog.exec();
+}
 
 LoggerExportFenster frm_Logger::exportFenster() const {
     LoggerExportFenster fenster;
@@ -863,6 +998,75 @@ void frm_Logger::LadeKommentarVorlage() {
     txb_Kommentar_->setPlainText(text);
 }
 
+void frm_Logger::speicherLesen(double& start, double& stop) {
+    live_->titel = windowTitle();
+    bool beruehrt = false;
+    {
+        FensterLeseBegleitung begleitung(this);
+        beruehrt = LLS_LeseLoggerspeicher(*live_, begleitung, start, stop);
+    }
+    ZeigeEinstellungen();
+    if (beruehrt) {
+        zeigeGeleseneDaten();
+    }
+}
+
+void frm_Logger::zeigeGeleseneDaten() {
+    txb_Kommentar_->show();
+    const Kommentarvorlage k = LeseKommentarVorlage();
+    if (k.automatisch && (txb_Kommentar_->toPlainText().trimmed().isEmpty() || k.ueberschreiben)) {
+        LadeKommentarVorlage();
+    }
+    ZeigeTabelle();
+    register_->setCurrentIndex(TabDaten);
+    CheckMenues();
+    emit datenNeu();
+    QApplication::beep();
+}
+
+void frm_Logger::AufzeichnungLesen(int index) {
+    if (!istLiveGeoeffnet() || beschaeftigt().LeseAktiv || index < 0 || index >= dokument_.Info_LMA_Anzahl) {
+        return;
+    }
+    verbindung().LetzteAktivitaet = JetztOle();
+    dokument_.Info_LMA_AufzeichnungsIndex = static_cast<std::int16_t>(index);
+    register_->setCurrentIndex(TabDaten);
+    // Reading replaces the data shown: unsaved data are offered for saving
+    // first, as the read dialog does.
+    LiveLoggerFenster* selbst = this;
+    if (UngesicherteDatenFragen({selbst}) != UngesicherteDaten::Weiter) {
+        return;
+    }
+    auto& b = beschaeftigt();
+    const bool dialogVorher = b.LesenStoppenDialog;
+    b.LesenStoppenDialog = true;
+    b.LeseAktiv = true;
+    emit zustandGeaendert();
+    live_->titel = windowTitle();
+    if (LLS_SetzeFileZeiger(*live_) >= 0) {
+        double start = dokument_.P_LoggerStart();
+        double stop = dokument_.P_LoggerStopp();
+        lesezustand().RestWerte =
+            std::int64_t(std::max(LLS_CalcNrOfValuesWanted(dokument_, start, stop), 0)) * dokument_.P_Serien;
+        speicherLesen(start, stop);
+    }
+    b.LeseAktiv = false;
+    b.LesenStoppenDialog = dialogVorher;
+    CheckMenues();
+}
+
+void frm_Logger::AufzeichnungenNeuLesen() {
+    if (!istLiveGeoeffnet() || !dokument_.Info_LoggerMehrfach || beschaeftigt().LeseAktiv) {
+        return;
+    }
+    verbindung().LetzteAktivitaet = JetztOle();
+    live_->titel = windowTitle();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LLS_AufzeichnungenLesen(*live_);
+    QApplication::restoreOverrideCursor();
+    zeigeAufzeichnungen();
+}
+
 void frm_Logger::Entladen() {
     entladen_ = true;
     if (auto* sub = parentWidget(); sub != nullptr && sub->inherits("QMdiSubWindow")) {
@@ -893,4 +1097,152 @@ void frm_Logger::closeEvent(QCloseEvent* event) {
         register_.freigeben(MyIndex);
     }
     event->accept();
+    emit geschlossen(MyIndex);
+}
+
+// ---- Recording control and the settings tab's switches ------------------------
+
+frm_Logger::LoggerTasten frm_Logger::LoggerTastenZustand() {
+    LoggerTasten t;
+    const auto& reg = fensterregister().logger;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        auto* f = reg.belegt(i) ? qobject_cast<frm_Logger*>(reg.fenster(i)) : nullptr;
+        if (f == nullptr || reg.satz(i).Quelladresse == DateiAdresse) {
+            continue;
+        }
+        const LoggerDokument& d = f->dokument();
+        t.live = true;
+        const bool aufzeichnungen = d.Info_LoggerMehrfach && d.Info_LMA_Anzahl > 0;
+        t.lesbar = t.lesbar || d.P_Datensaetze > 0 || aufzeichnungen;
+        t.stoppbar = t.stoppbar || (d.LoggerAktiv && !d.P_LoggerHalted);
+        t.loeschbar = t.loeschbar || (d.LoggerHasData() && d.P_LoggerHalted);
+    }
+    return t;
+}
+
+void frm_Logger::baueLoggerBefehle() {
+    mnu_LRead_ = aktion(this, "mnu_LRead", LadeText(162));
+    mnu_LStart_ = aktion(this, "mnu_LStart", LadeText(163));
+    mnu_LStop_ = aktion(this, "mnu_LStop", LadeText(164));
+    menueLogger_->addAction(mnu_LRead_);
+    mnu_LStartTrenner_ = menueLogger_->addSeparator();
+    mnu_LStartTrenner_->setObjectName(QStringLiteral("mnu_LStartTrenner"));
+    menueLogger_->addActions({mnu_LStart_, mnu_LStop_});
+    menueLogger_->addSeparator();
+    const auto befehl = [this](QAction* a, const char* schluessel) {
+        connect(a, &QAction::triggered, this, [this, schluessel] {
+            if (befehlErlaubt()) {
+                emit LoggerBefehlAngefordert(QString::fromLatin1(schluessel));
+            }
+        });
+    };
+    befehl(mnu_LRead_, "read");
+    befehl(mnu_LStart_, "start");
+    befehl(mnu_LStop_, "stop");
+    ZeigeLoggerBefehle();
+}
+
+void frm_Logger::ZeigeLoggerBefehle() {
+    const LoggerTasten t = LoggerTastenZustand();
+    mnu_LRead_->setVisible(t.lesbar);
+    mnu_LStartTrenner_->setVisible(t.live);
+    mnu_LStart_->setVisible(t.live);
+    mnu_LStop_->setVisible(t.stoppbar);
+}
+
+void frm_Logger::baueSchalter(QWidget* tab, QLayout* layout) {
+    frm_Schalter_ = new QWidget(tab);
+    frm_Schalter_->setObjectName(QStringLiteral("frm_Schalter"));
+    auto* l = new QGridLayout(frm_Schalter_);
+    l->setContentsMargins(0, 0, 0, 0);
+    chk_AlarmHalten_ = new QCheckBox(LadeText(228), frm_Schalter_);
+    chk_AlarmHalten_->setObjectName(QStringLiteral("chk_AlarmHalten"));
+    btn_AlarmReset_ = new QPushButton(LadeText(229), frm_Schalter_);
+    btn_AlarmReset_->setObjectName(QStringLiteral("btn_AlarmReset"));
+    chk_LoggerMitTastenStoppen_ = new QCheckBox(LadeText(231), frm_Schalter_);
+    chk_LoggerMitTastenStoppen_->setObjectName(QStringLiteral("chk_LoggerMitTastenStoppen"));
+    chk_Altitude_Aktivieren_ = new QCheckBox(LadeText(232), frm_Schalter_);
+    chk_Altitude_Aktivieren_->setObjectName(QStringLiteral("chk_Altitude_Aktivieren"));
+    btn_ConfigNormsignal_ = new QPushButton(LadeText(233), frm_Schalter_);
+    btn_ConfigNormsignal_->setObjectName(QStringLiteral("btn_ConfigNormsignal"));
+    l->addWidget(chk_AlarmHalten_, 0, 0);
+    l->addWidget(btn_AlarmReset_, 0, 1);
+    l->addWidget(chk_LoggerMitTastenStoppen_, 1, 0, 1, 2);
+    l->addWidget(chk_Altitude_Aktivieren_, 2, 0, 1, 2);
+    l->addWidget(btn_ConfigNormsignal_, 3, 0, 1, 2, Qt::AlignLeft);
+    l->setColumnStretch(2, 1);
+    layout->addWidget(frm_Schalter_);
+    connect(chk_AlarmHalten_, &QCheckBox::clicked, this, [this] { chk_AlarmHalten_Click(); });
+    connect(chk_LoggerMitTastenStoppen_, &QCheckBox::clicked, this,
+            [this] { chk_LoggerMitTastenStoppen_Click(); });
+    connect(chk_Altitude_Aktivieren_, &QCheckBox::clicked, this, [this] { chk_Altitude_Aktivieren_Click(); });
+    connect(btn_AlarmReset_, &QPushButton::clicked, this, [this] { btn_AlarmReset_Click(); });
+    connect(btn_ConfigNormsignal_, &QPushButton::clicked, this, [this] {
+        if (befehlErlaubt()) {
+            emit NormsignalKonfigurationAngefordert();
+        }
+    });
+    ZeigeSchalter();
+}
+
+void frm_Logger::ZeigeSchalter() {
+    const GeraeteSchalter& s = live_->schalter;
+    const bool live = istLiveGeoeffnet() && s.gelesen;
+    chk_AlarmHalten_->setVisible(live && s.AlarmHaltenMoeglich);
+    btn_AlarmReset_->setVisible(live && s.AlarmHaltenMoeglich && s.AlarmHalten);
+    chk_LoggerMitTastenStoppen_->setVisible(live && s.TastenSperreMoeglich);
+    chk_Altitude_Aktivieren_->setVisible(live && s.HoehenKorrekturMoeglich);
+    btn_ConfigNormsignal_->setVisible(istLiveGeoeffnet() && live_->stand.NormsignalMoeglich);
+    chk_AlarmHalten_->setChecked(s.AlarmHalten);
+    chk_LoggerMitTastenStoppen_->setChecked(s.TastenSperre);
+    chk_Altitude_Aktivieren_->setChecked(s.HoehenKorrektur);
+}
+
+void frm_Logger::einstellungenLesen() {
+    if (!istLiveGeoeffnet()) {
+        return;
+    }
+    live_->titel = windowTitle();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LeseGeraeteSchalter(*this);
+    QApplication::restoreOverrideCursor();
+    ZeigeGeraet();
+    ZeigeSchalter();
+}
+
+void frm_Logger::schalterGeklickt(QCheckBox* box, int flag) {
+    verbindung().LetzteAktivitaet = JetztOle();
+    if (!befehlErlaubt()) {
+        ZeigeSchalter();
+        return;
+    }
+    live_->titel = windowTitle();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SchalterAendern(*this, static_cast<KonfigFlag>(flag), box->isChecked());
+    QApplication::restoreOverrideCursor();
+    // The boxes show what the logger holds, whatever was clicked.
+    ZeigeGeraet();
+    ZeigeSchalter();
+}
+
+void frm_Logger::chk_AlarmHalten_Click() {
+    schalterGeklickt(chk_AlarmHalten_, static_cast<int>(KonfigFlag::AlarmHalten));
+}
+
+void frm_Logger::chk_LoggerMitTastenStoppen_Click() {
+    schalterGeklickt(chk_LoggerMitTastenStoppen_, static_cast<int>(KonfigFlag::TastenStoppGesperrt));
+}
+
+void frm_Logger::chk_Altitude_Aktivieren_Click() {
+    schalterGeklickt(chk_Altitude_Aktivieren_, static_cast<int>(KonfigFlag::Hoehenkorrektur));
+}
+
+void frm_Logger::btn_AlarmReset_Click() {
+    if (!befehlErlaubt()) {
+        return;
+    }
+    live_->titel = windowTitle();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    AlarmZuruecksetzen(*this);
+    QApplication::restoreOverrideCursor();
 }

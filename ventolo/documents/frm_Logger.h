@@ -3,6 +3,7 @@
 #include "connection/LiveLoggerFenster.h"
 #include "documents/Export.h"
 #include "documents/LoggerDokument.h"
+#include "reports/Bericht.h"
 
 class DateiFensterHost;
 
@@ -13,6 +14,7 @@ class DateiFensterHost;
 class DatenTabelle;
 class LiveLogger;
 class QAction;
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -45,6 +47,9 @@ public:
     QString titel() const override { return windowTitle(); }
     bool speichernUnter() override { return mnu_DSpeichernUnter_Click() == 0; }
     void menuesAktualisieren() override { CheckMenues(); }
+    int fensterIndex() const override { return MyIndex; }
+    void speicherLesen(double& start, double& stop) override;
+    void einstellungenLesen() override;
     // The window is on a live logger that was identified and read.
     bool istLiveGeoeffnet() const { return liveGeoeffnet_ && !zeigtDatei(); }
 
@@ -92,6 +97,8 @@ public:
     int mnu_DSpeichern_Click();
     int mnu_DSpeichernUnter_Click();
     void mnu_DDrucken_Click();
+    // What the print dialog prints of this window.
+    DruckAuftrag Druckauftrag() const;
     // Asks for the export options, then the file, and writes it.
     void mnu_DExport_Click();
     // The caption and the shown rows of the settings and information grids,
@@ -99,9 +106,37 @@ public:
     LoggerExportFenster exportFenster() const;
     void mnu_LLegenden_Click();
 
+    // ---- Recording control and the settings tab's switches ----
+    // What the logger keys of the main window and of every logger window
+    // offer, from the state of all open logger windows.
+    struct LoggerTasten {
+        bool live = false;      // a live logger is open: "start"
+        bool lesbar = false;    // one holds records or recordings: "read"
+        bool stoppbar = false;  // one records and is not halted: "stop"
+        bool loeschbar = false; // one is halted with data: "clear"
+    };
+    static LoggerTasten LoggerTastenZustand();
+    // The Logger menu's read, start and stop entries as the main window's
+    // keys show them (the main window calls it for every logger window).
+    void ZeigeLoggerBefehle();
+    // Shows the alarm hold, alarm reset, stop-key lock, sea-level
+    // correction and input configuration controls as the logger allows.
+    void ZeigeSchalter();
+    void chk_AlarmHalten_Click();
+    void chk_LoggerMitTastenStoppen_Click();
+    void chk_Altitude_Aktivieren_Click();
+    void btn_AlarmReset_Click();
+
     // "load template": the comment becomes the template file's fields, each
     // followed by CR LF.
     void LadeKommentarVorlage();
+
+    // Double click on a recording: reads that recording into the data tab
+    // (index 0 .. Info_LMA_Anzahl - 1).
+    void AufzeichnungLesen(int index);
+    // F5 on the recordings tab: reads the list of recordings again.
+    void AufzeichnungenNeuLesen();
+    QAction* mnu_LRead() const { return mnu_LRead_; }
 
     // Closes the window from program code (the automatic reading, a failed
     // poll); a user's close of an automatic-reading window is refused.
@@ -110,9 +145,18 @@ public:
 signals:
     // The document's state that menus and toolbar follow may have changed.
     void zustandGeaendert();
-    // A recording was double-clicked (index 0 .. Info_LMA_Anzahl - 1): the
-    // bus side of the window reads it into the document.
-    void AufzeichnungLesenAngefordert(int index);
+    // The data part was filled anew, from a file or the logger's memory:
+    // whoever shows series or diagrams of this window follows.
+    void datenNeu();
+    // The window closes (its slot is free from now on).
+    void geschlossen(int slot);
+    // "Create new diagram" of the Diagram menu.
+    void neuesDiagrammAngefordert();
+    // The Logger menu's start, stop or read entry: the main window runs its
+    // command of that toolbar key ("start", "stop", "read").
+    void LoggerBefehlAngefordert(const QString& schluessel);
+    // btn_ConfigNormsignal: the main window shows the input configuration.
+    void NormsignalKonfigurationAngefordert();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -124,10 +168,16 @@ private:
     void baueMenues();
     void zeigeDatenInfo();
     void zeigeAufzeichnungen();
+    // After a reading that touched the data part: comment template, table,
+    // data tab, menus, and the news for derived series and diagrams.
+    void zeigeGeleseneDaten();
     void registerGewechselt(int tab);
     // Runs a File command unless the main window is busy; records the time of
     // the last user action.
     bool befehlErlaubt() const;
+    void baueLoggerBefehle();
+    void baueSchalter(QWidget* tab, QLayout* layout);
+    void schalterGeklickt(QCheckBox* box, int flag);
 
     DateiFensterHost& dateien_;
     LoggerDokument dokument_;
@@ -141,6 +191,7 @@ private:
     QAction* drucken_;
     QAction* export_;
     QAction* legenden_;
+    QAction* neuesDiagramm_;
     QMenu* menueLogger_;
     QLabel* lbl_MyName_;
     QLabel* lbl_ID_;
@@ -163,9 +214,21 @@ private:
     QFrame* legende_[2];
     QPlainTextEdit* txb_Kommentar_;
     QLineEdit* vorlagePfad_;
+    QCheckBox* vorlageAutomatisch_;
+    QCheckBox* vorlageUeberschreiben_;
     QTableWidget* grd_Einstellungen_;
     QTableWidget* grd_Info_;
     QTableWidget* grd_Aufzeichnungen_;
+    QAction* mnu_LRead_ = nullptr;
+    QAction* mnu_LStartTrenner_ = nullptr;
+    QAction* mnu_LStart_ = nullptr;
+    QAction* mnu_LStop_ = nullptr;
+    QWidget* frm_Schalter_ = nullptr;
+    QCheckBox* chk_AlarmHalten_ = nullptr;
+    QPushButton* btn_AlarmReset_ = nullptr;
+    QCheckBox* chk_LoggerMitTastenStoppen_ = nullptr;
+    QCheckBox* chk_Altitude_Aktivieren_ = nullptr;
+    QPushButton* btn_ConfigNormsignal_ = nullptr;
     bool zeigt_ = false; // document being put on screen: edits are not the user's
     bool entladen_ = false;
 };

@@ -5,7 +5,9 @@
 #include <QCloseEvent>
 
 #include "base/Fensterregister.h"
+#include "base/Globales.h"
 #include "base/Texte.h"
+#include "reports/frm_Print.h"
 
 frm_Funktion::frm_Funktion(QWidget* parent) : QWidget(parent), speichern_(new QAction(this)) {
     setObjectName(QStringLiteral("frm_Funktion"));
@@ -22,9 +24,29 @@ frm_Funktion::~frm_Funktion() {
     }
 }
 
+bool frm_Funktion::uebernimmDatei(const FunktionsDatei& datei) {
+    return daten_.ausDatei(datei);
+}
+
 void frm_Funktion::mnu_DSpeichern_Click() {}
 
-void frm_Funktion::mnu_DDrucken_Click() {}
+DruckAuftrag frm_Funktion::Druckauftrag() const {
+    DruckAuftrag a;
+    a.art = BerichtFunktion;
+    a.caption = windowTitle();
+    a.myName = MyName;
+    a.tabelle = FunktionsTabelle(daten_);
+    return a;
+}
+
+void frm_Funktion::mnu_DDrucken_Click() {
+    if (beschaeftigt().LeseAktiv || daten_.P_Daten_Datensaetze() <= 0) {
+        return;
+    }
+    verbindung().LetzteAktivitaet = JetztOle();
+    frm_Print dialog(Druckauftrag(), window());
+    dialog.exec();
+}
 
 void frm_Funktion::closeEvent(QCloseEvent* event) {
     // The slot is free as soon as the window is closed, not only when it is deleted.
@@ -33,4 +55,5 @@ void frm_Funktion::closeEvent(QCloseEvent* event) {
         reg.freigeben(MyIndex);
     }
     event->accept();
+    emit geschlossen(MyIndex);
 }

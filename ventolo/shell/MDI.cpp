@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -31,11 +32,19 @@
 #include "base/Uhr.h"
 #include "base/Zeitzone.h"
 #include "base/frm_WaitProgress.h"
+#include "connection/NormsignalEingang.h"
 #include "connection/Verbindung.h"
 #include "connection/frm_ConfigAnschluss.h"
+#include "connection/frm_ConfigTLogg.h"
+#include "connection/frm_LoggerLesen.h"
+#include "connection/frm_LoggerLoeschen.h"
 #include "connection/frm_LoggerOeffnen.h"
+#include "connection/frm_LoggerStarten.h"
+#include "connection/frm_LoggerStoppen.h"
 #include "connection/frm_Password.h"
+#include "diagrams/DiagrammReihe.h"
 #include "diagrams/frm_Diagramm.h"
+#include "diagrams/frm_DiagrammOeffnen.h"
 #include "documents/frm_Logger.h"
 #include "dxlink32.h"
 #include "functions/frm_Funktion.h"
@@ -54,6 +63,8 @@ namespace {
 MDI* g_mdi = nullptr;
 
 constexpr int TimerIntervall = 400;
+// AktivesLoggerFenster when no live logger window is open.
+constexpr std::int16_t KeinLoggerFenster = 256;
 // The oldest library whose exports this program relies on.
 constexpr int MindestBibliotheksversion = 536;
 
@@ -107,7 +118,12 @@ MDI::MDI(QWidget* parent)
     baueToolbar();
     baueStatusleiste();
     setzeLetzteDateienAnzeige([this](const QStringList& dateien) { ZeigeLetzteDateienImMenue(dateien); });
-    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { CheckMDIMenues(); });
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        CheckMDIMenues();
+        if (auto* d = sub != nullptr ? qobject_cast<frm_Diagramm*>(sub->widget()) : nullptr) {
+            d->Form_Activate();
+        }
+    });
 
     // The timer runs from the window's creation.
     timer_->setObjectName(QStringLiteral("Timer1"));
@@ -227,6 +243,7 @@ void MDI::baueMenues() {
     mnu_Logger = menuBar()->addMenu(QString());
     mnu_Logger->setObjectName(QStringLiteral("mnu_Logger"));
     connect(neu(mnu_Logger, "mnu_LOeffnen"), &QAction::triggered, this, &MDI::mnu_LOeffnen_Click);
+    baueLoggerBefehle();
 
     mnu_Konfiguration = menuBar()->addMenu(QString());
     mnu_Konfiguration->setObjectName(QStringLiteral("mnu_Konfiguration"));
@@ -293,6 +310,10 @@ void MDI::setzeTexte() {
     findChild<QAction*>(QStringLiteral("mnu_DEnde"))->setText(LadeText(106));
     mnu_Logger->setTitle(LadeText(160));
     findChild<QAction*>(QStringLiteral("mnu_LOeffnen"))->setText(LadeText(161));
+    mnu_LRead->setText(LadeText(162));
+    mnu_LStart->setText(LadeText(163));
+    mnu_LStop->setText(LadeText(164));
+    mnu_LLoeschen->setText(LadeText(602));
     mnu_Konfiguration->setTitle(LadeText(150));
     findChild<QAction*>(QStringLiteral("mnu_KSchnittstelle"))->setText(LadeText(151));
     findChild<QAction*>(QStringLiteral("mnu_KAutoread"))->setText(LadeText(153));
@@ -417,6 +438,12 @@ int MDI::OeffneLoggerFenster(const QString& caption, int adresse, bool automatis
     satz.MesswertZaehler = 0;
     auto* f = new frm_Logger(*dateiHost_);
     connect(f, &frm_Logger::zustandGeaendert, this, &MDI::CheckMDIMenues);
+    connect(f, &frm_Logger::datenNeu, this, [this, f] { LoggerDatenNeu(f->MyIndex); });
+    connect(f, &frm_Logger::geschlossen, this, [this](int s) { DiagrammQuelleGeschlossen(QuelleLogger, s); });
+    connect(f, &frm_Logger::neuesDiagrammAngefordert, this, &MDI::NeuesDiagramm);
+    connect(f, &frm_Logger::LoggerBefehlAngefordert, this, &MDI::LoggerBefehl);
+    connect(f, &frm_Logger::NormsignalKonfigurationAngefordert, this,
+            [this, f] { NormsignalKonfigurieren(f); });
     // A connection lives only as long as a window uses it: after a logger
     // window goes, the connection is checked (once the window is gone).
     connect(f, &QObject::destroyed, this, [this] {
@@ -447,6 +474,8 @@ int MDI::OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool 
     satz.NeuAnlegen = neuAnlegen;
     satz.Geaendert = true;
     auto* f = new frm_Funktion();
+    connect(f, &frm_Funktion::geschlossen, this,
+            [this](int s) { DiagrammQuelleGeschlossen(QuelleFunktion, s); });
     f->Filename = filename;
     f->MyIndex = slot;
     f->setWindowTitle(filename.isEmpty() ? LadeText(30) + QLatin1Char(' ') + QString::number(slot)
@@ -461,13 +490,22 @@ int MDI::OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool 
 int MDI::OeffneDiagrammFenster(const QString& titel) {
     auto& reg = fensterregister().diagramme;
     const int slot = FreierDiagrammPlatz();
-    auto* f = new frm_Diagramm();
+    auto* f = new frm_Diagramm(*this);
     f->MyIndex = slot;
     f->setWindowTitle(LadeText(10) + QLatin1Char(' ') + QString::number(slot));
-    f->Titel = titel;
+    f->setMyName(titel);
     f->setProperty("Tag", QString::number(slot));
     reg.setzeFenster(slot, f);
-    zeigeKind(f);
+    QMdiSubWindow* sub = zeigeKind(f);
+    // A chart needs room: two thirds of the main window's area to start
+    // with, kept inside that area.
+    if (!sub->isMaximized()) {
+        const QSize flaeche = area_->viewport()->size();
+        sub->resize(std::max(sub->width(), flaeche.width() * 2 / 3),
+                    std::max(sub->height(), flaeche.height() * 2 / 3));
+        sub->move(std::max(0, std::min(sub->x(), flaeche.width() - sub->width())),
+                  std::max(0, std::min(sub->y(), flaeche.height() - sub->height())));
+    }
     return slot;
 }
 
@@ -499,10 +537,6 @@ std::int16_t MDI::AktivesLoggerFenster() const {
 
 void MDI::CheckMDIMenues() {
     const auto& reg = fensterregister();
-    bool live = false;
-    bool lesbar = false;
-    bool stoppbar = false;
-    bool loeschbar = false;
     bool diagrammFaehig = false;
 
     for (int i = 1; i <= reg.logger.obereGrenze(); ++i) {
@@ -516,16 +550,6 @@ void MDI::CheckMDIMenues() {
         }
         if (reg.logger.satz(i).Quelladresse == DateiAdresse) {
             continue;
-        }
-        live = true;
-        if (d.P_Datensaetze > 0 || (d.Info_LoggerMehrfach && d.Info_LMA_Anzahl > 0)) {
-            lesbar = true;
-        }
-        if (d.LoggerAktiv && !d.P_LoggerHalted) {
-            stoppbar = true;
-        }
-        if (d.LoggerHasData() && d.P_LoggerHalted) {
-            loeschbar = true;
         }
     }
     for (int i = 1; i <= reg.funktionen.obereGrenze(); ++i) {
@@ -545,17 +569,26 @@ void MDI::CheckMDIMenues() {
     } else if (auto* fu = qobject_cast<frm_Funktion*>(aktiv);
                fu != nullptr && reg.funktionen.belegt(fu->MyIndex)) {
         speichern = fu->mnu_DSpeichern()->isEnabled();
-        drucken = fu->P_Daten_Datensaetze > 0;
+        drucken = fu->P_Daten_Datensaetze() > 0;
     } else if (qobject_cast<frm_Diagramm*>(aktiv) != nullptr) {
         drucken = true;
     }
     taste("save")->setEnabled(speichern);
     taste("print")->setEnabled(drucken);
 
-    taste("read")->setVisible(lesbar);
-    taste("start")->setVisible(live);
-    taste("stop")->setVisible(stoppbar);
+    zeigeLoggerTasten();
     taste("diagram")->setEnabled(diagrammFaehig);
+    // The windows' "create new diagram" follows the key.
+    ohneFehler([&] {
+        for (QMdiSubWindow* sub : area_->subWindowList()) {
+            if (sub->widget() != nullptr) {
+                for (QAction* a :
+                     sub->widget()->findChildren<QAction*>(QStringLiteral("mnu_DNeuesDiagramm"))) {
+                    a->setEnabled(diagrammFaehig);
+                }
+            }
+        }
+    });
 
     ohneFehler([&] {
         bool funktion = false;
@@ -583,10 +616,126 @@ void MDI::CheckMDIMenues() {
         }
     });
     ohneFehler([&] { AutoreadAnzeigeAktualisieren(); });
-    ohneFehler([&] {
-        taste("print")->setVisible(shell().DruckerVorhanden);
-        taste("clear")->setEnabled(loeschbar);
-    });
+    ohneFehler([&] { taste("print")->setVisible(shell().DruckerVorhanden); });
+}
+
+// ---------------------------------------------------------------- logger keys
+
+void MDI::baueLoggerBefehle() {
+    mnu_LRead = new QAction(this);
+    mnu_LRead->setObjectName(QStringLiteral("mnu_LRead"));
+    mnu_LStart = new QAction(this);
+    mnu_LStart->setObjectName(QStringLiteral("mnu_LStart"));
+    mnu_LStop = new QAction(this);
+    mnu_LStop->setObjectName(QStringLiteral("mnu_LStop"));
+    mnu_LLoeschen = new QAction(this);
+    mnu_LLoeschen->setObjectName(QStringLiteral("mnu_LLoeschen"));
+    mnu_Logger->addSeparator();
+    mnu_Logger->addActions({mnu_LRead, mnu_LStart, mnu_LStop, mnu_LLoeschen});
+    connect(mnu_LRead, &QAction::triggered, this, [this] { LoggerBefehl(QStringLiteral("read")); });
+    connect(mnu_LStart, &QAction::triggered, this, [this] { LoggerBefehl(QStringLiteral("start")); });
+    connect(mnu_LStop, &QAction::triggered, this, [this] { LoggerBefehl(QStringLiteral("stop")); });
+    connect(mnu_LLoeschen, &QAction::triggered, this, [this] { LoggerBefehl(QStringLiteral("clear")); });
+}
+
+void MDI::zeigeLoggerTasten() {
+    const frm_Logger::LoggerTasten t = frm_Logger::LoggerTastenZustand();
+    // The live poll runs while AktivesLoggerFenster names a live logger
+    // window: it follows the windows that open and close.
+    const auto& reg = fensterregister().logger;
+    const auto istLive = [&](int slot) {
+        return loggerFenster(slot) != nullptr && reg.satz(slot).Quelladresse != DateiAdresse;
+    };
+    if (!istLive(shell().AktivesLoggerFenster)) {
+        std::int16_t neu = KeinLoggerFenster;
+        for (int i = reg.obereGrenze(); i >= 1 && neu == KeinLoggerFenster; --i) {
+            if (istLive(i)) {
+                neu = static_cast<std::int16_t>(i);
+            }
+        }
+        shell().AktivesLoggerFenster = neu;
+    }
+    // Keys are written only when they change, so the toolbar does not flicker.
+    const auto sichtbar = [](QAction* a, bool wert) {
+        if (a->isVisible() != wert) {
+            a->setVisible(wert);
+        }
+    };
+    // While logger memory is read nothing else may use the bus.
+    const bool frei = !beschaeftigt().LeseAktiv;
+    sichtbar(taste("read"), t.lesbar);
+    sichtbar(taste("start"), t.live);
+    sichtbar(taste("stop"), t.stoppbar);
+    sichtbar(mnu_LRead, t.lesbar);
+    sichtbar(mnu_LStart, t.live);
+    sichtbar(mnu_LStop, t.stoppbar);
+    sichtbar(mnu_LLoeschen, t.live);
+    for (QAction* a : {taste("read"), taste("start"), taste("stop"), mnu_LRead, mnu_LStart, mnu_LStop}) {
+        a->setEnabled(frei);
+    }
+    taste("clear")->setEnabled(frei && t.loeschbar);
+    mnu_LLoeschen->setEnabled(frei && t.loeschbar);
+    // The logger windows' own Logger menus follow the same rules.
+    for (int i = 1; i <= fensterregister().logger.obereGrenze(); ++i) {
+        if (frm_Logger* f = loggerFenster(i)) {
+            f->ZeigeLoggerBefehle();
+        }
+    }
+}
+
+void MDI::LoggerBefehl(const QString& schluessel) {
+    if (beschaeftigt().LeseAktiv) {
+        return;
+    }
+    merkeAktivitaet();
+    toolbarBefehl(schluessel);
+}
+
+void MDI::LoggerStarten() {
+    frm_LoggerStarten dialog(*this, this);
+    dialog.exec();
+    CheckMDIMenues();
+}
+
+void MDI::LoggerStoppen() {
+    frm_LoggerStoppen dialog(*this, this);
+    dialog.exec();
+    CheckMDIMenues();
+}
+
+void MDI::LoggerLoeschen() {
+    // Only a logger that holds data and stopped, or one that keeps several
+    // recordings, has something to clear.
+    bool etwas = false;
+    for (LiveLoggerFenster* f : liveLoggerFenster()) {
+        const LoggerDokument& d = f->dokument();
+        etwas = etwas || (d.LoggerHasData() && d.P_LoggerHalted) || d.Info_LoggerMehrfach;
+    }
+    if (!etwas) {
+        return;
+    }
+    frm_LoggerLoeschen dialog(*this, this);
+    dialog.exec();
+    CheckMDIMenues();
+}
+
+void MDI::NormsignalKonfigurieren(frm_Logger* f) {
+    NormsignalEingang eingabe;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool bereit = NormsignalVorbereiten(*f, eingabe);
+    QApplication::restoreOverrideCursor();
+    if (!bereit) {
+        return;
+    }
+    frm_ConfigTLogg dialog(eingabe, this);
+    dialog.exec();
+    if (eingabe.cfg_Changed) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        NormsignalNachlesen(*f);
+        QApplication::restoreOverrideCursor();
+        f->ZeigeGeraet();
+        f->ZeigeEinstellungen();
+    }
 }
 
 bool MDI::LoggerOeffnenDialogAktiv() const {
@@ -651,9 +800,23 @@ void MDI::LoggerButtonsAus() {
 }
 
 void MDI::LoggerLesenSingleFile(int loggerIndex, int dateiIndex) {
-    // The read dialog in single-file mode joins here with the logger subsystem.
-    Q_UNUSED(loggerIndex);
-    Q_UNUSED(dateiIndex);
+    frm_LoggerLesen dialog(*this, this);
+    dialog.SingleFile = true;
+    dialog.SF_LoggerIndex = static_cast<std::int16_t>(loggerIndex);
+    dialog.SF_FileIndex = static_cast<std::int16_t>(dateiIndex);
+    dialog.laden();
+    if (!dialog.gelistet().empty()) {
+        dialog.btn_Ok_Click();
+    }
+    CheckMDIMenues();
+}
+
+void MDI::LoggerLesen() {
+    {
+        frm_LoggerLesen dialog(*this, this);
+        dialog.exec();
+    }
+    CheckMDIMenues();
 }
 
 // ---------------------------------------------------------------- recent files
@@ -818,9 +981,17 @@ void MDI::toolbarBefehl(const QString& schluessel) {
         info.exec();
     } else if (schluessel == QLatin1String("funktion")) {
         OeffneFunktionsFenster(QString(), true, true);
+    } else if (schluessel == QLatin1String("diagram")) {
+        NeuesDiagramm();
+    } else if (schluessel == QLatin1String("read")) {
+        LoggerLesen();
+    } else if (schluessel == QLatin1String("start")) {
+        LoggerStarten();
+    } else if (schluessel == QLatin1String("stop")) {
+        LoggerStoppen();
+    } else if (schluessel == QLatin1String("clear")) {
+        LoggerLoeschen();
     }
-    // "diagram", "start", "stop", "read" and "clear" open the dialogs of the
-    // diagram and logger subsystems.
 }
 
 // ---------------------------------------------------------------- timer
@@ -1063,4 +1234,182 @@ void MDI::closeEvent(QCloseEvent* event) {
     AutoreadBerichtProgrammEnde();
     timer_->stop();
     event->accept();
+}
+
+// ---------------------------------------------------------------- diagrams
+
+std::vector<DiagrammHost::LoggerQuelle> MDI::loggerQuellen() {
+    std::vector<LoggerQuelle> quellen;
+    const auto& reg = fensterregister().logger;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        if (frm_Logger* f = loggerFenster(i)) {
+            quellen.push_back({i, f->windowTitle(), &f->dokument()});
+        }
+    }
+    return quellen;
+}
+
+std::vector<DiagrammHost::FunktionsQuelle> MDI::funktionsQuellen() {
+    std::vector<FunktionsQuelle> quellen;
+    const auto& reg = fensterregister().funktionen;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        if (frm_Funktion* f = funktionsFenster(i)) {
+            quellen.push_back({i, f->windowTitle(), &f->Daten()});
+        }
+    }
+    return quellen;
+}
+
+void MDI::nachVorne(QWidget* fenster) {
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        if (sub->widget() == fenster) {
+            if (sub->isMinimized()) {
+                sub->showNormal();
+            }
+            area_->setActiveSubWindow(sub);
+        }
+    }
+}
+
+DiagrammHost::Tastenstand MDI::tasten() {
+    CheckMDIMenues();
+    Tastenstand t;
+    t.diagramm = taste("diagram")->isEnabled();
+    t.lesen = taste("read")->isVisible();
+    t.starten = taste("start")->isVisible();
+    t.stoppen = taste("stop")->isVisible();
+    t.funktion = taste("funktion")->isEnabled();
+    return t;
+}
+
+void MDI::diagrammAktiviert() {
+    ::ZeigeLetzteDateien();
+    LoggerButtonsAus();
+    CheckSchnittstelle();
+}
+
+void MDI::befehl(Befehl b, const QString& argument) {
+    switch (b) {
+    case Befehl::DateiOeffnen:
+        mnu_DOeffnen_Click();
+        break;
+    case Befehl::LetzteDatei:
+        if (!beschaeftigt().LeseAktiv) {
+            OeffneDatendatei(argument);
+            ::ZeigeLetzteDateien();
+        }
+        break;
+    case Befehl::Beenden:
+        mnu_DEnde_Click();
+        break;
+    case Befehl::LoggerOeffnen:
+        mnu_LOeffnen_Click();
+        break;
+    case Befehl::FunktionNeu:
+        OeffneFunktionsFenster(QString(), true, true);
+        break;
+    case Befehl::Schnittstelle:
+        mnu_KSchnittstelle_Click();
+        break;
+    case Befehl::Autoread:
+        mnu_KAutoread_Click();
+        break;
+    case Befehl::Sprache:
+        mnu_KSprache_Click();
+        break;
+    case Befehl::Info:
+        mnu_Info_Click();
+        break;
+    case Befehl::AnordnenV:
+        kacheln(true);
+        break;
+    case Befehl::AnordnenH:
+        kacheln(false);
+        break;
+    case Befehl::AnordnenC:
+        area_->cascadeSubWindows();
+        break;
+    case Befehl::AnordnenI: {
+        // Minimised windows in a row along the bottom edge.
+        int x = 0;
+        for (QMdiSubWindow* sub : area_->subWindowList()) {
+            if (sub->isMinimized()) {
+                sub->move(x, area_->viewport()->height() - sub->height());
+                x += sub->width();
+            }
+        }
+        break;
+    }
+    }
+}
+
+void MDI::kacheln(bool nebeneinander) {
+    QList<QMdiSubWindow*> fenster;
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        if (sub->isVisible() && !sub->isMinimized()) {
+            fenster << sub;
+        }
+    }
+    const int n = static_cast<int>(fenster.size());
+    const QRect r = area_->viewport()->rect();
+    for (int i = 0; i < n; ++i) {
+        fenster[i]->showNormal();
+        if (nebeneinander) {
+            fenster[i]->setGeometry(r.x() + i * r.width() / n, r.y(), r.width() / n, r.height());
+        } else {
+            fenster[i]->setGeometry(r.x(), r.y() + i * r.height() / n, r.width(), r.height() / n);
+        }
+    }
+}
+
+void MDI::NeuesDiagramm() {
+    if (beschaeftigt().LeseAktiv) {
+        return;
+    }
+    merkeAktivitaet();
+    frm_DiagrammOeffnen dialog(*this, this);
+    dialog.DiagrammNeuOeffnen = true;
+    dialog.DiagrammIndex = 0;
+    dialog.exec();
+    CheckMDIMenues();
+}
+
+void MDI::LoggerDatenNeu(int slot) {
+    frm_Logger* f = loggerFenster(slot);
+    if (f == nullptr) {
+        return;
+    }
+    const LoggerDokument& d = f->dokument();
+    const std::vector<double> zeiten = LoggerZeiten(d);
+    const auto& reg = fensterregister().diagramme;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        if (frm_Diagramm* diagramm = diagrammFenster(i)) {
+            diagramm->QuelleNeu(
+                QuelleLogger, slot,
+                [&d](int serie) {
+                    return serie >= 1 && serie <= d.P_Daten_Serien() ? LoggerWerte(d, serie)
+                                                                     : std::vector<double>{};
+                },
+                zeiten);
+        }
+    }
+    CheckMDIMenues();
+}
+
+void MDI::DiagrammQuelleGeschlossen(int quellArt, int slot) {
+    const auto& reg = fensterregister().diagramme;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        frm_Diagramm* diagramm = diagrammFenster(i);
+        if (diagramm == nullptr || !diagramm->zeigtQuelle(quellArt, slot)) {
+            continue;
+        }
+        if (!diagramm->QuelleEntfernen(quellArt, slot)) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(diagramm->parentWidget())) {
+                sub->close();
+            } else {
+                diagramm->close();
+            }
+        }
+    }
+    CheckMDIMenues();
 }

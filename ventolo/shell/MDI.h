@@ -4,9 +4,11 @@
 #include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "base/Fensterregister.h"
 #include "connection/LoggerFensterHost.h"
+#include "diagrams/DiagrammHost.h"
 
 class DateiFensterHost;
 class EinzelInstanz;
@@ -25,7 +27,7 @@ class frm_Logger;
 // The program's main window: hosts the logger, function and diagram windows,
 // owns the menus, toolbar and status bar, the 400 ms timer, start-up and
 // shut-down.
-class MDI : public QMainWindow, public LoggerFensterHost {
+class MDI : public QMainWindow, public LoggerFensterHost, public DiagrammHost {
     Q_OBJECT
 public:
     explicit MDI(QWidget* parent = nullptr);
@@ -45,14 +47,17 @@ public:
     // Reads one logger's memory into one file without asking (automatic
     // reading); the read dialog of the logger subsystem does the work.
     void LoggerLesenSingleFile(int loggerIndex, int dateiIndex);
+    // The read dialog (toolbar "read", the Logger menus' "read"), modal.
+    void LoggerLesen();
 
     int OeffneLoggerFenster(const QString& caption, int adresse, bool automatisch);
     int OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool neuAnlegen);
-    int OeffneDiagrammFenster(const QString& titel);
+    int OeffneDiagrammFenster(const QString& titel) override;
 
     frm_Logger* loggerFenster(int slot) const;
     frm_Funktion* funktionsFenster(int slot) const;
     frm_Diagramm* diagrammFenster(int slot) const;
+    frm_Diagramm* diagrammFenster(int slot) override { return std::as_const(*this).diagrammFenster(slot); }
 
     // The second-instance hand-over: files a later start asks for are opened here.
     void verbindeEinzelInstanz(EinzelInstanz* instanz);
@@ -77,9 +82,25 @@ public:
     void pruefeVerbindung() override;
     std::vector<LiveLoggerFenster*> liveLoggerFenster() override;
 
+    // The logger and function windows for the diagrams and their dialog.
+    std::vector<LoggerQuelle> loggerQuellen() override;
+    std::vector<FunktionsQuelle> funktionsQuellen() override;
+    void nachVorne(QWidget* fenster) override;
+    Tastenstand tasten() override;
+    void diagrammAktiviert() override;
+    void befehl(Befehl befehl, const QString& argument = QString()) override;
+    // The dialog for a new diagram (toolbar "diagram", the windows' Diagram menus).
+    void NeuesDiagramm();
+
 public slots:
     // One tick of the 400 ms timer.
     void Timer1_Timer();
+    // The data part of the logger window in `slot` was filled anew (a file
+    // loaded, a memory read): every diagram showing its series follows.
+    void LoggerDatenNeu(int slot);
+    // The logger (quellArt 0) or function (1) window in `slot` closed: its
+    // series leave the diagrams, and a diagram left empty closes.
+    void DiagrammQuelleGeschlossen(int quellArt, int slot);
 
 signals:
     // A data file is to be opened (command line, second start, recent file);
@@ -100,6 +121,8 @@ private:
     QAction* taste(const char* schluessel) const;
     QMdiSubWindow* zeigeKind(QWidget* fenster);
     QWidget* aktivesKind() const;
+    // Tiles the child windows side by side (vertical strips) or one above the other.
+    void kacheln(bool nebeneinander);
 
     // Menu and toolbar commands.
     void mnu_DOeffnen_Click();
@@ -114,6 +137,19 @@ private:
     void mnu_Info_Click();
     void Toolbar1_ButtonClick(QAction* taste);
     void toolbarBefehl(const QString& schluessel);
+
+    // The logger keys and menu entries start, stop and clear, their state
+    // from the open logger windows, and the commands of a logger window's
+    // own Logger menu.
+    void baueLoggerBefehle();
+    void zeigeLoggerTasten();
+    void LoggerBefehl(const QString& schluessel);
+    void LoggerStarten();
+    void LoggerStoppen();
+    void LoggerLoeschen();
+    // btn_ConfigNormsignal of a logger window: the input configuration
+    // dialog, and the channels read again after a change.
+    void NormsignalKonfigurieren(frm_Logger* f);
 
     // Settings of the main window.
     void LeseEinstellungen();
@@ -148,6 +184,10 @@ private:
     QMenu* mnu_Datei = nullptr;
     QMenu* mnu_Logger = nullptr;
     QMenu* mnu_Konfiguration = nullptr;
+    QAction* mnu_LRead = nullptr;
+    QAction* mnu_LStart = nullptr;
+    QAction* mnu_LStop = nullptr;
+    QAction* mnu_LLoeschen = nullptr;
     QAction* mnu_DLetzteDatei[5] = {};
     QLabel* panels_[5] = {};
     EchtzeitRunde echtzeit_;

@@ -62,16 +62,16 @@ bool MdiDateiHost::oeffneLoggerDatei(const QString& pfad) {
 }
 
 bool MdiDateiHost::oeffneFunktionsDatei(const QString& pfad) {
-    // The function window shows its series once the function subsystem
-    // gives it a table; the file is checked here so that a damaged file
-    // leaves no window behind.
+    // The function window keeps the file's series (for diagrams and
+    // printing) until the function subsystem gives it a table; the file is
+    // checked here so that a damaged file leaves no window behind.
     FunktionsDatei daten;
     if (!FunktionsDateiLesen(pfad, daten)) {
         return false;
     }
     const int slot = mdi_->OeffneFunktionsFenster(pfad, false, false);
     if (frm_Funktion* f = mdi_->funktionsFenster(slot)) {
-        f->P_Daten_Datensaetze = daten.kopf.P_Daten_Datensaetze;
+        f->uebernimmDatei(daten);
         f->MyName = daten.name.isEmpty() ? f->MyName : daten.name;
         fensterregister().funktionen.satz(slot).Geaendert = false;
     }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,18 @@ std::optional<Scenario> loadScenarioFile(const std::string& path, std::string* e
 // A scenario shipped with the simulator ("demo").
 std::optional<Scenario> builtInScenario(const std::string& name, std::string* error);
 std::vector<std::string> builtInScenarioNames();
+
+// What a logger holds at one moment, as the logger itself sees it.
+struct LoggerSnapshot {
+    int state = 0;    // 0, 1, 2, 4, 6, 7
+    int interval = 0; // seconds
+    bool ringMemory = false;
+    int64_t clock = 0;        // the logger's clock, seconds since 1997-01-01
+    int64_t startAt = 0;      // waiting states: the planned start on that clock
+    int64_t storedValues = 0; // in the last recording
+    int recordings = 0;       // recordings held (finished and running)
+    std::map<int, int> flags; // configuration flags -> 0/1
+};
 
 class Simulator {
 public:
@@ -55,6 +68,8 @@ public:
     // State code (0, 1, 2, 4, 6, 7) and stored values of the logger at this address; -1 when none.
     int loggerState(int address);
     int64_t loggerStoredValues(int address);
+    // Everything a test checks after an operation on the logger at this address; nullopt when none.
+    std::optional<LoggerSnapshot> loggerSnapshot(int address);
     // The values channel `channel` (0-based) of that logger holds in its last recording, oldest
     // first, as a reader decodes them (error values as 100000000 + code); empty when none.
     std::vector<double> recordedValues(int address, int channel = 0);

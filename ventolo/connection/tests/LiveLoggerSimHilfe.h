@@ -26,23 +26,31 @@
 #include <unistd.h>
 #include <vector>
 
-// Passes every telegram to the library and notes its address and command.
+// Passes every telegram to the library and notes its address, command, the
+// value and number it carried out and the status that came back.
 class Mitschrift : public BusZugang {
 public:
     struct Telegramm {
         std::int16_t adresse;
         std::int16_t befehl;
+        double wert = 0;
+        std::int32_t zahl = 0;
+        std::int16_t status = 0;
     };
 
     std::int16_t transmit(std::int16_t adresse, std::int16_t befehl, std::int16_t* achtung, double* wert,
                           std::int32_t* zahl) override {
-        telegramme.push_back({adresse, befehl});
-        return DXTransmit(adresse, befehl, achtung, wert, zahl);
+        Telegramm t{adresse, befehl, wert != nullptr ? *wert : 0.0, zahl != nullptr ? *zahl : 0, 0};
+        t.status = DXTransmit(adresse, befehl, achtung, wert, zahl);
+        telegramme.push_back(t);
+        return t.status;
     }
     std::int16_t transmitString(std::int16_t adresse, std::int16_t befehl, std::int16_t* achtung,
                                 char* puffer, std::int16_t* laenge) override {
-        telegramme.push_back({adresse, befehl});
-        return DXTransmitString(adresse, befehl, achtung, puffer, laenge);
+        Telegramm t{adresse, befehl, 0.0, 0, 0};
+        t.status = DXTransmitString(adresse, befehl, achtung, puffer, laenge);
+        telegramme.push_back(t);
+        return t.status;
     }
 
     int anzahl(std::int16_t befehl) const {
@@ -54,6 +62,13 @@ public:
         for (const Telegramm& t : telegramme)
             b.push_back(t.befehl);
         return b;
+    }
+    // The telegrams of this command, in order.
+    std::vector<Telegramm> von(std::int16_t befehl) const {
+        std::vector<Telegramm> t;
+        std::copy_if(telegramme.begin(), telegramme.end(), std::back_inserter(t),
+                     [befehl](const Telegramm& x) { return x.befehl == befehl; });
+        return t;
     }
     void leeren() { telegramme.clear(); }
 
@@ -78,9 +93,16 @@ protected:
     // Starts the bus; the loggers' clocks stand `versatzSekunden` away from the program's.
     void starte(const std::string& builtIn = {}, std::int64_t versatzSekunden = 0) {
         std::string fehler;
-        sim = builtIn.empty() ? dxsim::Simulator::fromFile(LIVE_SZENARIO, &fehler)
-                              : dxsim::Simulator::builtIn(builtIn, &fehler);
-        ASSERT_TRUE(sim) << fehler;
+        auto s = builtIn.empty() ? dxsim::Simulator::fromFile(LIVE_SZENARIO, &fehler)
+                                 : dxsim::Simulator::builtIn(builtIn, &fehler);
+        ASSERT_TRUE(s) << fehler;
+        starte(std::move(s), versatzSekunden);
+    }
+
+    // The same with a bus the test describes itself.
+    void starte(std::unique_ptr<dxsim::Simulator> s, std::int64_t versatzSekunden = 0) {
+        std::string fehler;
+        sim = std::move(s);
         sim->setDeviceTime(geraetezeit() + versatzSekunden);
         ASSERT_TRUE(sim->start(&fehler)) << fehler;
         tmp = std::filesystem::temp_directory_path() / ("ventolo-live-" + std::to_string(getpid()));

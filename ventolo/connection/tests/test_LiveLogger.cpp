@@ -1,12 +1,16 @@
 // The texts of the logger window's device side that need no bus: the state
-// texts, the extended-information grid, and the channel IDs counted backwards.
+// texts, the extended-information grid, the channel IDs counted backwards,
+// and the start dialog's minutes, storable period and external-start rule.
 
 #include "base/Globales.h"
+#include "base/OleDatum.h"
 #include "base/TextHilfen.h"
 #include "base/Texte.h"
 #include "base/Zeitzone.h"
 #include "connection/LiveLogger.h"
+#include "connection/LiveLoggerFenster.h"
 #include "connection/LoggerBefehle.h"
+#include "connection/LoggerStart.h"
 #include "documents/DokumentTexte.h"
 
 #include "FakeUhr.h"
@@ -220,6 +224,59 @@ TEST_F(Texte, ABatteryWarningUnderAFullBarBringsTheBatteryReadForward) {
         EXPECT_EQ(bus.aufrufe.back().befehl, f.gelesen ? Befehl::Batterie : Befehl::Zustand);
         EXPECT_TRUE(bus.antworten.empty());
     }
+}
+
+// A window for the start's helpers: a document with a capacity and an ID.
+class StartFenster : public LiveLoggerFenster {
+public:
+    StartFenster(std::int32_t kapazitaet, std::int32_t id) {
+        d.LoggerMaxDatensaetze = kapazitaet;
+        d.ID = id;
+    }
+    LoggerDokument& dokument() override { return d; }
+    LiveLogger& live() override { return l; }
+    QString titel() const override { return QStringLiteral("Start"); }
+    bool speichernUnter() override { return false; }
+    void menuesAktualisieren() override {}
+    void einstellungenLesen() override {}
+
+    LoggerDokument d;
+    LiveLogger l{d};
+};
+
+TEST_F(Texte, TheStorablePeriodNeedsOneCapacityAndAnInterval) {
+    StartFenster a(16000, 0x05212345);
+    StartFenster b(16000, 0x05212346);
+    StartFenster c(8000, 0x00254321);
+    // 16000 values at 15 min: 166 days and 16 hours.
+    EXPECT_EQ(SpeicherbarerZeitraum({&a, &b}, QStringLiteral("15 min")),
+              QStringLiteral("166 ") + Zahlform(166, LadeText(874)) + QStringLiteral(" 16 ") + LadeText(872));
+    EXPECT_EQ(SpeicherbarerZeitraum({&c}, QStringLiteral("90 sec")),
+              QStringLiteral("8 ") + Zahlform(8, LadeText(874)) + QStringLiteral(" 8 ") + LadeText(872));
+    EXPECT_EQ(SpeicherbarerZeitraum({&a, &c}, QStringLiteral("15 min")), QString()) << "capacities differ";
+    EXPECT_EQ(SpeicherbarerZeitraum({&a}, QStringLiteral("1 Std")), QString()) << "no interval";
+    StartFenster ohne(0, 0x05212345);
+    EXPECT_EQ(SpeicherbarerZeitraum({&ohne}, QStringLiteral("15 min")), QString()) << "capacity unknown";
+}
+
+TEST_F(Texte, StartMinutesAndTheLoggersThatTakeAnExternalStart) {
+    const double jetzt = ZuOleDatum(QDate(2027, 3, 1), QTime(12, 0, 30));
+    const double minute = 1.0 / 1440;
+    struct Fall {
+        double start;
+        std::int32_t minuten;
+    };
+    for (const Fall& f : {Fall{jetzt - minute, 0}, Fall{ZuOleDatum(QDate(2027, 3, 1), QTime(12, 0)), 0},
+                          Fall{jetzt + 10 * minute, 10}, Fall{jetzt + 8191 * minute, 8191},
+                          Fall{jetzt + 8192 * minute, -1}, Fall{jetzt + 6.0, -1}}) {
+        EXPECT_EQ(StartMinuten(f.start, jetzt), f.minuten) << (f.start - jetzt) * 1440;
+    }
+    StartFenster logger(1000, 0x05212345);
+    StartFenster typ23(1000, 0x02300001);
+    StartFenster schnittstelle(1000, 0x38100001);
+    EXPECT_TRUE(ExternerStartMoeglich({&logger}));
+    EXPECT_FALSE(ExternerStartMoeglich({&logger, &typ23}));
+    EXPECT_FALSE(ExternerStartMoeglich({&schnittstelle}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // simulator: opening, the state read, the poll and the current values.
 
 #include "base/Einstellungen.h"
+#include "base/OleDatum.h"
 #include "base/TextHilfen.h"
 #include "connection/DravixTexte.h"
 #include "connection/LiveLogger.h"
@@ -448,11 +449,18 @@ TEST_F(LiveLoggerSim, TheClockButtonSetsTheClockAndTheNextPollReadsIt) {
     EXPECT_EQ(bus.anzahl(Befehl::Uhr), 1);
     EXPECT_NEAR(dokument.Loggerzeit, JetztOle(), 2.0 / 86400);
 
-    // Not while logger memory is read.
+    const auto geraeteSekunden = [] {
+        return std::llround((JetztOle() - ZuOleDatum(QDate(1997, 1, 1))) * 86400.0);
+    };
+    EXPECT_EQ(sim->loggerSnapshot(1)->clock, geraeteSekunden());
+
+    // Not while logger memory is read: the logger's clock stays where it was.
+    uhr.vorstellen(600'000);
     beschaeftigt().LeseAktiv = true;
     bus.leeren();
     EXPECT_FALSE(live.UhrStellen());
     EXPECT_TRUE(bus.telegramme.empty());
+    EXPECT_EQ(sim->loggerSnapshot(1)->clock, geraeteSekunden() - 600);
 }
 
 } // namespace

@@ -549,7 +549,7 @@ TEST_F(LoggerFensterTest, AWindowTooSmallKeepsTheTabControlAtItsMinimum) {
     EXPECT_GT(tabelle->minimumHeight(), 3 * tabelle->verticalHeader()->defaultSectionSize());
 }
 
-TEST_F(LoggerFensterTest, RecordingsAreListedAndADoubleClickAsksForOne) {
+TEST_F(LoggerFensterTest, RecordingsAreListedAndAClickSelectsOne) {
     const int slot = mdi->OeffneLoggerFenster(QStringLiteral("Typ 00001234"), 3, false);
     frm_Logger* f = mdi->loggerFenster(slot);
     LoggerDokument& d = f->dokument();
@@ -570,16 +570,9 @@ TEST_F(LoggerFensterTest, RecordingsAreListedAndADoubleClickAsksForOne) {
     EXPECT_EQ(liste->item(1, 2)->text(), DatumText(45293.5) + QStringLiteral(", 12:00:00"));
     EXPECT_EQ(liste->item(1, 4)->text(), DauerText(90));
 
-    QSignalSpy lesen(f, &frm_Logger::AufzeichnungLesenAngefordert);
     reiter->setCurrentIndex(1);
     emit liste->cellClicked(1, 0);
     EXPECT_EQ(d.Info_LMA_AufzeichnungsIndex, 1);
-    EXPECT_EQ(lesen.count(), 0);
-    emit liste->cellDoubleClicked(0, 2);
-    EXPECT_EQ(d.Info_LMA_AufzeichnungsIndex, 0);
-    ASSERT_EQ(lesen.count(), 1);
-    EXPECT_EQ(lesen.at(0).at(0).toInt(), 0);
-    EXPECT_EQ(reiter->currentIndex(), 2);
 }
 
 } // namespace

@@ -228,7 +228,7 @@ TEST_F(Hauptfenster, ChildWindowsGetTheirSlotsCaptionsAndReuseFreedSlots) {
 
     const int d = mdi->OeffneDiagrammFenster(QStringLiteral("Titel"));
     EXPECT_EQ(mdi->diagrammFenster(d)->windowTitle(), LadeText(10) + QStringLiteral(" 1"));
-    EXPECT_EQ(mdi->diagrammFenster(d)->Titel, QStringLiteral("Titel"));
+    EXPECT_EQ(mdi->diagrammFenster(d)->MyName(), QStringLiteral("Titel"));
 }
 
 TEST_F(Hauptfenster, ToolbarFollowsTheStateOfTheLoggerWindows) {
