@@ -52,8 +52,8 @@ namespace {
 const char* const kHilfe = R"(Usage: ventolo [OPTION]... [FILE.pv1]...
 
 Operating software for Pelvar data loggers on the Dravix serial bus: keeps the list of
-logger connections, searches the bus, shows and edits loggers and opens, converts, exports
-and saves their data files. The named logger data files (.pv1) open in windows;
+logger connections, searches the bus, shows and edits loggers, reads their memory, and
+shows, prints, exports and saves the data. The named logger data files (.pv1) open in windows;
 when Ventolo is already running, they open in the running program instead.
 
 Options:
