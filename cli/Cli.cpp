@@ -13,6 +13,7 @@
 #include "connection/DravixTexte.h"
 #include "connection/LiveLogger.h"
 #include "connection/LoggerBefehle.h"
+#include "connection/PortZugriff.h"
 #include "connection/Speicherlesen.h"
 #include "diagrams/DiagrammReihe.h"
 #include "documents/AtomareDatei.h"
@@ -30,6 +31,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <dxlink32_portmap.h>
+#include <ventolo_version.h>
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -53,6 +55,10 @@ std::string s(const QString& text) {
 }
 
 const char* const kHilfe = R"(Usage: ventolo-cli [--yes] [--language DEU|ENG|CZ|FRA] COMMAND [ARGUMENTS]
+  or:  ventolo-cli --help | --version
+
+Pelvar data loggers on the Dravix bus without windows: serial ports, bus search,
+logger information, reading logger memory, data file conversion, export and PDF reports.
 
 Commands:
   ports                          serial port numbers that exist, with their device paths
@@ -77,7 +83,6 @@ Commands:
                                  (default all) and/or a page with the diagram of all its
                                  series (default: the table); margins and options come
                                  from the program's print settings
-  help                           this text
 
   read --port N [--baud B] [--converter C] (--address A | --all) [--from TIME] [--to TIME]
        [--recording K] --out PATH
@@ -88,6 +93,8 @@ Commands:
                                  bus into the folder PATH, one file per logger named as
                                  automatic reading names them. A progress line shows on a
                                  terminal; Ctrl-C stops and keeps what was read in the file.
+  help, --help                   this text
+  --version                      the program version and the device library's version
 
 Running due automatic-reading jobs is not available in ventolo-cli yet.
 
@@ -209,7 +216,9 @@ bool oeffnePort(const QCommandLineParser& p, OffenerPort& port, Ausgaben& a, int
     }
     const std::int16_t st = port.oeffne(*nummer, *baud, *wandler);
     if (st < 0) {
-        a.fehler << "port " << *nummer << ": " << s(FehlerText(st)) << '\n';
+        // A device this user may not open comes back as "in use" (-2): say what it is.
+        const QString zugriff = st == -2 ? PortZugriffText(static_cast<std::int16_t>(*nummer)) : QString();
+        a.fehler << "port " << *nummer << ": " << s(zugriff.isEmpty() ? FehlerText(st) : zugriff) << '\n';
         status = CliFehlschlag;
         return false;
     }
@@ -1051,6 +1060,9 @@ int FuehreCliAus(const QStringList& argumenteIn, std::ostream& aus, std::ostream
             ja = true;
         } else if (o == QLatin1String("--help")) {
             aus << kHilfe;
+            return CliErfolg;
+        } else if (o == QLatin1String("--version")) {
+            aus << "ventolo-cli " VENTOLO_VERSION "\n" << s(DllVersionText(GetVersionNumber())) << '\n';
             return CliErfolg;
         } else if (o == QLatin1String("--language") && !argumente.isEmpty()) {
             sprache = argumente.takeFirst().toUpper();

@@ -260,6 +260,7 @@ int SerialPort::read(uint8_t* data, int count, int timeoutMs) {
         return -1;
     const int64_t deadline = nowMs() + timeoutMs;
     int done = 0;
+    bool hungUp = false;
     while (done < count) {
         const ssize_t n = ::read(fd_, data + done, count - done);
         if (n > 0) {
@@ -272,13 +273,17 @@ int SerialPort::read(uint8_t* data, int count, int timeoutMs) {
                 break;
             return done > 0 ? done : -1;
         }
+        // A line that hung up (a USB converter pulled out) reads as empty and polls as readable
+        // for ever: what it held has been read, and waiting out the timeout would only spin.
+        if (hungUp)
+            break;
         const int64_t left = deadline - nowMs();
         if (left <= 0)
             break;
         pollfd p{fd_, POLLIN, 0};
         const int rc = poll(&p, 1, static_cast<int>(left));
-        if (rc > 0 && (p.revents & (POLLHUP | POLLERR)) && !(p.revents & POLLIN))
-            break;
+        if (rc > 0 && (p.revents & (POLLHUP | POLLERR)))
+            hungUp = true;
     }
     return done;
 }

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+
 #include "base/Meldungen.h"
 #include "base/MeldungenDialoge.h"
 #include "shell/Befehlszeile.h"
@@ -9,6 +11,17 @@
 #include "shell/MdiDateiHost.h"
 
 int main(int argc, char* argv[]) {
+    // --help and --version answer on the terminal without a display, a window or
+    // a hand-over to a running program.
+    QStringList argumente;
+    for (int i = 1; i < argc; ++i) {
+        argumente.append(QString::fromLocal8Bit(argv[i]));
+    }
+    if (const QString antwort = KonsolenAntwort(argumente); !antwort.isEmpty()) {
+        std::fputs(antwort.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ventolo"));
     QApplication::setOrganizationName(QStringLiteral("Ventolo"));

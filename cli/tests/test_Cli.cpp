@@ -15,11 +15,15 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -52,8 +56,12 @@ class CliTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
-    Lauf starte(const QStringList& argumente, const QString& ports = {}) {
+    Lauf starte(const QStringList& argumente, const QString& ports = {},
+                const std::function<void()>& imKind = {}) {
         QProcess p;
+        if (imKind) {
+            p.setChildProcessModifier(imKind);
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), dir_.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
@@ -569,6 +577,40 @@ TEST_F(CliBusTest, PortsListsTheMappedSimulator) {
     const Lauf l = starte({QStringLiteral("ports")}, ports_);
     ASSERT_EQ(l.status, 0) << l;
     EXPECT_NE(l.aus.find("99\t" + sim_->slavePath() + "\n"), std::string::npos) << l;
+}
+
+// A port whose device this user may not open: the message says so and names
+// the group that owns the device and the new login, instead of "in use".
+TEST_F(CliBusTest, PortWithoutRightsNamesTheGroupAndTheNewLogin) {
+    const std::string geraet = sim_->slavePath();
+    // Root passes every permission check: the program then runs as nobody, and
+    // the device belongs to the group serial devices have on Debian.
+    const bool root = geteuid() == 0;
+    if (root) {
+        const group* dialout = getgrnam("dialout");
+        ASSERT_NE(dialout, nullptr);
+        ASSERT_EQ(chown(geraet.c_str(), 0, dialout->gr_gid), 0);
+    }
+    ASSERT_EQ(chmod(geraet.c_str(), 0060), 0);
+    struct stat st {};
+    ASSERT_EQ(stat(geraet.c_str(), &st), 0);
+    const std::string gruppe = getgrgid(st.st_gid)->gr_name;
+    const auto alsNobody = [root] {
+        if (root && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(99);
+        }
+    };
+    const Lauf l = starte({QStringLiteral("info"), QStringLiteral("--address"), QStringLiteral("3"),
+                           QStringLiteral("--port"), QString::number(kPort)},
+                          ports_, alsNobody);
+    EXPECT_EQ(l.status, 1) << l;
+    for (const std::string& teil : {"COM" + std::to_string(kPort), geraet, "\"" + gruppe + "\"",
+                                    std::string("usermod -aG ") + gruppe, std::string("log in again")}) {
+        EXPECT_NE(l.fehler.find(teil), std::string::npos) << teil << '\n' << l;
+    }
+    EXPECT_EQ(l.fehler.find("already"), std::string::npos) << l;
+    // Once, not per retry.
+    EXPECT_EQ(l.fehler.find("log in again"), l.fehler.rfind("log in again")) << l;
 }
 
 // Searches that wait for silent addresses or go over the whole ID space take

@@ -3,7 +3,8 @@
  * Defaults: 1..32 are /dev/ttyS0.., 33..64 /dev/ttyUSB0.., 65..96 /dev/ttyACM0... The per-user
  * file ~/.config/Ventolo/ports.conf ("n=path" lines, '#' starts a comment) and then the
  * environment variable DXLINK_PORTS ("n=path,n=path") override them per number; an empty
- * path removes a port. C++ only: link the static library dxlink32_portmap. */
+ * path removes a port. deviceAccess tells whether this user may open a device node, and what
+ * stands in the way. C++ only: link the static library dxlink32_portmap. */
 #pragma once
 
 #include "dxlink32.h"
@@ -34,5 +35,17 @@ private:
     std::map<int, std::string> overrides_;
     void addEntries(const std::string& text, char separator);
 };
+
+// Whether this user may read and write a device node (without opening it), and what stands in
+// the way: a serial device usually belongs to a group ("dialout") whose members may use it.
+struct DeviceAccess {
+    enum class Kind { Usable, Missing, NoPermission };
+    Kind kind = Kind::Usable;
+    std::string group;             // the group that owns the node ("" when it has no name)
+    bool groupMayUse = false;      // the node gives its group read and write access
+    bool memberAfterLogin = false; // the user is listed in that group, but this session began before
+    std::string user;              // the user's login name
+};
+DeviceAccess deviceAccess(const std::string& path);
 
 } // namespace dx

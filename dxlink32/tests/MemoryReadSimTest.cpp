@@ -133,3 +133,32 @@ TEST_F(MemoryReadSimTest, BlocksWithNumberAndTimeGiveTheValuesOfPlainBlocks) {
 }
 
 } // namespace
+
+// A USB converter pulled out in the middle of a read: the device vanishes and its descriptor is
+// hung up. The read ends with the block that failed, and the values of the blocks before it stay.
+TEST_F(MemoryReadSimTest, ConverterUnpluggedDuringTheReadKeepsTheBlocksRead) {
+    std::string error;
+    auto s = dxsim::Simulator::builtIn("demo", &error);
+    ASSERT_TRUE(s) << error;
+    // Address 3 (no clock) is prepared with seven requests (230, 225, 228, 254, 233, 228, 230);
+    // three blocks of 100 values are answered, the fourth request finds the line gone.
+    dxsim::FaultConfig faults;
+    faults.unplugAfter = 7 + 3;
+    s->setFaults(faults);
+    startSim(std::move(s), error);
+    const std::vector<double> recorded = sim->recordedValues(3);
+    ASSERT_GT(recorded.size(), 500u);
+    int32_t count = static_cast<int32_t>(recorded.size());
+    double start = 0;
+    std::vector<double> values(recorded.size(), -1.0);
+    EXPECT_EQ(DXReadLogger(3, &count, &start, values.data()), -105);
+    ASSERT_EQ(count, 300);
+    for (int i = 0; i < count; ++i)
+        ASSERT_DOUBLE_EQ(values[size_t(i)], recorded[size_t(i)]) << i;
+    EXPECT_FALSE(std::filesystem::exists(sim->slavePath())) << "the device node goes with the converter";
+    // The next telegram fails at once instead of waiting for a line that will not come back.
+    int16_t flag = 0;
+    double value = 0;
+    int32_t value32 = 0;
+    EXPECT_LT(DXTransmit(3, 225, &flag, &value, &value32), 0);
+}

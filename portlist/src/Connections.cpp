@@ -59,6 +59,10 @@ Connections::Connections(Optionen optionen, QWidget* parent) : QWidget(parent), 
     const portlist::Umgebung standard = portlist::Umgebung::standard();
     if (!umgebung.suchePorts) {
         umgebung.suchePorts = standard.suchePorts;
+        // Only the real ports are judged by the real device nodes.
+        if (!umgebung.gesperrt) {
+            umgebung.gesperrt = standard.gesperrt;
+        }
     }
     if (!umgebung.testePort) {
         umgebung.testePort = standard.testePort;

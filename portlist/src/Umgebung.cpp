@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <array>
 #include <dxlink32.h>
+#include <dxlink32_portmap.h>
 #include <vector>
 
 namespace portlist {
@@ -27,6 +28,15 @@ Umgebung Umgebung::standard() {
             DXCloseCom();
         }
         return static_cast<int>(status);
+    };
+    u.gesperrt = [](int port) -> std::optional<Sperre> {
+        const std::string pfad = dx::PortMap::fromEnvironment().path(port);
+        const dx::DeviceAccess zugriff = dx::deviceAccess(pfad);
+        if (zugriff.kind != dx::DeviceAccess::Kind::NoPermission) {
+            return std::nullopt;
+        }
+        return Sperre{QString::fromStdString(pfad), QString::fromStdString(zugriff.group),
+                      QString::fromStdString(zugriff.user)};
     };
     u.fehlerText = [](int code) {
         std::array<char, 512> puffer{};

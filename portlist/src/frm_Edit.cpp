@@ -168,7 +168,14 @@ void frm_Edit::fuellePorts() {
     cmb_ComPorts->clear();
     const QList<int> ports = umgebung_.suchePorts ? umgebung_.suchePorts() : QList<int>();
     for (int port : ports) {
-        cmb_ComPorts->addItem(QStringLiteral("COM%1").arg(port), port);
+        const QString name = QStringLiteral("COM%1").arg(port);
+        // A port this user may not open stays choosable (the group may be granted later),
+        // but says so, with the remedy as its tool tip.
+        const auto sperre = umgebung_.gesperrt ? umgebung_.gesperrt(port) : std::nullopt;
+        cmb_ComPorts->addItem(sperre ? texte_.text(409).arg(name) : name, port);
+        if (sperre) {
+            cmb_ComPorts->setItemData(cmb_ComPorts->count() - 1, sperreText(*sperre), Qt::ToolTipRole);
+        }
     }
     if (cmb_ComPorts->count() > 0) {
         cmb_ComPorts->setCurrentIndex(0);
@@ -211,7 +218,7 @@ bool frm_Edit::bearbeite(const QList<Verbindung>& liste, int index) {
 
     const int status = umgebung_.testePort(v.port);
     if (status < 0) {
-        umgebung_.warnung(parentWidget(), texte_.text(201), fehlerMitCode(status));
+        umgebung_.warnung(parentWidget(), texte_.text(201), fehlerMitCode(status, v.port));
         return false;
     }
 
@@ -298,7 +305,19 @@ void frm_Edit::wandlerGewaehlt() {
     pic_Wexa->setVisible(typ != 0 && typ != 1);
 }
 
-QString frm_Edit::fehlerMitCode(int status) const {
+QString frm_Edit::sperreText(const Umgebung::Sperre& sperre) const {
+    return texte_.text(410).arg(sperre.geraet,
+                                sperre.gruppe.isEmpty() ? QStringLiteral("dialout") : sperre.gruppe,
+                                sperre.benutzer.isEmpty() ? QStringLiteral("$USER") : sperre.benutzer);
+}
+
+QString frm_Edit::fehlerMitCode(int status, int port) const {
+    // The library reports a device this user may not open like one in use (-2).
+    if (status == -2 && umgebung_.gesperrt) {
+        if (const auto sperre = umgebung_.gesperrt(port)) {
+            return sperreText(*sperre);
+        }
+    }
     return texte_.text(405) + QStringLiteral(" %1: ").arg(status) +
            umgebung_.fehlerText(status + texte_.bibliotheksSprache());
 }
@@ -316,7 +335,7 @@ void frm_Edit::ok() {
     const int port = cmb_ComPorts->currentIndex() >= 0 ? cmb_ComPorts->currentData().toInt() : 0;
     const int status = umgebung_.testePort(port);
     if (status < 0) {
-        fehler(cmb_ComPorts, fehlerMitCode(status));
+        fehler(cmb_ComPorts, fehlerMitCode(status, port));
         return;
     }
 

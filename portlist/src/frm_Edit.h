@@ -50,7 +50,8 @@ private:
     void wandlerGewaehlt();
     void ok();
     bool fehler(QWidget* feld, const QString& text);
-    QString fehlerMitCode(int status) const;
+    QString fehlerMitCode(int status, int port) const;
+    QString sperreText(const Umgebung::Sperre& sperre) const;
 
     const Texte& texte_;
     const Umgebung& umgebung_;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <vector>
 
 #include "Attrappe.h"
 #include "frm_Edit.h"
@@ -222,6 +223,34 @@ TEST_F(FrmEditTest, NamesMustBeUnique) {
     setzeText("txb_Name", QStringLiteral("Office"));
     klicke("btn_Ok");
     EXPECT_EQ(letzteMeldung(), QStringLiteral("Entry is already present: Office"));
+}
+
+// A port that exists but that this user may not open stays in the list, marked,
+// and trying it names the group and the new login instead of "already open".
+TEST_F(FrmEditTest, PortsWithoutRightsAreMarkedAndExplained) {
+    attrappe.ports = {1, 34};
+    attrappe.ohneRecht = {34};
+    attrappe.defekt = {1};
+    neu();
+    QComboBox* ports = feld<QComboBox>("cmb_ComPorts");
+    ASSERT_EQ(ports->count(), 2);
+    EXPECT_EQ(ports->itemText(0), QStringLiteral("COM1"));
+    EXPECT_EQ(ports->itemText(1), QStringLiteral("COM34 (no access)"));
+    EXPECT_EQ(ports->itemData(1).toInt(), 34);
+    const QString hilfe = ports->itemData(1, Qt::ToolTipRole).toString();
+    for (const QString& teil : {QStringLiteral("/dev/ttyUSB1"), QStringLiteral("\"dialout\""),
+                                QStringLiteral("usermod -aG dialout anna"), QStringLiteral("log in again")}) {
+        EXPECT_TRUE(hilfe.contains(teil)) << teil.toStdString() << " in " << hilfe.toStdString();
+    }
+    setzeText("txb_LocName", QStringLiteral("Lab"));
+    // A port that is in use keeps the library's text; one without rights gets the explanation.
+    const std::vector<std::pair<int, QString>> faelle{{0, QStringLiteral("library text")}, {1, hilfe}};
+    for (const auto& [index, erwartet] : faelle) {
+        ports->setCurrentIndex(index);
+        klicke("btn_Ok");
+        EXPECT_TRUE(letzteMeldung().contains(erwartet)) << index << ": " << letzteMeldung().toStdString();
+        EXPECT_EQ(dialog.result(), 0);
+    }
 }
 
 TEST_F(FrmEditTest, EditingShowsTheEntryAndReportsChanges) {

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <ventolo_version.h>
+
 #include <QCommandLineParser>
 #include <QFile>
 #include <QRegularExpression>
@@ -24,7 +26,14 @@ const char* const kUsage =
     "  --loss RATE         share of replies that are lost (0..1)\n"
     "  --collide ADDR      a second module answers at this address\n"
     "  --break             a break persists on the line\n"
-    "  --quiet             no log on standard error\n";
+    "  --unplug-after N    the line goes away after N requests, as an unplugged USB converter\n"
+    "  --quiet             no log on standard error\n"
+    "  -h, --help          show this help and exit\n"
+    "  --version           show the version and exit\n"
+    "\n"
+    "The slave path of the pseudo-terminal is printed on standard output; the simulator serves\n"
+    "until SIGINT, SIGTERM or SIGHUP. Exit status: 0 after a stop signal, --help or --version,\n"
+    "1 when the scenario or the terminal fails, 2 for a wrong command line.\n";
 
 // The whole text must be a number: "12abc" or "" is refused, as are values out of range.
 std::optional<double> number(const QString& text, double lo, double hi) {
@@ -60,7 +69,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const NumberOption corrupt{{QStringLiteral("corrupt"), {}, QStringLiteral("RATE")}, 0, 1};
     const NumberOption loss{{QStringLiteral("loss"), {}, QStringLiteral("RATE")}, 0, 1};
     const NumberOption collide{{QStringLiteral("collide"), {}, QStringLiteral("ADDR")}, 0, 255};
+    const NumberOption unplug{{QStringLiteral("unplug-after"), {}, QStringLiteral("N")}, 0, 1000000};
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption portsFile(QStringLiteral("ports-file"), {}, QStringLiteral("FILE"));
     const QCommandLineOption pace(QStringLiteral("pace"));
     const QCommandLineOption lineBreak(QStringLiteral("break"));
@@ -69,8 +80,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     QCommandLineParser p;
     // "-quiet" is the option quiet, not the letters q, u, i, e, t.
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    p.addOptions({help, portsFile, pace, lineBreak, quiet});
-    const NumberOption* numberOptions[] = {&port, &baud, &latency, &seed, &corrupt, &loss, &collide};
+    p.addOptions({help, version, portsFile, pace, lineBreak, quiet});
+    const NumberOption* numberOptions[] = {&port, &baud, &latency, &seed, &corrupt, &loss, &collide, &unplug};
     auto numberMessage = [](const NumberOption& n) {
         return fmt::format("dxsim: --{} needs a number from {} to {}\n",
                            n.option.names().constFirst().toStdString(), n.lo, n.hi);
@@ -99,6 +110,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (p.isSet(help)) {
         CommandLine c;
         c.out = kUsage;
+        return c;
+    }
+    if (p.isSet(version)) {
+        CommandLine c;
+        c.out = "dxsim " VENTOLO_VERSION "\n";
         return c;
     }
 
@@ -132,6 +148,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         fault().lossRate = value(loss);
     if (p.isSet(collide.option))
         fault().collideAddress = int(value(collide));
+    if (p.isSet(unplug.option))
+        fault().unplugAfter = int(value(unplug));
     if (p.isSet(lineBreak))
         fault().persistentBreak = true;
     o.quiet = p.isSet(quiet);

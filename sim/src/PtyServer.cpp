@@ -81,6 +81,8 @@ struct Simulator::Impl {
     std::vector<uint8_t> rx;
     int64_t rxLastMs = 0;
     bool lineOpen = false;
+    int requestsSeen = 0;
+    bool unplugged = false;
     // Realism switches, read by the serving thread without taking the lock.
     std::atomic<bool> pacing{false};
     std::atomic<int> baud{9600};
@@ -133,6 +135,11 @@ struct Simulator::Impl {
             std::lock_guard lock(mu);
             latency = latencyMs.load();
             const FaultConfig& f = scenario.faults;
+            if (f.unplugAfter >= 0 && ++requestsSeen > f.unplugAfter) {
+                addLog("fault: the converter was unplugged");
+                unplugged = true;
+                return;
+            }
             if (f.persistentBreak) {
                 out = {0x00};
                 addLog("break on the line");
@@ -264,6 +271,12 @@ struct Simulator::Impl {
                 } else if (n < 0 && errno == EIO) {
                     dropped = true;
                 }
+            }
+            if (unplugged) {
+                // The device goes with its master side; the PC's descriptor is hung up.
+                ::close(master);
+                master = -1;
+                return;
             }
             if (dropped) {
                 // Nobody holds the slave side: the PC closed the port, which drops DTR on a real

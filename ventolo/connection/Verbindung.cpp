@@ -7,6 +7,7 @@
 #include "base/Uhr.h"
 #include "connection/BusZugang.h"
 #include "connection/DravixTexte.h"
+#include "connection/PortZugriff.h"
 #include "connection/Speicherlesen.h"
 
 #include <dxlink32.h>
@@ -156,7 +157,12 @@ std::int16_t VerbindungOeffnenLokal(std::int16_t port, std::int16_t wandler) {
         rufe(anzeige().warteSchliessen);
         if (!(anzeige().fehlerVerschweigen && anzeige().fehlerVerschweigen())) {
             QString text = LadeText(718) + Doppelpunkt() + FehlerText(status);
-            if (status == -2 || status == -3) {
+            // The library reports a device this user may not open like one in use
+            // (-2); the hints about other programs would then send the user astray.
+            const QString zugriff = status == -2 ? PortZugriffText(port) : QString();
+            if (!zugriff.isEmpty()) {
+                text = LadeText(718) + QStringLiteral("\n\n") + zugriff;
+            } else if (status == -2 || status == -3) {
                 text += QStringLiteral("\n\n") + LadeText(751) + QLatin1Char('\n') + LadeText(761) +
                         QLatin1Char('\n') + LadeText(762);
             }

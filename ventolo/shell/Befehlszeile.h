@@ -18,3 +18,8 @@ QStringList DatendateienAusArgumenten(const QStringList& argumente);
 // absolute when it names an existing file, since the program changes its
 // working folder) quoted as a file manager hands it over, tab-separated.
 QString BefehlszeileAusArgv(const QStringList& argv);
+
+// The answer to --help (-h) or --version among the arguments (before a "--"),
+// printed on standard output before any window or the single-instance socket
+// exists; empty when the program is to start normally.
+QString KonsolenAntwort(const QStringList& argumente);

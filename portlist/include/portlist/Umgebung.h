@@ -50,6 +50,14 @@ struct PORTLIST_EXPORT Umgebung {
     std::function<int(int port)> testePort;
     // The library's text of a status code that already carries the language offset (GetErrorMessageRet).
     std::function<QString(int code)> fehlerText;
+    // A port that exists but that this user may not open: its device, the group that owns the
+    // device and the user's login name. Nothing when the port may be opened (or is missing).
+    struct Sperre {
+        QString geraet;
+        QString gruppe;
+        QString benutzer;
+    };
+    std::function<std::optional<Sperre>(int port)> gesperrt;
     // A warning box with title and text.
     std::function<void(QWidget* eltern, const QString& titel, const QString& text)> warnung;
 

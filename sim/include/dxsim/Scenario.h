@@ -99,6 +99,8 @@ struct FaultConfig {
     double lossRate = 0.0;        // share of replies that are lost
     bool persistentBreak = false; // every request is answered by a break (one zero byte)
     int collideAddress = -1;      // a second module answers at this address as well
+    int unplugAfter = -1;         // after this many requests the line goes away, as a USB converter
+                                  // pulled out: the pseudo-terminal is closed and its device vanishes
 };
 
 struct Scenario {
