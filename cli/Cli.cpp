@@ -493,11 +493,7 @@ private:
 class CliLeseBegleitung : public LeseBegleitung {
 public:
     CliLeseBegleitung(std::ostream& aus, bool zeilen) : aus_(aus), zeilen_(zeilen) {}
-    void einstellungenLesen(LiveLogger& live) override {
-        if (!live.stand.ErweitertGelesen) {
-            live.stand.ErweitertGelesen = live.Register_InfoErweitertLesen();
-        }
-    }
+    void einstellungenLesen(LiveLogger& live) override { EinstellungenVorDemLesen(live); }
     void beginnen(const QString& beschriftung) override { titel_ = beschriftung; }
     void fortschritt(int prozent, const QString& rest) override {
         if (zeilen_) {

@@ -319,6 +319,15 @@ std::int16_t BlockLesen(std::int16_t adresse, std::int32_t start, std::int32_t a
     return status < 0 ? status : std::int16_t(-26);
 }
 
+void EinstellungenVorDemLesen(LiveLogger& live) {
+    if (!live.dokument().EinstellungenGeladen) {
+        live.Register_EinstellungenLesen();
+    }
+    if (!live.stand.ErweitertGelesen) {
+        live.stand.ErweitertGelesen = live.Register_InfoErweitertLesen();
+    }
+}
+
 bool LLS_LeseLoggerspeicher(LiveLogger& live, LeseBegleitung& begleitung, double& start, double& stop) {
     LoggerDokument& d = live.dokument();
     Lesezustand& z = lesezustand();

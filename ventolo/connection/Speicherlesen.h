@@ -52,6 +52,10 @@ public:
     virtual void beenden() = 0;
 };
 
+// What a reading's einstellungenLesen does in the program: the settings and
+// the extended information, each when it was not read yet.
+void EinstellungenVorDemLesen(LiveLogger& live);
+
 // The interval of the data being read: the selected recording's for a
 // multi-recording logger, unless that is its last one and still running.
 std::int32_t DatenIntervall(const LoggerDokument& d);

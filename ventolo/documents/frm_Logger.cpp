@@ -168,11 +168,7 @@ public:
     FensterLeseBegleitung(const FensterLeseBegleitung&) = delete;
     FensterLeseBegleitung& operator=(const FensterLeseBegleitung&) = delete;
 
-    void einstellungenLesen(LiveLogger& live) override {
-        if (!live.stand.ErweitertGelesen) {
-            live.stand.ErweitertGelesen = live.Register_InfoErweitertLesen();
-        }
-    }
+    void einstellungenLesen(LiveLogger& live) override { EinstellungenVorDemLesen(live); }
     void beginnen(const QString& beschriftung) override {
         frm_WaitProgress& w = frm_WaitProgress::instanz(fenster_->window());
         w.setWindowTitle(beschriftung);
