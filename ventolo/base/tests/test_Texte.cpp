@@ -134,7 +134,7 @@ TEST(TextTabelle, EnglishHoldsEveryNumberOfTheBlock) {
         {2, 7},     {10, 12},   {14, 25},   {30, 36},   {50, 74},   {100, 100}, {102, 107}, {109, 111},
         {140, 145}, {150, 153}, {160, 165}, {170, 174}, {180, 193}, {199, 201}, {211, 212}, {219, 233},
         {250, 271}, {300, 304}, {306, 324}, {330, 332}, {340, 344}, {380, 383}, {401, 406}, {409, 414},
-        {560, 563}, {600, 608}, {610, 612}, {620, 620}, {670, 681}, {700, 706}, {708, 759}, {761, 763},
+        {560, 563}, {600, 608}, {610, 615}, {620, 620}, {670, 681}, {700, 706}, {708, 759}, {761, 763},
         {769, 819}, {840, 874}, {880, 886}, {890, 890}, {900, 914}, {917, 994}, {997, 998}};
     QSet<int> soll;
     for (auto [von, bis] : bereiche) {
@@ -228,6 +228,8 @@ TEST(TextTabelle, TranslationsKeepBlanksAtTheEndsAndFilterPatterns) {
 // most as many as the language has. Any other "|" outside the file-dialog
 // filters would show on screen as it is.
 TEST(TextTabelle, OnlyCountedWordsHoldFormsAndAtMostTheLanguagesNumber) {
+    // The file dialogs' filters: "description|pattern|description|pattern".
+    const auto istDateifilter = [](int n) { return (n >= 401 && n <= 406) || n == 615; };
     const QSet<int> gezaehlt = {852, 869, 874, 900};
     const std::pair<const char*, int> sprachen[] = {{"eng", 2}, {"deu", 2}, {"cze", 3}, {"fra", 2}};
     for (const auto& [name, hoechstens] : sprachen) {
@@ -243,7 +245,7 @@ TEST(TextTabelle, OnlyCountedWordsHoldFormsAndAtMostTheLanguagesNumber) {
                 for (const QString& f : formen) {
                     EXPECT_FALSE(f.trimmed().isEmpty()) << name << " " << n;
                 }
-            } else if (n < 401 || n > 406) {
+            } else if (!istDateifilter(n)) {
                 EXPECT_EQ(formen.size(), 1) << name << " " << n << ": \"" << it.value().toStdString() << '"';
             }
         }
