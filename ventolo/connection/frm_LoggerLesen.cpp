@@ -7,6 +7,7 @@
 #include "choicectl/Logger.h"
 #include "connection/LiveLogger.h"
 #include "connection/LiveLoggerFenster.h"
+#include "connection/LoggerAuswahlListe.h"
 #include "connection/LoggerFensterHost.h"
 #include "connection/Speicherlesen.h"
 #include "documents/LoggerDokument.h"
@@ -159,16 +160,7 @@ void frm_LoggerLesen::laden() {
         ZeitbereichVorbelegen(liste_, SingleFile ? SF_FileIndex : -1);
     }
     Logger1->Clear();
-    for (LiveLoggerFenster* f : liste_) {
-        const LoggerDokument& d = f->dokument();
-        QStringList namen;
-        for (std::int32_t k = 1; k <= d.P_BezeichnerZahl(); ++k) {
-            namen << d.P_Bezeichner(k);
-        }
-        Logger1->AddItem(LeseListenText(*f), static_cast<int>(namen.size()), namen);
-        Logger1->setItem(Logger1->Loggercount(), true);
-    }
-    Logger1->Refresh();
+    FuelleLoggerAuswahl(*Logger1, liste_, [](LiveLoggerFenster& f) { return LeseListenText(f); });
     zeitbereichVorbelegen();
     ladeInfoBerechnen();
 

@@ -6,6 +6,7 @@
 #include "base/Texte.h"
 #include "choicectl/Logger.h"
 #include "connection/LiveLoggerFenster.h"
+#include "connection/LoggerAuswahlListe.h"
 #include "connection/LoggerFensterHost.h"
 #include "connection/LoggerStart.h"
 #include "documents/LoggerDokument.h"
@@ -169,16 +170,7 @@ frm_LoggerStarten::frm_LoggerStarten(LoggerFensterHost& host, QWidget* parent)
 
     // The open live loggers, with their channel names.
     Logger1->Init(LadeText(902), LadeText(914));
-    for (LiveLoggerFenster* f : logger_) {
-        const LoggerDokument& d = f->dokument();
-        QStringList namen;
-        for (int k = 1; k <= std::min(d.P_Serien, d.KanalAnzahl()); ++k) {
-            namen << d.Kanal(k).Bezeichner;
-        }
-        Logger1->AddItem(f->titel(), int(namen.size()), namen);
-        Logger1->setItem(Logger1->Loggercount(), true);
-    }
-    Logger1->Refresh();
+    FuelleLoggerAuswahl(*Logger1, logger_);
     Logger1->setVisible(logger_.size() > 1);
 
     const bool extern_ = ExternerStartMoeglich(logger_);

@@ -4,6 +4,7 @@
 #include "base/Texte.h"
 #include "choicectl/Logger.h"
 #include "connection/LiveLoggerFenster.h"
+#include "connection/LoggerAuswahlListe.h"
 #include "connection/LoggerFensterHost.h"
 #include "connection/LoggerSteuerung.h"
 #include "documents/LoggerDokument.h"
@@ -28,16 +29,7 @@ frm_LoggerStoppen::frm_LoggerStoppen(LoggerFensterHost& host, QWidget* parent)
     logger_ = StoppbareLogger(alle);
     einziger_ = alle.size() == 1 && logger_.size() == 1;
     Logger1->Init(LadeText(902), LadeText(914));
-    for (LiveLoggerFenster* f : logger_) {
-        const LoggerDokument& d = f->dokument();
-        QStringList namen;
-        for (int k = 1; k <= std::min(d.P_Serien, d.KanalAnzahl()); ++k) {
-            namen << d.Kanal(k).Bezeichner;
-        }
-        Logger1->AddItem(f->titel(), int(namen.size()), namen);
-        Logger1->setItem(Logger1->Loggercount(), true);
-    }
-    Logger1->Refresh();
+    FuelleLoggerAuswahl(*Logger1, logger_);
     btn_Ok->setEnabled(!logger_.empty());
 
     auto* haupt = new QVBoxLayout(this);
