@@ -4,13 +4,13 @@
 // beside the line's own limit for the same exchange: every byte that went
 // over the wire at 10 bits per byte, plus the quiet time the protocol
 // requires before each request.
+#include "TaktLogger.h"
 #include "base/Globales.h"
 #include "connection/BusZugang.h"
 #include "connection/LiveLogger.h"
 #include "connection/Speicherlesen.h"
 #include "documents/LoggerDokument.h"
 #include "dxlink32.h"
-#include "dxsim/Simulator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,15 +21,10 @@
 
 namespace {
 
-constexpr int16_t kPort = 7;
+using bench::envInt;
 // Quiet time before every request above 4800 baud with a converter without
 // long latency: more than 10 ms since the last reply.
 constexpr double kRuheSekunden = 0.010;
-
-int64_t envInt(const char* name, int64_t fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::atoll(v) : fallback;
-}
 
 class OhneAnzeige : public LeseBegleitung {
 public:
@@ -87,34 +82,9 @@ void programmLesen(benchmark::State& state) {
     const int channels = 4;
     const int64_t values = envInt("DXBENCH_VALUES", 5000);
 
-    dxsim::Scenario s;
-    s.baud = baud;
-    s.pacing = true;
-    dxsim::LoggerConfig logger;
-    logger.id = 0x05200001;
-    logger.address = 1;
-    logger.channels.assign(static_cast<size_t>(channels), dxsim::ChannelConfig{});
-    for (auto& c : logger.channels) {
-        c.dp = 1;
-    }
-    logger.capacity = values;
-    logger.ringMemory = true;
-    logger.interval = 60;
-    logger.historyDays = static_cast<double>(values + 10) * 60 / 86400.0;
-    s.loggers = {logger};
-
-    dxsim::Simulator sim(s);
-    sim.setDeviceTime(946080000);
-    std::string error;
-    if (!sim.start(&error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    const std::string map = std::to_string(kPort) + "=" + sim.slavePath();
-    setenv("DXLINK_PORTS", map.c_str(), 1);
-    const int16_t baudCode = baud == 38400 ? 3840 : static_cast<int16_t>(baud);
-    if (DXOpenCom(kPort, baudCode, 2) < 1) {
-        state.SkipWithError("DXOpenCom failed");
+    dxsim::Simulator sim(bench::taktLogger(baud, channels, values));
+    if (const std::string why = bench::starteUndOeffne(sim, baud); !why.empty()) {
+        state.SkipWithError(why.c_str());
         return;
     }
     verbindung().Pegelwandler = 2;

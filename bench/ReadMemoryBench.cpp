@@ -1,7 +1,6 @@
 // Reads a logger's whole memory from the simulator with the line paced at the baud rate
 // and compares the wall time with the time the bytes need on the wire.
-#include "dxlink32.h"
-#include "dxsim/Simulator.h"
+#include "TaktLogger.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,14 +12,9 @@
 
 namespace {
 
-constexpr int16_t kPort = 7;
+using bench::envInt;
 constexpr int kPerBlock = 100;
 constexpr int64_t kWindow = (65535 / kPerBlock) * kPerBlock;
-
-int64_t envInt(const char* name, int64_t fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::atoll(v) : fallback;
-}
 
 // Bytes on the line for the blocks of one channel, requests and replies.
 int64_t blockBytes(int64_t values, bool wide) {
@@ -80,35 +74,9 @@ void readWholeMemory(benchmark::State& state) {
     const int64_t values = envInt("DXBENCH_VALUES", 65535);
     const bool wide = envInt("DXBENCH_WIDE", 0) != 0;
 
-    dxsim::Scenario s;
-    s.baud = baud;
-    s.pacing = true;
-    dxsim::LoggerConfig logger;
-    logger.id = 0x05200001;
-    logger.address = 1;
-    logger.channels.assign(static_cast<size_t>(channels), dxsim::ChannelConfig{});
-    for (auto& c : logger.channels) {
-        c.dp = 1;
-        c.wideRange = wide;
-    }
-    logger.capacity = values;
-    logger.ringMemory = true;
-    logger.interval = 60;
-    logger.historyDays = static_cast<double>(values + 10) * 60 / 86400.0;
-    s.loggers = {logger};
-
-    dxsim::Simulator sim(s);
-    sim.setDeviceTime(946080000);
-    std::string error;
-    if (!sim.start(&error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    const std::string map = std::to_string(kPort) + "=" + sim.slavePath();
-    setenv("DXLINK_PORTS", map.c_str(), 1);
-    const int16_t baudCode = baud == 38400 ? 3840 : static_cast<int16_t>(baud);
-    if (DXOpenCom(kPort, baudCode, 2) < 1) {
-        state.SkipWithError("DXOpenCom failed");
+    dxsim::Simulator sim(bench::taktLogger(baud, channels, values, wide));
+    if (const std::string why = bench::starteUndOeffne(sim, baud); !why.empty()) {
+        state.SkipWithError(why.c_str());
         return;
     }
     // DXBENCH_LOG=<file>: telegram log with millisecond stamps, to see where the time goes.
