@@ -1,6 +1,7 @@
 #include "documents/frm_Logger.h"
 
 #include "base/Einstellungen.h"
+#include "base/Fensterbausteine.h"
 #include "base/Fensterregister.h"
 #include "base/Globales.h"
 #include "base/Meldungen.h"
@@ -51,35 +52,6 @@
 namespace {
 
 enum Tab { TabGeraet = 0, TabAufzeichnungen, TabDaten, TabKommentar, TabEinstellungen, TabInfo };
-
-QAction* aktion(QWidget* besitzer, const char* name, const QString& text) {
-    auto* a = new QAction(text, besitzer);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
-
-QTableWidget* gitter(const char* name, QWidget* eltern) {
-    auto* g = new QTableWidget(eltern);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->horizontalHeader()->setVisible(false);
-    g->verticalHeader()->setVisible(false);
-    return g;
-}
-
-void setzeZelle(QTableWidget* g, int zeile, int spalte, const QString& text) {
-    auto* zelle = g->item(zeile, spalte);
-    if (zelle == nullptr) {
-        zelle = new QTableWidgetItem();
-        g->setItem(zeile, spalte, zelle);
-    }
-    zelle->setText(text);
-}
-
-QString datumZeit(double loggerzeit) {
-    const double lokal = LoggerzeitZuLokal(loggerzeit);
-    return DatumText(lokal) + QStringLiteral(", ") + ZeitText(lokal);
-}
 
 QFrame* legendeDaten(QWidget* eltern) {
     auto* rahmen = new QFrame(eltern);
@@ -230,13 +202,13 @@ frm_Logger::~frm_Logger() {
 }
 
 void frm_Logger::baueMenues() {
-    oeffnen_ = aktion(this, "mnu_DOeffnen", LadeText(102));
-    speichern_ = aktion(this, "mnu_DSpeichern", LadeText(103));
-    speichernUnter_ = aktion(this, "mnu_DSpeichernUnter", LadeText(104));
-    schliessen_ = aktion(this, "mnu_DSchliessen", LadeText(105));
-    drucken_ = aktion(this, "mnu_DDrucken", LadeText(107));
-    export_ = aktion(this, "mnu_DExport", LadeText(109));
-    legenden_ = aktion(this, "mnu_LLegenden", LadeText(165));
+    oeffnen_ = NeueAktion(this, "mnu_DOeffnen", LadeText(102));
+    speichern_ = NeueAktion(this, "mnu_DSpeichern", LadeText(103));
+    speichernUnter_ = NeueAktion(this, "mnu_DSpeichernUnter", LadeText(104));
+    schliessen_ = NeueAktion(this, "mnu_DSchliessen", LadeText(105));
+    drucken_ = NeueAktion(this, "mnu_DDrucken", LadeText(107));
+    export_ = NeueAktion(this, "mnu_DExport", LadeText(109));
+    legenden_ = NeueAktion(this, "mnu_LLegenden", LadeText(165));
     legenden_->setCheckable(true);
     speichern_->setEnabled(false);
     speichernUnter_->setEnabled(false);
@@ -300,7 +272,7 @@ void frm_Logger::baueMenues() {
     auto* funktion = leiste->addMenu(LadeText(140));
     funktion->setObjectName(QStringLiteral("mnu_Funktion"));
     funktion->menuAction()->setVisible(false);
-    QAction* neueFunktion = aktion(this, "mnu_FNeu", LadeText(141));
+    QAction* neueFunktion = NeueAktion(this, "mnu_FNeu", LadeText(141));
     funktion->addAction(neueFunktion);
     connect(neueFunktion, &QAction::triggered, this, [this] {
         if (befehlErlaubt()) {
@@ -310,7 +282,7 @@ void frm_Logger::baueMenues() {
 
     auto* diagramm = leiste->addMenu(LadeText(180));
     diagramm->setObjectName(QStringLiteral("mnu_Diagramm"));
-    neuesDiagramm_ = aktion(this, "mnu_DNeuesDiagramm", LadeText(181));
+    neuesDiagramm_ = NeueAktion(this, "mnu_DNeuesDiagramm", LadeText(181));
     // The main window enables it like its own "diagram" key.
     neuesDiagramm_->setEnabled(false);
     diagramm->addAction(neuesDiagramm_);
@@ -381,12 +353,12 @@ void frm_Logger::baueOberflaeche() {
 
     auto* daten = new QWidget(register_);
     auto* ld = new QVBoxLayout(daten);
-    grd_DatenInfo_ = gitter("grd_DatenInfo", daten);
+    grd_DatenInfo_ = NeuesGitter("grd_DatenInfo", daten);
     grd_DatenInfo_->setRowCount(3);
     grd_DatenInfo_->setColumnCount(2);
-    setzeZelle(grd_DatenInfo_, 0, 0, LadeText(907));
-    setzeZelle(grd_DatenInfo_, 1, 0, LadeText(904));
-    setzeZelle(grd_DatenInfo_, 2, 0, LadeText(905));
+    SetzeZelle(grd_DatenInfo_, 0, 0, LadeText(907));
+    SetzeZelle(grd_DatenInfo_, 1, 0, LadeText(904));
+    SetzeZelle(grd_DatenInfo_, 2, 0, LadeText(905));
     grd_DatenInfo_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     grd_DatenInfo_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     ld->addWidget(grd_DatenInfo_);
@@ -487,7 +459,7 @@ void frm_Logger::baueOberflaeche() {
 
     auto* info = new QWidget(register_);
     auto* li = new QVBoxLayout(info);
-    grd_Info_ = gitter("grd_Info", info);
+    grd_Info_ = NeuesGitter("grd_Info", info);
     li->addWidget(grd_Info_, 1);
     lbl_Version_ = new QLabel(info);
     lbl_Version_->setObjectName(QStringLiteral("lbl_Version"));
@@ -508,11 +480,11 @@ QWidget* frm_Logger::baueGeraet() {
     lg->addStretch();
     auto* lf = new QVBoxLayout(frm_Geraet_);
 
-    grd_Messungen_ = gitter("grd_Messungen", frm_Geraet_);
+    grd_Messungen_ = NeuesGitter("grd_Messungen", frm_Geraet_);
     grd_Messungen_->setRowCount(4);
     grd_Messungen_->setColumnCount(2);
     for (int zeile = 0; zeile < 4; ++zeile) {
-        setzeZelle(grd_Messungen_, zeile, 0, MesswertZeilenText(zeile));
+        SetzeZelle(grd_Messungen_, zeile, 0, MesswertZeilenText(zeile));
     }
     grd_Messungen_->setRowHidden(0, true);
     grd_Messungen_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
@@ -531,11 +503,11 @@ QWidget* frm_Logger::baueGeraet() {
     pic_LoggerMeldung_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     lf->addWidget(pic_LoggerMeldung_);
 
-    grd_Logger_ = gitter("grd_Logger", frm_Geraet_);
+    grd_Logger_ = NeuesGitter("grd_Logger", frm_Geraet_);
     grd_Logger_->setColumnCount(2);
     grd_Logger_->setRowCount(LoggerZeilenMax);
     for (int zeile = 0; zeile < LoggerZeilenMax; ++zeile) {
-        setzeZelle(grd_Logger_, zeile, 0, LoggerZeilenText(zeile));
+        SetzeZelle(grd_Logger_, zeile, 0, LoggerZeilenText(zeile));
     }
     grd_Logger_->setRowCount(ZeileAufzeichnungen);
     grd_Logger_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
@@ -625,9 +597,9 @@ void frm_Logger::zeigeDatenInfo() {
                   QStringLiteral("%1").arg(dokument_.DatenAufzeichnung + 1, 2, 10, QLatin1Char('0')) +
                   QLatin1Char(')');
     }
-    setzeZelle(grd_DatenInfo_, 0, 1, anzahl);
-    setzeZelle(grd_DatenInfo_, 1, 1, n > 0 ? datumZeit(dokument_.Kopf().DatenStart) : QString());
-    setzeZelle(grd_DatenInfo_, 2, 1, n > 0 ? datumZeit(dokument_.Kopf().DatenEnde) : QString());
+    SetzeZelle(grd_DatenInfo_, 0, 1, anzahl);
+    SetzeZelle(grd_DatenInfo_, 1, 1, n > 0 ? LoggerzeitText(dokument_.Kopf().DatenStart) : QString());
+    SetzeZelle(grd_DatenInfo_, 2, 1, n > 0 ? LoggerzeitText(dokument_.Kopf().DatenEnde) : QString());
     grd_DatenInfo_->resizeColumnsToContents();
     grd_DatenInfo_->resizeRowsToContents();
 }
@@ -660,11 +632,11 @@ void frm_Logger::zeigeAufzeichnungen() {
     grd_Aufzeichnungen_->setRowCount(anzahl);
     for (int i = 0; i < anzahl; ++i) {
         const auto feld = [](const auto& v, int i) { return i < static_cast<int>(v.size()) ? v[i] : 0; };
-        setzeZelle(grd_Aufzeichnungen_, i, 0, QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
-        setzeZelle(grd_Aufzeichnungen_, i, 1, QString::number(feld(dokument_.AufzeichnungWerte, i)));
-        setzeZelle(grd_Aufzeichnungen_, i, 2, datumZeit(feld(dokument_.AufzeichnungStart, i)));
-        setzeZelle(grd_Aufzeichnungen_, i, 3, datumZeit(feld(dokument_.AufzeichnungEnde, i)));
-        setzeZelle(grd_Aufzeichnungen_, i, 4, DauerText(feld(dokument_.AufzeichnungZyklus, i)));
+        SetzeZelle(grd_Aufzeichnungen_, i, 0, QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        SetzeZelle(grd_Aufzeichnungen_, i, 1, QString::number(feld(dokument_.AufzeichnungWerte, i)));
+        SetzeZelle(grd_Aufzeichnungen_, i, 2, LoggerzeitText(feld(dokument_.AufzeichnungStart, i)));
+        SetzeZelle(grd_Aufzeichnungen_, i, 3, LoggerzeitText(feld(dokument_.AufzeichnungEnde, i)));
+        SetzeZelle(grd_Aufzeichnungen_, i, 4, DauerText(feld(dokument_.AufzeichnungZyklus, i)));
     }
     grd_Aufzeichnungen_->resizeColumnsToContents();
 }
@@ -753,7 +725,7 @@ bool frm_Logger::LoggerOeffnen() {
 
 bool frm_Logger::LeseEchtzeit() {
     if (zeigtDatei() || dokument_.P_DatenDatei()) {
-        setzeZelle(grd_Logger_, ZeileLoggerzeit, 1, QString());
+        SetzeZelle(grd_Logger_, ZeileLoggerzeit, 1, QString());
         return true;
     }
     live_->titel = windowTitle();
@@ -790,7 +762,7 @@ void frm_Logger::ZeigeGeraet() {
         const MesswertSpalte& s = a.kanaele[static_cast<std::size_t>(k)];
         const QString texte[4] = {s.bezeichner, s.wert, s.messart, s.meldung};
         for (int zeile = 0; zeile < 4; ++zeile) {
-            setzeZelle(grd_Messungen_, zeile, k + 1, texte[zeile]);
+            SetzeZelle(grd_Messungen_, zeile, k + 1, texte[zeile]);
             grd_Messungen_->item(zeile, k + 1)->setTextAlignment(Qt::AlignCenter);
         }
         grd_Messungen_->item(1, k + 1)->setFont(fett);
@@ -803,8 +775,8 @@ void frm_Logger::ZeigeGeraet() {
     lbl_LoggerMeldung_->setText(a.loggerMeldung);
     grd_Logger_->setRowCount(a.loggerZeilen);
     for (int zeile = 0; zeile < a.loggerZeilen; ++zeile) {
-        setzeZelle(grd_Logger_, zeile, 0, LoggerZeilenText(zeile));
-        setzeZelle(grd_Logger_, zeile, 1, a.logger[static_cast<std::size_t>(zeile)]);
+        SetzeZelle(grd_Logger_, zeile, 0, LoggerZeilenText(zeile));
+        SetzeZelle(grd_Logger_, zeile, 1, a.logger[static_cast<std::size_t>(zeile)]);
     }
     grd_Logger_->resizeColumnsToContents();
     grd_Logger_->resizeRowsToContents();
@@ -834,7 +806,7 @@ void frm_Logger::ZeigeEinstellungen() {
     grd_Info_->setRowCount(InfoGitter::Zeilen);
     for (int spalte = 0; spalte < static_cast<int>(g.spalten.size()); ++spalte) {
         for (int zeile = 0; zeile < InfoGitter::Zeilen; ++zeile) {
-            setzeZelle(grd_Info_, zeile, spalte,
+            SetzeZelle(grd_Info_, zeile, spalte,
                        g.spalten[static_cast<std::size_t>(spalte)][static_cast<std::size_t>(zeile)]);
         }
     }
@@ -1131,9 +1103,9 @@ frm_Logger::LoggerTasten frm_Logger::LoggerTastenZustand() {
 }
 
 void frm_Logger::baueLoggerBefehle() {
-    mnu_LRead_ = aktion(this, "mnu_LRead", LadeText(162));
-    mnu_LStart_ = aktion(this, "mnu_LStart", LadeText(163));
-    mnu_LStop_ = aktion(this, "mnu_LStop", LadeText(164));
+    mnu_LRead_ = NeueAktion(this, "mnu_LRead", LadeText(162));
+    mnu_LStart_ = NeueAktion(this, "mnu_LStart", LadeText(163));
+    mnu_LStop_ = NeueAktion(this, "mnu_LStop", LadeText(164));
     menueLogger_->addAction(mnu_LRead_);
     mnu_LStartTrenner_ = menueLogger_->addSeparator();
     mnu_LStartTrenner_->setObjectName(QStringLiteral("mnu_LStartTrenner"));
@@ -1227,7 +1199,7 @@ QWidget* frm_Logger::baueEinstellungen() {
     auto* einstellungen = new QWidget(register_);
     einstellungen->setObjectName(QStringLiteral("tab_Einstellungen"));
     auto* le = new QVBoxLayout(einstellungen);
-    grd_Einstellungen_ = gitter("grd_Einstellungen", einstellungen);
+    grd_Einstellungen_ = NeuesGitter("grd_Einstellungen", einstellungen);
     grd_Einstellungen_->setSelectionMode(QAbstractItemView::NoSelection);
     grd_Einstellungen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grd_Einstellungen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -1277,7 +1249,7 @@ void frm_Logger::Register_EinstellungenZeigeWerte() {
     grd_Einstellungen_->setRowCount(EinstellungsZeilen);
     for (int spalte = 0; spalte < static_cast<int>(g.spalten.size()); ++spalte) {
         for (int zeile = 0; zeile < EinstellungsZeilen; ++zeile) {
-            setzeZelle(grd_Einstellungen_, zeile, spalte,
+            SetzeZelle(grd_Einstellungen_, zeile, spalte,
                        g.spalten[static_cast<std::size_t>(spalte)][static_cast<std::size_t>(zeile)]);
             if (spalte > 0) {
                 grd_Einstellungen_->item(zeile, spalte)->setTextAlignment(Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #include "functions/frm_Funktion.h"
 
 #include "base/Einstellungen.h"
+#include "base/Fensterbausteine.h"
 #include "base/Fensterregister.h"
 #include "base/Globales.h"
 #include "base/Meldungen.h"
@@ -42,26 +43,6 @@ enum Tab { TabDaten = 0, TabKommentar };
 
 constexpr int MaxNameLaenge = 40;
 
-QAction* aktion(QWidget* besitzer, const char* name, const QString& text) {
-    auto* a = new QAction(text, besitzer);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
-
-void setzeZelle(QTableWidget* g, int zeile, int spalte, const QString& text) {
-    auto* zelle = g->item(zeile, spalte);
-    if (zelle == nullptr) {
-        zelle = new QTableWidgetItem();
-        g->setItem(zeile, spalte, zelle);
-    }
-    zelle->setText(text);
-}
-
-QString datumZeit(double loggerzeit) {
-    const double lokal = LoggerzeitZuLokal(loggerzeit);
-    return DatumText(lokal) + QStringLiteral(", ") + ZeitText(lokal);
-}
-
 // An unexpected failure of a series computation, as the window reports it.
 void zeigeFehler(const std::exception& e) {
     const bool speicher = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
@@ -90,17 +71,17 @@ frm_Funktion::~frm_Funktion() {
 }
 
 void frm_Funktion::baueMenues() {
-    oeffnen_ = aktion(this, "mnu_DOeffnen", LadeText(102));
-    speichern_ = aktion(this, "mnu_DSpeichern", LadeText(103));
-    speichernUnter_ = aktion(this, "mnu_DSpeichernUnter", LadeText(104));
-    schliessen_ = aktion(this, "mnu_DSchliessen", LadeText(105));
-    drucken_ = aktion(this, "mnu_DDrucken", LadeText(107));
-    export_ = aktion(this, "mnu_DExport", LadeText(109));
-    neu_ = aktion(this, "mnu_FNeu", LadeText(141));
-    umbenennen_ = aktion(this, "mnu_FUmbenennen", LadeText(142));
-    hinzufuegen_ = aktion(this, "mnu_FAdd", LadeText(143));
-    bearbeiten_ = aktion(this, "mnu_FEdit", LadeText(144));
-    entfernen_ = aktion(this, "mnu_FDelete", LadeText(145));
+    oeffnen_ = NeueAktion(this, "mnu_DOeffnen", LadeText(102));
+    speichern_ = NeueAktion(this, "mnu_DSpeichern", LadeText(103));
+    speichernUnter_ = NeueAktion(this, "mnu_DSpeichernUnter", LadeText(104));
+    schliessen_ = NeueAktion(this, "mnu_DSchliessen", LadeText(105));
+    drucken_ = NeueAktion(this, "mnu_DDrucken", LadeText(107));
+    export_ = NeueAktion(this, "mnu_DExport", LadeText(109));
+    neu_ = NeueAktion(this, "mnu_FNeu", LadeText(141));
+    umbenennen_ = NeueAktion(this, "mnu_FUmbenennen", LadeText(142));
+    hinzufuegen_ = NeueAktion(this, "mnu_FAdd", LadeText(143));
+    bearbeiten_ = NeueAktion(this, "mnu_FEdit", LadeText(144));
+    entfernen_ = NeueAktion(this, "mnu_FDelete", LadeText(145));
 
     connect(oeffnen_, &QAction::triggered, this, [this] {
         if (befehlErlaubt()) {
@@ -193,9 +174,9 @@ void frm_Funktion::baueOberflaeche() {
     grd_DatenInfo_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grd_DatenInfo_->horizontalHeader()->setVisible(false);
     grd_DatenInfo_->verticalHeader()->setVisible(false);
-    setzeZelle(grd_DatenInfo_, 0, 0, LadeText(907));
-    setzeZelle(grd_DatenInfo_, 1, 0, LadeText(904));
-    setzeZelle(grd_DatenInfo_, 2, 0, LadeText(905));
+    SetzeZelle(grd_DatenInfo_, 0, 0, LadeText(907));
+    SetzeZelle(grd_DatenInfo_, 1, 0, LadeText(904));
+    SetzeZelle(grd_DatenInfo_, 2, 0, LadeText(905));
     grd_DatenInfo_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     grd_DatenInfo_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     ld->addWidget(grd_DatenInfo_);
@@ -280,9 +261,9 @@ void frm_Funktion::zeigeDaten() {
     tabelle_->zeige(&daten_);
     const std::int32_t n = P_Daten_Datensaetze();
     const bool daten = P_Daten_Serien() > 0;
-    setzeZelle(grd_DatenInfo_, 0, 1, daten ? QString::number(n) : QString());
-    setzeZelle(grd_DatenInfo_, 1, 1, daten && n > 0 ? datumZeit(daten_.Kopf().DatenStart) : QString());
-    setzeZelle(grd_DatenInfo_, 2, 1, daten && n > 0 ? datumZeit(daten_.Kopf().DatenEnde) : QString());
+    SetzeZelle(grd_DatenInfo_, 0, 1, daten ? QString::number(n) : QString());
+    SetzeZelle(grd_DatenInfo_, 1, 1, daten && n > 0 ? LoggerzeitText(daten_.Kopf().DatenStart) : QString());
+    SetzeZelle(grd_DatenInfo_, 2, 1, daten && n > 0 ? LoggerzeitText(daten_.Kopf().DatenEnde) : QString());
     grd_DatenInfo_->resizeColumnsToContents();
     grd_DatenInfo_->resizeRowsToContents();
     grd_Daten_SpaltenFormatieren(0);
