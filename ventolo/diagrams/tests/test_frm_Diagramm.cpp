@@ -14,6 +14,7 @@
 
 #include "DokumentTestHilfen.h"
 #include "FakeUhr.h"
+#include "MdiTestFenster.h"
 #include "ScriptedMeldungen.h"
 
 #include <choicectl/Kurven.h>
@@ -101,29 +102,10 @@ class DiagrammFensterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(ordner.isValid());
-        setzeEinstellungsOrdner(ordner.filePath(QStringLiteral("profil")));
-        QSettings(einstellungsDatei(), QSettings::IniFormat)
-            .setValue(QStringLiteral("International/Language"), QStringLiteral("ENG"));
-        QSettings(verbindungsSpeicherDatei(), QSettings::IniFormat).setValue(QStringLiteral("List/Count"), 1);
-        ProgrammZustandZuruecksetzen();
-        setzeZeitzone(QTimeZone("UTC"));
-        mdi = std::make_unique<MDI>();
-        mdi->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
-        VerbindeDateiOperationen(mdi.get());
-        mdi->Laden();
+        mdi = NeuesTestMdi(ordner);
         meldungen.leeren();
     }
-    void TearDown() override {
-        for (int i = 1; i <= fensterregister().logger.obereGrenze(); ++i) {
-            if (frm_Logger* f = mdi->loggerFenster(i)) {
-                f->Entladen();
-            }
-        }
-        mdi->close();
-        mdi.reset();
-        ProgrammZustandZuruecksetzen();
-        setzeEinstellungsOrdner(QString());
-    }
+    void TearDown() override { SchliesseTestMdi(mdi); }
 
     QString schreibe(const QString& name, const LoggerDokument& d) const {
         const QString pfad = ordner.filePath(name);

@@ -13,6 +13,7 @@
 
 #include "DokumentTestHilfen.h"
 #include "FakeUhr.h"
+#include "MdiTestFenster.h"
 #include "ScriptedMeldungen.h"
 
 #include <QAbstractItemModel>
@@ -98,16 +99,7 @@ class FunktionsFensterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(ordner.isValid());
-        setzeEinstellungsOrdner(ordner.filePath(QStringLiteral("profil")));
-        QSettings(einstellungsDatei(), QSettings::IniFormat)
-            .setValue(QStringLiteral("International/Language"), QStringLiteral("ENG"));
-        QSettings(verbindungsSpeicherDatei(), QSettings::IniFormat).setValue(QStringLiteral("List/Count"), 1);
-        ProgrammZustandZuruecksetzen();
-        setzeZeitzone(QTimeZone("UTC"));
-        mdi = std::make_unique<MDI>();
-        mdi->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
-        VerbindeDateiOperationen(mdi.get());
-        mdi->Laden();
+        mdi = NeuesTestMdi(ordner);
         meldungen.leeren();
     }
     void TearDown() override {
@@ -120,15 +112,7 @@ protected:
                 delete f->parentWidget();
             }
         }
-        for (int i = 1; i <= fensterregister().logger.obereGrenze(); ++i) {
-            if (frm_Logger* f = mdi->loggerFenster(i)) {
-                f->Entladen();
-            }
-        }
-        mdi->close();
-        mdi.reset();
-        ProgrammZustandZuruecksetzen();
-        setzeEinstellungsOrdner(QString());
+        SchliesseTestMdi(mdi);
     }
 
     // Runs `schritt` on the next modal dialog once it is open. A dialog the

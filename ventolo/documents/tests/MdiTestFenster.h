@@ -1,0 +1,47 @@
+#pragma once
+
+// The main window as the window tests use it: over a fresh profile in a
+// temporary folder, English, one stored connection, UTC, its timer stopped
+// and the file operations connected.
+
+#include "base/Einstellungen.h"
+#include "base/Fensterregister.h"
+#include "base/Zeitzone.h"
+#include "documents/frm_Logger.h"
+#include "shell/MDI.h"
+#include "shell/MdiDateiHost.h"
+#include "shell/Programmzustand.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QTimer>
+#include <memory>
+
+inline std::unique_ptr<MDI> NeuesTestMdi(const QTemporaryDir& ordner) {
+    setzeEinstellungsOrdner(ordner.filePath(QStringLiteral("profil")));
+    QSettings(einstellungsDatei(), QSettings::IniFormat)
+        .setValue(QStringLiteral("International/Language"), QStringLiteral("ENG"));
+    QSettings(verbindungsSpeicherDatei(), QSettings::IniFormat).setValue(QStringLiteral("List/Count"), 1);
+    ProgrammZustandZuruecksetzen();
+    setzeZeitzone(QTimeZone("UTC"));
+    auto mdi = std::make_unique<MDI>();
+    mdi->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+    VerbindeDateiOperationen(mdi.get());
+    mdi->Laden();
+    return mdi;
+}
+
+// Unloads the logger windows, closes the main window and resets the
+// program's state and profile.
+inline void SchliesseTestMdi(std::unique_ptr<MDI>& mdi) {
+    for (int i = 1; i <= fensterregister().logger.obereGrenze(); ++i) {
+        if (frm_Logger* f = mdi->loggerFenster(i)) {
+            f->Entladen();
+        }
+    }
+    mdi->close();
+    mdi.reset();
+    ProgrammZustandZuruecksetzen();
+    setzeEinstellungsOrdner(QString());
+}
