@@ -242,25 +242,26 @@ bool MdiAnsicht::schliesse(QWidget* fenster) {
 
 bool MdiAnsicht::alleFensterSchliessen() {
     auto& reg = fensterregister();
+    // Windows that may refuse (their user keeps unsaved data) go first, so a
+    // refusal leaves the diagrams as they were.
+    for (int i = 1; i <= reg.funktionen.obereGrenze(); ++i) {
+        if (frm_Funktion* f = mdi_->funktionsFenster(i); f != nullptr && !schliesse(f)) {
+            return false;
+        }
+    }
+    for (int i = 1; i <= reg.logger.obereGrenze(); ++i) {
+        if (frm_Logger* f = mdi_->loggerFenster(i); f != nullptr && !schliesse(f)) {
+            return false;
+        }
+    }
     for (int i = 1; i <= reg.diagramme.obereGrenze(); ++i) {
         if (frm_Diagramm* f = mdi_->diagrammFenster(i)) {
             schliesse(f);
         }
     }
-    bool alle = true;
-    for (int i = 1; i <= reg.logger.obereGrenze(); ++i) {
-        if (frm_Logger* f = mdi_->loggerFenster(i)) {
-            alle = schliesse(f) && alle;
-        }
-    }
-    for (int i = 1; i <= reg.funktionen.obereGrenze(); ++i) {
-        if (frm_Funktion* f = mdi_->funktionsFenster(i)) {
-            alle = schliesse(f) && alle;
-        }
-    }
     // The closed windows are deleted before their slots are taken again.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!alle || reg.logger.irgendeinBelegt() || reg.funktionen.irgendeinBelegt()) {
+    if (reg.logger.irgendeinBelegt() || reg.funktionen.irgendeinBelegt()) {
         return false;
     }
     reg.logger.zuruecksetzen();

@@ -101,11 +101,18 @@ std::optional<double> AnsichtDatumAusText(const QString& text) {
     return DatumZeitAusFeldern(zeit, datum);
 }
 
-bool AlteAnsichtVersion(const QString& version) {
+namespace {
+long long versionsStufe(const QString& version) {
     const QStringList teile = version.split(QLatin1Char('.'));
-    const long long major = FuehrendeZahl(teile.value(0));
-    const long long minor = FuehrendeZahl(teile.value(1));
-    return major * 10000 + minor * 100 < 71300;
+    return static_cast<long long>(FuehrendeZahl(teile.value(0))) * 10000 +
+           FuehrendeZahl(teile.value(1)) * 100;
+}
+} // namespace
+
+bool AlteAnsichtVersion(const QString& version, const QString& eigene) {
+    const long long stufe = versionsStufe(version);
+    const long long eigeneStufe = versionsStufe(eigene);
+    return stufe < 71300 && (stufe > eigeneStufe || eigeneStufe >= 71300);
 }
 
 ProfilDatei AnsichtZuProfil(const Ansicht& a) {

@@ -106,9 +106,11 @@ ProfilDatei AnsichtZuProfil(const Ansicht& ansicht);
 // A view as the file holds it; programm tells whether it is one at all.
 Ansicht AnsichtAusProfil(const ProfilDatei& datei);
 
-// True when the file was written before version 7.13 (its logger tabs were
-// counted one lower).
-bool AlteAnsichtVersion(const QString& version);
+// True when the file was written before version 7.13, whose logger tabs
+// were counted one lower. This program's own version line starts below 7.13
+// and never counted that way: a version up to `eigene` (the running
+// program's) is one of its own files.
+bool AlteAnsichtVersion(const QString& version, const QString& eigene);
 
 // A date-time (OLE date) as the view writes it: date and time in the user's
 // regional format; and back, nothing when the text is no date-time.

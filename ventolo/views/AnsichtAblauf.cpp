@@ -44,6 +44,11 @@ bool berechenbar(const FunktionsDefinition& d) {
                        [](const QuellenVerweis& v) { return v.gewaehlt(); });
 }
 
+QString eigeneVersion() {
+    const Programmversion v = ProgrammVersion();
+    return QStringLiteral("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision);
+}
+
 } // namespace
 
 int AnsichtSpeichern(AnsichtHost& host) {
@@ -59,8 +64,7 @@ int AnsichtSpeichern(AnsichtHost& host) {
     programmeinstellungen().verzeichnisAnsicht = QFileInfo(pfad).absolutePath();
 
     Ansicht a;
-    const Programmversion v = ProgrammVersion();
-    a.version = QStringLiteral("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision);
+    a.version = eigeneVersion();
     a.programm = AnsichtProgramm;
     a.hauptfenster = host.hauptfensterPlatz();
     a.logger = host.loggerFenster();
@@ -127,7 +131,7 @@ bool AnsichtLaden(AnsichtHost& host, const QString& pfad) {
             return true;
         }
         schritt = 20;
-        const bool alt = AlteAnsichtVersion(a.version);
+        const bool alt = AlteAnsichtVersion(a.version, eigeneVersion());
         host.hauptfensterPlatzieren(a.hauptfenster);
 
         schritt = 30;

@@ -150,11 +150,17 @@ TEST_F(AnsichtDatei, SchreibenUndLesenBehaeltAlles) {
 TEST_F(AnsichtDatei, VersionVor713IstAlt) {
     struct Fall {
         const char* version;
+        const char* eigene;
         bool alt;
     };
-    for (const Fall& f : {Fall{"7.12.3", true}, Fall{"7.13.0", false}, Fall{"7.24.0", false},
-                          Fall{"6.99", true}, Fall{"", true}, Fall{"8", false}}) {
-        EXPECT_EQ(AlteAnsichtVersion(QString::fromLatin1(f.version)), f.alt) << f.version;
+    for (const Fall& f :
+         {Fall{"7.12.3", "0.1.0", true}, Fall{"7.13.0", "0.1.0", false}, Fall{"7.24.0", "0.1.0", false},
+          Fall{"6.99", "0.1.0", true}, Fall{"8", "0.1.0", false},
+          // This program's own files, also those of its earlier versions.
+          Fall{"0.1.0", "0.1.0", false}, Fall{"0.0.9", "0.1.0", false}, Fall{"", "0.1.0", false},
+          Fall{"1.2.0", "2.0.0", false}, Fall{"7.12.0", "7.24.0", true}}) {
+        EXPECT_EQ(AlteAnsichtVersion(QString::fromLatin1(f.version), QString::fromLatin1(f.eigene)), f.alt)
+            << f.version << " / " << f.eigene;
     }
 }
 
