@@ -164,6 +164,8 @@ std::int16_t frm_ConfigAnschluss::OeffneVerbindungNachName(const QString& name, 
     }
     if (!name.isEmpty() && !liste.SetConnection(name)) {
         gefunden = false;
+        // The chosen entry as the list holds it now.
+        liste.SetConnection(liste.GetName());
     }
     // A connection open under another name serves the loggers of this one too.
     if (verbindung().VerbindungOffen) {

@@ -7,10 +7,6 @@
 
 namespace {
 
-bool gleich(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // The text of the file: UTF-8 when it is valid UTF-8, else the Windows code page.
 QString alsText(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -92,8 +88,7 @@ std::optional<ProfilDatei> ProfilDatei::lesen(const QByteArray& bytes) {
                 if (static_cast<int>(datei.abschnitte_.size()) >= MaxAbschnitte) {
                     return std::nullopt;
                 }
-                datei.abschnitte_.push_back({name, {}});
-                aktuell = &datei.abschnitte_.back();
+                aktuell = &datei.neuerAbschnitt(name);
             }
             continue;
         }
@@ -108,28 +103,28 @@ std::optional<ProfilDatei> ProfilDatei::lesen(const QByteArray& bytes) {
             return std::nullopt;
         }
         // The first of two equal keys counts, as a lookup finds it first.
-        bool vorhanden = false;
-        for (const auto& [k, w] : aktuell->eintraege) {
-            vorhanden = vorhanden || gleich(k, schluessel);
-        }
-        if (vorhanden) {
+        const QString gefaltet = schluessel.toCaseFolded();
+        if (aktuell->index.contains(gefaltet)) {
             continue;
         }
         if (static_cast<int>(aktuell->eintraege.size()) >= MaxSchluessel) {
             return std::nullopt;
         }
+        aktuell->index.insert(gefaltet, aktuell->eintraege.size());
         aktuell->eintraege.emplace_back(schluessel, ohneAnfuehrung(zeile.mid(gleichheit + 1).trimmed()));
     }
     return datei;
 }
 
 const ProfilDatei::Abschnitt* ProfilDatei::finde(const QString& name) const {
-    for (const Abschnitt& a : abschnitte_) {
-        if (gleich(a.name, name)) {
-            return &a;
-        }
-    }
-    return nullptr;
+    const auto it = abschnittIndex_.constFind(name.toCaseFolded());
+    return it != abschnittIndex_.cend() ? &abschnitte_[*it] : nullptr;
+}
+
+ProfilDatei::Abschnitt& ProfilDatei::neuerAbschnitt(const QString& name) {
+    abschnittIndex_.insert(name.toCaseFolded(), abschnitte_.size());
+    abschnitte_.push_back({name, {}, {}});
+    return abschnitte_.back();
 }
 
 ProfilDatei::Abschnitt* ProfilDatei::finde(const QString& name) {
@@ -142,10 +137,9 @@ bool ProfilDatei::hatAbschnitt(const QString& abschnitt) const {
 
 std::optional<QString> ProfilDatei::wert(const QString& abschnitt, const QString& schluessel) const {
     if (const Abschnitt* a = finde(abschnitt)) {
-        for (const auto& [k, w] : a->eintraege) {
-            if (gleich(k, schluessel)) {
-                return w.left(WertPuffer - 1);
-            }
+        const auto it = a->index.constFind(schluessel.toCaseFolded());
+        if (it != a->index.cend()) {
+            return a->eintraege[*it].second.left(WertPuffer - 1);
         }
     }
     return std::nullopt;
@@ -163,18 +157,17 @@ int ProfilDatei::zahl(const QString& abschnitt, const QString& schluessel, int v
 void ProfilDatei::setze(const QString& abschnitt, const QString& schluessel, const QString& wert) {
     Abschnitt* a = finde(abschnitt);
     if (a == nullptr) {
-        abschnitte_.push_back({abschnitt, {}});
-        a = &abschnitte_.back();
+        a = &neuerAbschnitt(abschnitt);
     }
     // A line break in a value would end the line: it becomes a blank.
     QString w = wert;
     w.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    for (auto& [k, v] : a->eintraege) {
-        if (gleich(k, schluessel)) {
-            v = w;
-            return;
-        }
+    const QString gefaltet = schluessel.toCaseFolded();
+    if (const auto it = a->index.constFind(gefaltet); it != a->index.cend()) {
+        a->eintraege[*it].second = w;
+        return;
     }
+    a->index.insert(gefaltet, a->eintraege.size());
     a->eintraege.emplace_back(schluessel, w);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -50,11 +51,16 @@ private:
     struct Abschnitt {
         QString name;
         std::vector<std::pair<QString, QString>> eintraege;
+        QHash<QString, std::size_t> index; // case-folded key -> entry
     };
     const Abschnitt* finde(const QString& name) const;
     Abschnitt* finde(const QString& name);
+    Abschnitt& neuerAbschnitt(const QString& name);
 
+    // Lookups go through hashes of the case-folded names, so that a large
+    // file costs time in proportion to its size.
     std::vector<Abschnitt> abschnitte_;
+    QHash<QString, std::size_t> abschnittIndex_;
 };
 
 // The leading integer of a text as the profile functions read it.

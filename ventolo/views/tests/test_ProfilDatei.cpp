@@ -94,6 +94,22 @@ TEST(ProfilDatei, BeschaedigteDateienWerdenAbgewiesen) {
         {"zero byte", QByteArray("[A]\r\nK=1\0\r\n", 11)},
         {"line too long", "[A]\r\nK=" + QByteArray(ProfilDatei::MaxZeilenBytes + 10, 'x')},
         {"file too large", QByteArray(ProfilDatei::MaxDateiBytes + 1, '\n')},
+        {"too many sections",
+         [] {
+             QByteArray b;
+             for (int i = 0; i <= ProfilDatei::MaxAbschnitte; ++i) {
+                 b += "[S" + QByteArray::number(i) + "]\n";
+             }
+             return b;
+         }()},
+        {"too many keys",
+         [] {
+             QByteArray b = "[S]\n";
+             for (int i = 0; i <= ProfilDatei::MaxSchluessel; ++i) {
+                 b += "K" + QByteArray::number(i) + "=1\n";
+             }
+             return b;
+         }()},
     };
     for (const Fall& f : faelle) {
         EXPECT_FALSE(ProfilDatei::lesen(f.bytes)) << f.name;
