@@ -355,3 +355,36 @@ TEST_F(AnsichtFenster, AbbruchUndSchreibfehler) {
     EXPECT_EQ(meldungen.meldungenNur()[0].titel, LadeText(19));
     EXPECT_EQ(meldungen.meldungenNur()[0].symbol, Meldungen::Ausrufezeichen);
 }
+
+// A window whose user keeps its unsaved data stops the view: nothing else is
+// closed and nothing of the view opens.
+TEST_F(AnsichtFenster, EinFensterBleibtOffen) {
+    const QString pfad = schreibe(QStringLiteral("a.pv1"), dokument(20, 1, 0.1, 0x1000));
+    frm_Logger* a = oeffne(pfad);
+    ASSERT_NE(a, nullptr);
+    frm_Funktion* f = mdi->funktionsFenster(mdi->OeffneFunktionsFenster(QString(), true, false));
+    FunktionsDefinition def;
+    def.typ = FunktionSkalierung;
+    def.konstanten = {0.0, 1.0};
+    def.quellen = {{a->MyIndex, 1}};
+    ASSERT_EQ(f->SerieHinzufuegen(def), 0);
+    {
+        frm_DiagrammOeffnen dialog(*mdi, mdi.get());
+        dialog.DiagrammNeuOeffnen = true;
+        dialog.show();
+        dialog.btn_Ok_Click();
+    }
+    ASSERT_EQ(diagramme().size(), 1u);
+    const QString text = QStringLiteral("[MDI]\nProgram=Ventolo32bit\nVersion=7.24.0\nDiagrammZahl=1\n"
+                                        "[Diagramm1]\nKurve1=1,1\n");
+    meldungen.waehleDatei(schreibe(QStringLiteral("v.vaf"), text.toUtf8()));
+    meldungen.antworte(Meldungen::AntwortAbbrechen);
+    trigger("mnu_DProjektOeffnen");
+    ASSERT_EQ(meldungen.meldungenNur().size(), 1u);
+    EXPECT_EQ(meldungen.meldungenNur()[0].text, LadeText(722));
+    EXPECT_EQ(loggerFenster().size(), 1u);
+    EXPECT_EQ(funktionsFenster().size(), 1u);
+    EXPECT_EQ(diagramme().size(), 1u);
+    EXPECT_FALSE(beschaeftigt().AnsichtLaden);
+    meldungen.antworte(Meldungen::AntwortNein);
+}
