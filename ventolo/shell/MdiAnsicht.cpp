@@ -162,7 +162,8 @@ std::vector<AnsichtDiagramm> MdiAnsicht::diagrammFenster() {
                 g.kurven.push_back({c->SourceWindow(gruppe, s), c->SourceChannel(gruppe, s),
                                     c->SourceKind(gruppe, s) == QuelleFunktion ? 1 : 0});
             }
-            if (c->Zoomed(gruppe)) {
+            // A zoomed time axis is kept with each group's range at the time.
+            if (c->Zoomed(gruppe) || c->ZoomedX()) {
                 gezoomt = true;
                 g.zooms.push_back({gruppe, c->Ymin(gruppe), c->Ymax(gruppe)});
             }

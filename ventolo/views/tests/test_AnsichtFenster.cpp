@@ -174,6 +174,10 @@ TEST_F(AnsichtFenster, SpeichernSchliessenOeffnenStelltAllesWiederHer) {
     d->setMyName(QStringLiteral("Cellar and store"));
     d->Diagram1()->ToggleLegend();
     const bool legende = d->Diagram1()->LegendOn();
+    // A part of the time range, values 2 to 9.
+    const double t1 = a->dokument().P_Daten_T(20);
+    const double t2 = a->dokument().P_Daten_T(60);
+    ASSERT_TRUE(d->ZoomErweitert(1, t1, t2, 2.0, 9.0));
     const Reihen vorher = reihen(d);
     const double wert = f->P_Daten_Y(1, 10);
     ASSERT_GE(vorher.size(), 3u);
@@ -235,6 +239,11 @@ TEST_F(AnsichtFenster, SpeichernSchliessenOeffnenStelltAllesWiederHer) {
     EXPECT_EQ(f->P_Daten_Y(1, 10), wert);
     EXPECT_EQ(d->MyName(), QStringLiteral("Cellar and store"));
     EXPECT_EQ(d->Diagram1()->LegendOn(), legende);
+    EXPECT_TRUE(d->ZoomedX());
+    EXPECT_NEAR(d->Tmin(), t1, 1.0 / 86400);
+    EXPECT_NEAR(d->Tmax(), t2, 1.0 / 86400);
+    EXPECT_DOUBLE_EQ(d->Ymin(1), 2.0);
+    EXPECT_DOUBLE_EQ(d->Ymax(1), 9.0);
     EXPECT_EQ(reihen(d), vorher);
 
     const std::vector<QWidget*> neu{a, b, f, d};
