@@ -419,6 +419,7 @@ void frm_Funktion::mnu_FEdit_Click() {
     }
     zeigeDaten();
     setzeGeaendert(true);
+    emit datenNeu(false);
 }
 
 void frm_Funktion::mnu_FDelete_Click() {
@@ -432,6 +433,7 @@ void frm_Funktion::mnu_FDelete_Click() {
     GewaehlteKurve = auswahl.gewaehlt();
     daten_.SeriesDelete(GewaehlteKurve);
     zeigeDaten();
+    emit datenNeu(true);
     if (P_Daten_Serien() == 0) {
         entladen();
         return;

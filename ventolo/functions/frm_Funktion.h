@@ -96,6 +96,10 @@ public slots:
 
 signals:
     void zustandGeaendert();
+    // The values of the window's series changed (a series was edited), or
+    // series were removed and the later ones moved to lower numbers
+    // (serienEntfernt): diagrams that show the series follow.
+    void datenNeu(bool serienEntfernt);
     // The window closes (its slot is free from now on).
     void geschlossen(int slot);
 
