@@ -484,6 +484,8 @@ int MDI::OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool 
     });
     connect(f, &frm_Funktion::geschlossen, this,
             [this](int s) { DiagrammQuelleGeschlossen(QuelleFunktion, s); });
+    connect(f, &frm_Funktion::neuesDiagrammAngefordert, this, &MDI::NeuesDiagramm);
+    connect(f, &frm_Funktion::LoggerBefehlAngefordert, this, &MDI::LoggerBefehl);
     connect(f, &frm_Funktion::datenNeu, this, [this, f](bool serienEntfernt) {
         // Diagrams keep series by number: after a removal they let go of this
         // window's series rather than show a moved series under an old number.
@@ -716,6 +718,11 @@ void MDI::zeigeLoggerTasten() {
     // The logger windows' own Logger menus follow the same rules.
     for (int i = 1; i <= fensterregister().logger.obereGrenze(); ++i) {
         if (frm_Logger* f = loggerFenster(i)) {
+            f->ZeigeLoggerBefehle();
+        }
+    }
+    for (int i = 1; i <= fensterregister().funktionen.obereGrenze(); ++i) {
+        if (frm_Funktion* f = funktionsFenster(i)) {
             f->ZeigeLoggerBefehle();
         }
     }

@@ -37,6 +37,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <choicectl/Kurven.h>
 #include <cmath>
 #include <functional>
@@ -423,6 +424,48 @@ TEST_F(FunktionsFensterTest, DiagramsFollowAnEditedSeriesAndLetGoOfRemovedOnes) 
         uebrig += d->NumSeries(g);
     }
     EXPECT_EQ(uebrig, alle - 2);
+}
+
+// The function window has the logger window's File, Logger and Diagram
+// menus: its recent files follow the main window's list, read, start and
+// stop are shown like the main toolbar's keys, and "create new diagram"
+// opens the main window's dialog.
+TEST_F(FunktionsFensterTest, TheLoggerWindowsMenusRunTheMainWindowsCommands) {
+    frm_Funktion* f = fensterMitTaupunkt();
+    ASSERT_NE(f, nullptr);
+    for (const char* name : {"mnu_Datei", "mnu_Logger", "mnu_Funktion", "mnu_Diagramm"}) {
+        EXPECT_NE(f->findChild<QMenu*>(QString::fromLatin1(name)), nullptr) << name;
+    }
+    EXPECT_EQ(f->findChild<QAction*>(QStringLiteral("mnu_LLegenden")), nullptr);
+
+    auto* toolbar = mdi->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    const auto taste = [&](const char* name) {
+        return toolbar->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    const auto eintrag = [&](const char* name) { return f->findChild<QAction*>(QString::fromLatin1(name)); };
+    // A logger file is no logger on the bus: nothing to read, start or stop.
+    EXPECT_EQ(eintrag("mnu_LRead")->isVisible(), taste("read")->isVisible());
+    EXPECT_EQ(eintrag("mnu_LStart")->isVisible(), taste("start")->isVisible());
+    EXPECT_EQ(eintrag("mnu_LStop")->isVisible(), taste("stop")->isVisible());
+    EXPECT_FALSE(eintrag("mnu_LStart")->isVisible());
+
+    // Saving puts the file at the top of the recent files, in this window too.
+    const QString pfad = ordner.filePath(QStringLiteral("taupunkt.pv1"));
+    meldungen.waehleDatei(pfad);
+    ausloesen(f, "mnu_DSpeichern");
+    EXPECT_EQ(eintrag("mnu_DLetzteDatei_1")->text(), pfad);
+    EXPECT_TRUE(eintrag("mnu_DLetzteDatei_1")->isVisible());
+    EXPECT_TRUE(eintrag("mnu_DLetzteDatei_0")->isVisible());
+
+    EXPECT_EQ(eintrag("mnu_DNeuesDiagramm")->isEnabled(), taste("diagram")->isEnabled());
+    imDialog([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("frm_DiagrammOeffnen"));
+        d->findChild<QPushButton*>(QStringLiteral("btn_Ok"))->click();
+    });
+    ausloesen(f, "mnu_DNeuesDiagramm");
+    frm_Diagramm* d = mdi->diagrammFenster(1);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->zeigtQuelle(QuelleFunktion, f->MyIndex));
 }
 
 TEST_F(FunktionsFensterTest, CancellingTheFirstFunctionLeavesNoWindow) {
