@@ -210,10 +210,11 @@ public:
     void datumUndZeit(double lokal) {
         const double t = aufSekunde(lokal);
         OleFelder tag, zeit;
-        const bool gueltig =
-            OleDatumFelder(t, tag) && OleDatumFelder(std::round(t * 86400.0) / 86400.0, zeit);
+        // Each text is empty where its own conversion fails, as in DatumText and ZeitText.
+        const bool datumGueltig = OleDatumFelder(t, tag);
+        const bool zeitGueltig = OleDatumFelder(std::round(t * 86400.0) / 86400.0, zeit);
         puffer_ += '"';
-        if (gueltig) {
+        if (datumGueltig) {
             // Day and month with two digits, the year with four, in the regional order.
             const int tm[3] = {tag.tag, tag.monat, tag.jahr};
             const int* folge = datumsfolge_ == 0   ? kMonatTagJahr
@@ -233,7 +234,7 @@ public:
         puffer_ += '"';
         sep();
         puffer_ += '"';
-        if (gueltig) {
+        if (zeitGueltig) {
             zweistellig(zeit.stunde);
             puffer_ += zeitTrenner_;
             zweistellig(zeit.minute);
