@@ -4,8 +4,11 @@
 // grids and their cells, and a logger time as a cell shows it.
 
 #include <QString>
+#include <functional>
 
 class QAction;
+class QMenu;
+class QMenuBar;
 class QTableWidget;
 class QWidget;
 
@@ -17,3 +20,44 @@ QTableWidget* NeuesGitter(const char* name, QWidget* eltern);
 void SetzeZelle(QTableWidget* gitter, int zeile, int spalte, const QString& text);
 // A logger time (standard time) in local time: short date, ", ", long time.
 QString LoggerzeitText(double loggerzeit);
+
+// ---- The menus the logger and function windows share ------------------------
+
+// The File menu: open, save, save as, close, open view, save view, export,
+// print and the recent files, which the main window keeps current in every
+// window by their names (mnu_DLetzteDatei_0 is the separator above them). A
+// recent entry calls `letzteOeffnen` with its path, the view entries call
+// `ansicht` (true for "save view"); the other entries are connected by the
+// window.
+struct DateiMenue {
+    QMenu* menue = nullptr;
+    QAction* oeffnen = nullptr;
+    QAction* speichern = nullptr;
+    QAction* speichernUnter = nullptr;
+    QAction* schliessen = nullptr;
+    QAction* ansichtOeffnen = nullptr;
+    QAction* ansichtSpeichern = nullptr;
+    QAction* exportieren = nullptr;
+    QAction* drucken = nullptr;
+};
+DateiMenue BaueDateiMenue(QWidget* fenster, QMenuBar* leiste,
+                          const std::function<void(const QString&)>& letzteOeffnen,
+                          const std::function<void(bool speichern)>& ansicht);
+
+// The Logger menu's read, start and stop, which run the main window's
+// commands: `befehl` gets "read", "start" or "stop".
+struct LoggerMenue {
+    QMenu* menue = nullptr;
+    QAction* lesen = nullptr;
+    QAction* startTrenner = nullptr;
+    QAction* starten = nullptr;
+    QAction* stoppen = nullptr;
+    // Shown like the main toolbar's read, start and stop keys.
+    void zeige(bool lesbar, bool live, bool stoppbar) const;
+};
+LoggerMenue BaueLoggerMenue(QWidget* fenster, QMenuBar* leiste,
+                            const std::function<void(const QString&)>& befehl);
+
+// The Diagram menu with "create new diagram" (mnu_DNeuesDiagramm), which the
+// main window enables like its "diagram" key; disabled until it does.
+QAction* BaueDiagrammMenue(QWidget* fenster, QMenuBar* leiste, const std::function<void()>& neu);

@@ -40,3 +40,32 @@ QDateTime AusOleDatum(double ole) {
 QDate OleDatumTag(double ole) {
     return AusOleDatum(ole).date();
 }
+
+bool OleDatumFelder(double ole, OleFelder& f) {
+    if (!std::isfinite(ole) || ole < kleinsteOle || ole >= groessteOle) {
+        return false;
+    }
+    // The same steps as AusOleDatum, so both agree to the millisecond.
+    double tage = std::trunc(ole);
+    double ms = std::round(std::fabs(ole - tage) * OleTagesMillisekunden);
+    if (ms >= OleTagesMillisekunden) {
+        ms -= OleTagesMillisekunden;
+        tage += ole >= 0 ? 1 : -1;
+    }
+    const int m = static_cast<int>(ms);
+    f.stunde = m / 3'600'000;
+    f.minute = m / 60'000 % 60;
+    f.sekunde = m / 1000 % 60;
+    // Days to the proleptic Gregorian calendar that QDate uses, counted in
+    // 400-year eras from 0000-03-01 (H. Hinnant's civil_from_days).
+    const long long z = static_cast<long long>(tage) - 25569 + 719468; // 1899-12-30 is day -25569 of 1970
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    f.tag = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    f.monat = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    f.jahr = static_cast<int>(yoe + era * 400 + (f.monat <= 2 ? 1 : 0));
+    return true;
+}

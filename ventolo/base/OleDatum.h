@@ -19,3 +19,16 @@ double ZuOleDatum(const QDateTime& t);
 // Rounded to the millisecond. Invalid for values outside years 100..9999.
 QDateTime AusOleDatum(double ole);
 QDate OleDatumTag(double ole);
+
+// The calendar fields of an OLE date, as AusOleDatum gives them (rounded to
+// the millisecond), without building a QDateTime: for writers of many dates.
+struct OleFelder {
+    int jahr = 0;
+    int monat = 0;
+    int tag = 0;
+    int stunde = 0;
+    int minute = 0;
+    int sekunde = 0;
+};
+// False where AusOleDatum gives an invalid date-time.
+bool OleDatumFelder(double ole, OleFelder& felder);

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fmt/format.h>
 #include <optional>
@@ -375,34 +376,64 @@ QString ExponentText(double wert, QChar dezimalzeichen) {
     return r;
 }
 
-QString ZahlText(double wert, QChar dezimalzeichen) {
+void HaengeZahlText(std::string& aus, double wert, char dezimalzeichen) {
     if (!std::isfinite(wert)) {
-        return QString::number(wert);
+        aus += QString::number(wert).toStdString();
+        return;
     }
     const double betrag = std::fabs(wert);
     // Beyond the digits a double holds exactly, the exponent form is the honest one.
     if (betrag >= 1e15) {
-        return ExponentText(wert, dezimalzeichen);
+        aus += ExponentText(wert, QLatin1Char(dezimalzeichen)).toStdString();
+        return;
     }
     double ganz = std::trunc(betrag);
-    double bruch = std::round(std::stod(fmt::format("{:.15g}", (betrag - ganz) * 1e6)));
+    // The fraction in millionths, rounded as it reads in 15 significant
+    // digits. Reading it back changes the rounding only within a hair of a
+    // half; elsewhere plain rounding gives the same and costs far less.
+    const double millionstel = (betrag - ganz) * 1e6;
+    double bruch = 0.0;
+    if (std::fabs(millionstel - std::floor(millionstel) - 0.5) > 1e-6) {
+        bruch = std::round(millionstel);
+    } else {
+        bruch = std::round(std::strtod(fmt::format("{:.15g}", millionstel).c_str(), nullptr));
+    }
     // 0.9999999 rounds to a whole: carry it, or 1.9999999 would read "1,1".
     if (bruch >= 1e6) {
         ganz += 1.0;
         bruch = 0.0;
     }
-    QString r = QString::fromStdString(fmt::format("{:.0f}", ganz));
     if (wert < 0) {
-        r.prepend(ganz == 0.0 ? QStringLiteral("- ") : QStringLiteral("-"));
+        aus += ganz == 0.0 ? "- " : "-";
     } else {
-        r.prepend(QLatin1Char(' '));
+        aus += ' ';
     }
+    char ziffern[24];
+    const auto ende = std::to_chars(ziffern, ziffern + sizeof ziffern, static_cast<std::uint64_t>(ganz)).ptr;
+    aus.append(ziffern, ende);
     if (bruch > 0.0) {
-        QString ziffern = QString::number(static_cast<int>(bruch)).rightJustified(6, QLatin1Char('0'));
-        while (ziffern.endsWith(QLatin1Char('0'))) {
-            ziffern.chop(1);
+        int b = static_cast<int>(bruch);
+        char stellen[6];
+        for (int i = 5; i >= 0; --i) {
+            stellen[i] = static_cast<char>('0' + b % 10);
+            b /= 10;
         }
-        r += dezimalzeichen + ziffern;
+        int laenge = 6;
+        while (stellen[laenge - 1] == '0') {
+            --laenge;
+        }
+        aus += dezimalzeichen;
+        aus.append(stellen, static_cast<std::size_t>(laenge));
+    }
+}
+
+QString ZahlText(double wert, QChar dezimalzeichen) {
+    std::string t;
+    const bool ascii = dezimalzeichen.unicode() < 0x80;
+    HaengeZahlText(t, wert, ascii ? static_cast<char>(dezimalzeichen.unicode()) : '.');
+    QString r = QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));
+    if (!ascii) {
+        r.replace(QLatin1Char('.'), dezimalzeichen);
     }
     return r;
 }

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QString>
 #include <cstdint>
+#include <string>
 
 #include "base/Texte.h"
 
@@ -58,6 +59,9 @@ QString KurzDezimalText(double wert, int dezimalstellen);
 // decimal character and the fraction's digits (" 12,5"). Integer parts of
 // 1e15 and more in magnitude are written in exponent form (" 1E+307").
 QString ZahlText(double wert, QChar dezimalzeichen);
+// The same text appended as bytes (it is ASCII), for writers of millions of
+// numbers; the decimal character must be ASCII too.
+void HaengeZahlText(std::string& aus, double wert, char dezimalzeichen);
 // Exponent form: at most 15 significant digits, no trailing zeros, "E", the
 // exponent's sign and at least two digits, led by a blank or "-" ("-1,5E+15").
 QString ExponentText(double wert, QChar dezimalzeichen);

@@ -22,6 +22,11 @@ struct Jahreswerte {
     int daylightBias = 0;
 };
 std::map<int, Jahreswerte> g_jahre;
+// Dates that certainly fall in the year of g_stand (from its first instant to
+// a little before the next year's, so that rounding to the millisecond cannot
+// carry them over); an empty range until a year of 1900 or later is set.
+double g_jahrVon = 0.0;
+double g_jahrBis = 0.0;
 
 QTimeZone aktiveZone() {
     if (g_injiziert.isValid()) {
@@ -111,6 +116,7 @@ void ZeitzoneLesen() {
     g_gelesen = true;
     g_zone = aktiveZone();
     g_jahre.clear();
+    g_jahrVon = g_jahrBis = 0.0;
     const QTimeZone& zone = g_zone;
     const QDateTime jetzt = Uhr::aktuell().jetzt().toUTC();
     const int jahr = jetzt.toTimeZone(zone).date().year();
@@ -184,7 +190,18 @@ void UmstellungsTermine(double datum) {
     if (!g_gelesen) {
         ZeitzoneLesen();
     }
+    // Series of many records stay in one year for long stretches: a cheap
+    // comparison instead of a calendar date per record.
+    if (datum >= g_jahrVon && datum < g_jahrBis) {
+        return;
+    }
     const int jahr = OleDatumTag(datum).year();
+    if (jahr >= 1900 && jahr < 9999) {
+        g_jahrVon = ZuOleDatum(QDate(jahr, 1, 1));
+        g_jahrBis = ZuOleDatum(QDate(jahr + 1, 1, 1)) - 1e-7;
+    } else {
+        g_jahrVon = g_jahrBis = 0.0;
+    }
     if (g_stand.jahr == jahr && jahr != 0) {
         return;
     }

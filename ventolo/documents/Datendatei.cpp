@@ -93,29 +93,50 @@ void haengeDouble(QByteArray& b, double wert) {
     haenge<quint64>(b, bits);
 }
 
-// Writes the values record by record in blocks, with the progress steps of
-// the file format (every round(N / 100) records).
+// Writes the values record by record, with the progress steps of the file
+// format (every round(N / 100) records). The document keeps its values in the
+// file's order, so on a little-endian machine each piece between two steps
+// goes out straight from memory.
 bool schreibeWerte(const std::vector<double>& werte, std::int32_t serien, std::int32_t datensaetze,
                    const Ausgabe& ausgabe, const Fortschritt& fortschritt) {
     const auto s = static_cast<std::size_t>(serien);
     const std::int32_t schritt = static_cast<std::int32_t>(std::floor(datensaetze / 100.0 + 0.5));
-    QByteArray block;
-    block.reserve(64 * 1024);
-    for (std::int32_t j = 1; j <= datensaetze; ++j) {
-        for (std::size_t k = 0; k < s; ++k) {
-            haengeDouble(block, werte[static_cast<std::size_t>(j - 1) * s + k]);
+    // Pieces of about a mebibyte at least, so that small steps do not mean small writes.
+    const std::int32_t mindestens =
+        static_cast<std::int32_t>(std::max<std::size_t>(1, (1 << 20) / (8 * std::max<std::size_t>(s, 1))));
+    std::vector<char> umgedreht;
+    std::int32_t j = 0;
+    while (j < datensaetze) {
+        std::int32_t bis = datensaetze;
+        if (schritt > 0) {
+            // The next step at or after j + mindestens records.
+            const std::int32_t ziel = std::min(datensaetze, j + mindestens);
+            bis = std::min(datensaetze, (ziel + schritt - 1) / schritt * schritt);
         }
-        if (block.size() >= 60 * 1024) {
-            if (!ausgabe(block.constData(), static_cast<std::size_t>(block.size()))) {
-                return false;
+        const double* von = werte.data() + static_cast<std::size_t>(j) * s;
+        const std::size_t anzahl = static_cast<std::size_t>(bis - j) * s;
+        const char* bytes = reinterpret_cast<const char*>(von);
+        if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+            umgedreht.resize(anzahl * 8);
+            for (std::size_t i = 0; i < anzahl; ++i) {
+                quint64 bits = 0;
+                std::memcpy(&bits, von + i, sizeof bits);
+                qToLittleEndian(bits, umgedreht.data() + 8 * i);
             }
-            block.clear();
+            bytes = umgedreht.data();
         }
-        if (fortschritt && schritt > 0 && j % schritt == 0) {
-            fortschritt(static_cast<int>(100.0 * j / datensaetze));
+        if (anzahl > 0 && !ausgabe(bytes, anzahl * 8)) {
+            return false;
         }
+        if (fortschritt && schritt > 0) {
+            // Every step passed in this piece, as record by record would have.
+            for (std::int32_t k = (j / schritt + 1) * schritt; k <= bis; k += schritt) {
+                fortschritt(static_cast<int>(100.0 * k / datensaetze));
+            }
+        }
+        j = bis;
     }
-    return block.isEmpty() || ausgabe(block.constData(), static_cast<std::size_t>(block.size()));
+    return true;
 }
 
 // Comment (a blank when empty) + 0x04, name length, name + 0x04.
@@ -285,6 +306,30 @@ void leseWerte(Leser& l, std::int32_t s, std::int32_t n, std::vector<double>& zi
     }
 }
 
+// The values straight in the buffer that holds the whole file: each value
+// moves from its place in the file to its place in the array, both in the
+// same memory, so a large file is never held twice. The values lie after the
+// fixed part, so every value is read before its bytes are overwritten.
+std::vector<double> werteImPuffer(std::vector<double>&& puffer, std::int32_t s, std::int32_t n,
+                                  const Fortschritt& fortschritt) {
+    const std::int32_t schritt = static_cast<std::int32_t>(std::floor(n / 100.0 + 0.5));
+    const char* quelle = reinterpret_cast<const char*>(puffer.data()) + kWerte;
+    double* ziel = puffer.data();
+    const auto serien = static_cast<std::size_t>(s);
+    for (std::int32_t j = 1; j <= n; ++j) {
+        const std::size_t anfang = static_cast<std::size_t>(j - 1) * serien;
+        for (std::size_t i = anfang; i < anfang + serien; ++i) {
+            const quint64 bits = qFromLittleEndian<quint64>(quelle + 8 * i);
+            double wert = 0.0;
+            std::memcpy(&wert, &bits, sizeof wert);
+            ziel[i] = RundeAchtStellen(wert);
+        }
+        meldeFortschritt(fortschritt, j, n, schritt);
+    }
+    puffer.resize(serien * static_cast<std::size_t>(n));
+    return std::move(puffer);
+}
+
 // The comment at its stored position and, when the file continues, the name.
 // namenEnde is the position of the 0x04 after the name, -1 when the file ends
 // before the name.
@@ -332,7 +377,8 @@ KanalErweitert ausKanal(const KanalInfo& k) {
 }
 
 // The whole file in memory. It is read rather than mapped: a mapped file that
-// another program shortens while we read it would end the program.
+// another program shortens while we read it would end the program. The bytes
+// go into an array of doubles, which the reader turns into the values in place.
 class DateiInhalt {
 public:
     explicit DateiInhalt(const QString& pfad) : datei_(pfad) {}
@@ -340,12 +386,29 @@ public:
         if (!datei_.exists()) {
             return dateiFehler(FehlerDateiNichtGefunden);
         }
-        if (!datei_.open(QIODevice::ReadOnly)) {
+        if (!datei_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             return datei_.error() == QFileDevice::PermissionsError ? dateiFehler(FehlerZugriff)
                                                                    : dateiFehler(FehlerEaGeraet);
         }
         try {
-            inhalt_ = datei_.readAll();
+            if (datei_.isSequential()) {
+                const QByteArray alles = datei_.readAll();
+                fasse(alles.size());
+                std::memcpy(puffer_.data(), alles.constData(), static_cast<std::size_t>(alles.size()));
+            } else {
+                fasse(datei_.size());
+                char* ziel = reinterpret_cast<char*>(puffer_.data());
+                qint64 gelesen = 0;
+                while (gelesen < groesse_) {
+                    const qint64 k = datei_.read(ziel + gelesen, groesse_ - gelesen);
+                    if (k <= 0) {
+                        break;
+                    }
+                    gelesen += k;
+                }
+                // A file shortened meanwhile is read as far as it goes.
+                groesse_ = gelesen;
+            }
         } catch (const std::bad_alloc&) {
             return dateiFehler(FehlerNichtGenugSpeicher);
         }
@@ -354,11 +417,20 @@ public:
         }
         return {};
     }
-    QByteArrayView ansicht() const { return inhalt_; }
+    QByteArrayView ansicht() const { return {reinterpret_cast<const char*>(puffer_.data()), groesse_}; }
+    qint64 groesse() const { return groesse_; }
+    // The buffer, for the reader to keep as the values; the view is void afterwards.
+    std::vector<double>&& puffer() { return std::move(puffer_); }
 
 private:
+    void fasse(qint64 groesse) {
+        groesse_ = groesse;
+        puffer_.resize(static_cast<std::size_t>((groesse + 7) / 8));
+    }
+
     QFile datei_;
-    QByteArray inhalt_;
+    std::vector<double> puffer_;
+    qint64 groesse_ = 0;
 };
 
 bool zeigeLeseErgebnis(const LeseErgebnis& e, bool altformat) {
@@ -596,8 +668,23 @@ int FILE_DateiSpeichern(LoggerDokument& d, const QString& pfad, bool meldungBeiF
 
 // ---- Logger documents: reading -----------------------------------------------------------------
 
-LeseErgebnis LeseLoggerDaten(QByteArrayView inhalt, LoggerDokument& d, AnsiCodepage seite,
-                             const Fortschritt& fortschritt) {
+namespace {
+
+// The values of a file: copied out of its bytes, or, when the reader owns the
+// buffer that holds the file (`puffer`), turned into the values in place.
+// Runs last, after everything else was read from the bytes.
+std::vector<double> dateiWerte(Leser& l, std::vector<double>* puffer, std::int32_t s, std::int32_t n,
+                               const Fortschritt& fortschritt) {
+    if (puffer) {
+        return werteImPuffer(std::move(*puffer), s, n, fortschritt);
+    }
+    std::vector<double> werte;
+    leseWerte(l, s, n, werte, fortschritt);
+    return werte;
+}
+
+LeseErgebnis leseLoggerDaten(QByteArrayView inhalt, std::vector<double>* puffer, LoggerDokument& d,
+                             AnsiCodepage seite, const Fortschritt& fortschritt) {
     Leser l(inhalt);
     d.LoggerBezeichner = false;
     GemeinsamerKopf g;
@@ -635,19 +722,6 @@ LeseErgebnis LeseLoggerDaten(QByteArrayView inhalt, LoggerDokument& d, AnsiCodep
         a.UntereGrenze = l.leseDouble(ab + 4);
         a.ObereGrenze = l.leseDouble(ab + 12);
         a.Verzoegerung = l.lese<qint32>(ab + 20);
-    }
-
-    try {
-        d.setzeDatenKopf(g.kopf);
-        d.DatenRedimensionieren(g.kopf);
-        std::vector<double> werte;
-        leseWerte(l, s, n, werte, fortschritt);
-        d.uebernimmWerte(std::move(werte));
-    } catch (const std::bad_alloc&) {
-        return alsFehler(FehlerNichtGenugSpeicher);
-    }
-    if (fortschritt) {
-        fortschritt(100);
     }
 
     VariablerTeil v;
@@ -693,6 +767,17 @@ LeseErgebnis LeseLoggerDaten(QByteArrayView inhalt, LoggerDokument& d, AnsiCodep
         return alsFehler(FehlerDateiende);
     }
 
+    try {
+        if (!d.DatenUebernehmen(g.kopf, dateiWerte(l, puffer, s, n, fortschritt))) {
+            return alsFehler(FehlerDateiende);
+        }
+    } catch (const std::bad_alloc&) {
+        return alsFehler(FehlerNichtGenugSpeicher);
+    }
+    if (fortschritt) {
+        fortschritt(100);
+    }
+
     for (std::int32_t i = 1; i <= s; ++i) {
         KanalInfo k = kanaele[static_cast<std::size_t>(i - 1)];
         d.setzeKanal(i, k, erweitert[static_cast<std::size_t>(i - 1)]);
@@ -711,6 +796,13 @@ LeseErgebnis LeseLoggerDaten(QByteArrayView inhalt, LoggerDokument& d, AnsiCodep
     d.DatenGeladen = true;
     d.Geaendert = false;
     return {};
+}
+
+} // namespace
+
+LeseErgebnis LeseLoggerDaten(QByteArrayView inhalt, LoggerDokument& d, AnsiCodepage seite,
+                             const Fortschritt& fortschritt) {
+    return leseLoggerDaten(inhalt, nullptr, d, seite, fortschritt);
 }
 
 LeseErgebnis LeseAltDaten(QByteArrayView inhalt, LoggerDokument& d, AnsiCodepage seite) {
@@ -827,8 +919,13 @@ bool DateiLesen(LoggerDokument& d, const Fortschritt& fortschritt) {
     LeseErgebnis e;
     e.fehler = inhalt.oeffne();
     if (e.ok()) {
-        e = alt ? LeseAltDaten(inhalt.ansicht(), d, DateiCodepage())
-                : LeseLoggerDaten(inhalt.ansicht(), d, DateiCodepage(), fortschritt);
+        if (alt) {
+            e = LeseAltDaten(inhalt.ansicht(), d, DateiCodepage());
+        } else {
+            std::vector<double> puffer = inhalt.puffer();
+            e = leseLoggerDaten({reinterpret_cast<const char*>(puffer.data()), inhalt.groesse()}, &puffer, d,
+                                DateiCodepage(), fortschritt);
+        }
     }
     return zeigeLeseErgebnis(e, alt);
 }
@@ -910,8 +1007,10 @@ QByteArray FunktionsDatenBytes(const FunktionsDatei& daten, AnsiCodepage seite, 
     return f ? QByteArray() : aus;
 }
 
-LeseErgebnis LeseFunktionsDaten(QByteArrayView inhalt, FunktionsDatei& daten, AnsiCodepage seite,
-                                const Fortschritt& fortschritt) {
+namespace {
+
+LeseErgebnis leseFunktionsDaten(QByteArrayView inhalt, std::vector<double>* puffer, FunktionsDatei& daten,
+                                AnsiCodepage seite, const Fortschritt& fortschritt) {
     Leser l(inhalt);
     GemeinsamerKopf g;
     if (LeseErgebnis e = leseGemeinsamenKopf(l, g); !e.ok()) {
@@ -929,14 +1028,6 @@ LeseErgebnis LeseFunktionsDaten(QByteArrayView inhalt, FunktionsDatei& daten, An
         einheitLaenge[static_cast<std::size_t>(i - 1)] = l.lese<qint32>(kb);
         namenLaenge[static_cast<std::size_t>(i - 1)] = l.lese<qint32>(kb + 4);
         daten.serien[static_cast<std::size_t>(i - 1)].dp = l.lese<qint16>(kb + 8);
-    }
-    try {
-        leseWerte(l, s, n, daten.werte, fortschritt);
-    } catch (const std::bad_alloc&) {
-        return alsFehler(FehlerNichtGenugSpeicher);
-    }
-    if (fortschritt) {
-        fortschritt(100);
     }
     VariablerTeil v;
     if (LeseErgebnis e = leseVariablenTeil(l, g.kommentarPosition, seite, v); !e.ok()) {
@@ -960,7 +1051,22 @@ LeseErgebnis LeseFunktionsDaten(QByteArrayView inhalt, FunktionsDatei& daten, An
             }
         }
     }
+    try {
+        daten.werte = dateiWerte(l, puffer, s, n, fortschritt);
+    } catch (const std::bad_alloc&) {
+        return alsFehler(FehlerNichtGenugSpeicher);
+    }
+    if (fortschritt) {
+        fortschritt(100);
+    }
     return {};
+}
+
+} // namespace
+
+LeseErgebnis LeseFunktionsDaten(QByteArrayView inhalt, FunktionsDatei& daten, AnsiCodepage seite,
+                                const Fortschritt& fortschritt) {
+    return leseFunktionsDaten(inhalt, nullptr, daten, seite, fortschritt);
 }
 
 DateiFehler SpeichereFunktionsDatei(const FunktionsDatei& daten, const QString& pfad,
@@ -986,7 +1092,9 @@ bool FunktionsDateiLesen(const QString& pfad, FunktionsDatei& daten, const Forts
     LeseErgebnis e;
     e.fehler = inhalt.oeffne();
     if (e.ok()) {
-        e = LeseFunktionsDaten(inhalt.ansicht(), daten, DateiCodepage(), fortschritt);
+        std::vector<double> puffer = inhalt.puffer();
+        e = leseFunktionsDaten({reinterpret_cast<const char*>(puffer.data()), inhalt.groesse()}, &puffer,
+                               daten, DateiCodepage(), fortschritt);
     }
     return zeigeLeseErgebnis(e, false);
 }

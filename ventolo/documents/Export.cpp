@@ -14,9 +14,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 // ---- Options ---------------------------------------------------------------------------
 
@@ -151,41 +154,122 @@ QString GedruckteZahl(double wert) {
 
 namespace {
 
-// Collects the text, converts it to the code page in pieces and writes the
-// pieces to the temporary file; the first error stops the export.
+// Collects the bytes of the export in a buffer and writes it to the
+// temporary file in large pieces; the first error stops the export. Texts are
+// converted to the code page as they come; numbers and dates, which make up
+// nearly all of a large export, are formatted straight into the buffer as
+// ASCII, with no text object per cell.
 class Schreiber {
 public:
     Schreiber(const QString& datei, const ExportOptionen& o)
-        : datei_(datei), seite_(DateiCodepage()), sep_(QString::fromLatin1(o.trenner())),
-          eol_(QString::fromLatin1(o.zeilenendeText())) {}
+        : datei_(datei), seite_(DateiCodepage()), sep_(o.trenner().toStdString()),
+          eol_(o.zeilenendeText().toStdString()), dez_(o.dezimalpunkt == 1 ? ',' : '.'),
+          datumTrenner_(ansi(regionalwerte().sDate)), zeitTrenner_(ansi(regionalwerte().sTime)),
+          datumsfolge_(regionalwerte().iDate) {
+        puffer_.reserve(kStueck + 64 * 1024);
+    }
 
     Schreiber& operator<<(const QString& t) {
-        puffer_ += t;
+        puffer_ += ansi(t);
         return *this;
     }
     void sep() { puffer_ += sep_; }
     void eol() { puffer_ += eol_; }
     // A quote inside a text is doubled, or it would end the column early.
-    void zitat(const QString& t) {
-        puffer_ += kQ;
-        puffer_ += t.contains(kQ) ? QString(t).replace(kQ, kQ + kQ) : t;
-        puffer_ += kQ;
-    }
+    void zitat(const QString& t) { zitatBytes(ansi(t)); }
     // A number whose decimal comma is also the column separator is quoted,
     // or it would fall apart into two columns.
-    void zahl(const QString& t) {
-        if (sep_ != QLatin1String(" ") && t.contains(sep_)) {
-            zitat(t);
-        } else {
-            puffer_ += t;
+    void zahl(const QString& t) { zahlBytes(ansi(t)); }
+    void zahl(double wert) {
+        const std::size_t anfang = puffer_.size();
+        HaengeZahlText(puffer_, wert, dez_);
+        quoteWennGeteilt(anfang);
+    }
+    void ganzzahl(std::int64_t n) {
+        char z[24];
+        puffer_.append(z, std::to_chars(z, z + sizeof z, n).ptr);
+    }
+    // The record number as a printed number: " 12 ".
+    void gedruckteGanzzahl(std::int32_t n) {
+        const std::size_t anfang = puffer_.size();
+        puffer_ += n < 0 ? '-' : ' ';
+        ganzzahl(n < 0 ? -static_cast<std::int64_t>(n) : n);
+        puffer_ += ' ';
+        quoteWennGeteilt(anfang);
+    }
+    // The error text of a marker; markers repeat, so each text is made once.
+    void fehlerText(double marker) {
+        auto it = fehlerTexte_.find(marker);
+        if (it == fehlerTexte_.end()) {
+            it = fehlerTexte_.emplace(marker, ansi(LoggerDokument::FehlerText(marker))).first;
         }
+        zitatBytes(it->second);
+    }
+    // "Short date" SEP "long time" in double quotes, as DatumText and ZeitText
+    // give them for the date-time rounded to the second.
+    void datumUndZeit(double lokal) {
+        const double t = aufSekunde(lokal);
+        OleFelder tag, zeit;
+        // Each text is empty where its own conversion fails, as in DatumText and ZeitText.
+        const bool datumGueltig = OleDatumFelder(t, tag);
+        const bool zeitGueltig = OleDatumFelder(std::round(t * 86400.0) / 86400.0, zeit);
+        puffer_ += '"';
+        if (datumGueltig) {
+            // Day and month with two digits, the year with four, in the regional order.
+            const int tm[3] = {tag.tag, tag.monat, tag.jahr};
+            const int* folge = datumsfolge_ == 0   ? kMonatTagJahr
+                               : datumsfolge_ == 2 ? kJahrMonatTag
+                                                   : kTagMonatJahr;
+            for (int i = 0; i < 3; ++i) {
+                if (i > 0) {
+                    puffer_ += datumTrenner_;
+                }
+                if (folge[i] == 2) {
+                    vierstellig(tm[2]);
+                } else {
+                    zweistellig(tm[folge[i]]);
+                }
+            }
+        }
+        puffer_ += '"';
+        sep();
+        puffer_ += '"';
+        if (zeitGueltig) {
+            zweistellig(zeit.stunde);
+            puffer_ += zeitTrenner_;
+            zweistellig(zeit.minute);
+            puffer_ += zeitTrenner_;
+            zweistellig(zeit.sekunde);
+        }
+        puffer_ += '"';
+    }
+    // "YYYY-MM-DD HH:MM:SS" in double quotes.
+    void unixDatum(double lokal) {
+        OleFelder f;
+        if (!OleDatumFelder(aufSekunde(lokal), f) || f.jahr < 1000) {
+            zitat(unixText(lokal));
+            return;
+        }
+        puffer_ += '"';
+        vierstellig(f.jahr);
+        puffer_ += '-';
+        zweistellig(f.monat);
+        puffer_ += '-';
+        zweistellig(f.tag);
+        puffer_ += ' ';
+        zweistellig(f.stunde);
+        puffer_ += ':';
+        zweistellig(f.minute);
+        puffer_ += ':';
+        zweistellig(f.sekunde);
+        puffer_ += '"';
     }
 
-    bool ggfLeeren() { return puffer_.size() < 64 * 1024 || leeren(); }
+    bool ggfLeeren() { return puffer_.size() < kStueck || leeren(); }
     bool leeren() {
-        const QByteArray b = ZuAnsi(puffer_, seite_);
+        const bool ok = datei_.schreibe(puffer_.data(), puffer_.size());
         puffer_.clear();
-        return datei_.schreibe(b.constData(), static_cast<std::size_t>(b.size()));
+        return ok;
     }
     ExportErgebnis abschliessen() {
         ExportErgebnis e;
@@ -204,11 +288,65 @@ public:
     bool kaputt() const { return bool(datei_.fehler()); }
 
 private:
+    // Large pieces keep the system calls few; small enough that a write error
+    // shows long before the end of a large export.
+    static constexpr std::size_t kStueck = 256 * 1024;
+    // Field orders of the regional date: 0 day, 1 month, 2 year.
+    static constexpr int kTagMonatJahr[3] = {0, 1, 2};
+    static constexpr int kMonatTagJahr[3] = {1, 0, 2};
+    static constexpr int kJahrMonatTag[3] = {2, 1, 0};
+
+    std::string ansi(const QString& t) const {
+        const QByteArray b = ZuAnsi(t, seite_);
+        return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+    }
+    void zitatBytes(const std::string& t) {
+        puffer_ += '"';
+        if (t.find('"') == std::string::npos) {
+            puffer_ += t;
+        } else {
+            for (const char c : t) {
+                if (c == '"') {
+                    puffer_ += '"';
+                }
+                puffer_ += c;
+            }
+        }
+        puffer_ += '"';
+    }
+    void zahlBytes(const std::string& t) {
+        if (sep_ != " " && t.find(sep_) != std::string::npos) {
+            zitatBytes(t);
+        } else {
+            puffer_ += t;
+        }
+    }
+    // Quotes the number appended from `anfang` on when it holds the separator.
+    void quoteWennGeteilt(std::size_t anfang) {
+        if (sep_ != " " && puffer_.find(sep_, anfang) != std::string::npos) {
+            puffer_.insert(anfang, 1, '"');
+            puffer_ += '"';
+        }
+    }
+    void zweistellig(int n) {
+        puffer_ += static_cast<char>('0' + n / 10 % 10);
+        puffer_ += static_cast<char>('0' + n % 10);
+    }
+    void vierstellig(int n) {
+        zweistellig(n / 100);
+        zweistellig(n % 100);
+    }
+
     AtomareDatei datei_;
     AnsiCodepage seite_;
-    QString sep_;
-    QString eol_;
-    QString puffer_;
+    std::string sep_;
+    std::string eol_;
+    char dez_;
+    std::string datumTrenner_;
+    std::string zeitTrenner_;
+    int datumsfolge_;
+    std::map<double, std::string> fehlerTexte_;
+    std::string puffer_;
 };
 
 ExportErgebnis abgebrochen() {
@@ -293,21 +431,17 @@ QString produktZeile() {
 }
 
 // A date-time of the document in the chosen form, quoted where it is text.
-void schreibeZeit(Schreiber& w, double loggerzeit, Datumsform form, QChar dez) {
+void schreibeZeit(Schreiber& w, double loggerzeit, Datumsform form) {
     const double lokal = LoggerzeitZuLokal(loggerzeit);
     switch (form) {
-    case Datumsform::Text: {
-        const double t = aufSekunde(lokal);
-        w.zitat(DatumText(t));
-        w.sep();
-        w.zitat(ZeitText(t));
+    case Datumsform::Text:
+        w.datumUndZeit(lokal);
         break;
-    }
     case Datumsform::Unix:
-        w.zitat(unixText(lokal));
+        w.unixDatum(lokal);
         break;
     case Datumsform::Zahl:
-        w.zahl(ZahlText(lokal, dez));
+        w.zahl(lokal);
         break;
     }
 }
@@ -334,7 +468,6 @@ ExportErgebnis SchreibeLoggerExport(const LoggerDokument& d, const LoggerExportF
         return *abweisung;
     }
     const Datumsform form = o.datumsform();
-    const QChar dez = o.dezimalzeichen();
     const bool ganz = a.von == 1 && a.bis == d.P_Daten_Datensaetze();
     const double start = ganz ? d.Kopf().DatenStart : d.P_Daten_T(a.von);
     const double ende = ganz ? d.Kopf().DatenEnde : d.P_Daten_T(a.bis);
@@ -366,12 +499,12 @@ ExportErgebnis SchreibeLoggerExport(const LoggerDokument& d, const LoggerExportF
     w.eol();
     w.zitat(LadeText(907));
     w.sep();
-    w << QString::number(a.anzahl());
+    w.ganzzahl(a.anzahl());
     w.eol();
     for (const auto& [nummer, zeit] : {std::pair{904, start}, std::pair{905, ende}}) {
         w.zitat(LadeText(nummer));
         w.sep();
-        schreibeZeit(w, zeit, form, dez);
+        schreibeZeit(w, zeit, form);
         w.eol();
     }
     if (form == Datumsform::Text) {
@@ -405,20 +538,23 @@ ExportErgebnis SchreibeLoggerExport(const LoggerDokument& d, const LoggerExportF
     w.eol();
 
     Fortschritt f(fortschritt, a.anzahl());
+    const double* werte = d.Werte().data();
+    const auto s = static_cast<std::size_t>(d.P_Daten_Serien());
     for (std::int32_t j = a.von; j <= a.bis; ++j) {
-        w << QString::number(j);
+        w.ganzzahl(j);
         w.sep();
-        schreibeZeit(w, d.P_Daten_T(j), form, dez);
-        for (const std::int32_t s : a.serien) {
+        schreibeZeit(w, d.P_Daten_T(j), form);
+        const double* zeile = werte + static_cast<std::size_t>(j - 1) * s;
+        for (const std::int32_t serie : a.serien) {
             w.sep();
-            const double y = d.P_Daten_Y(s, j);
+            const double y = zeile[serie - 1];
             // Stored error markers start at 16352, as everywhere in documents;
             // 13056 bounds error values of live readings only, and a recorded
             // measurement between the two must stay a number, not become an error.
             if (LoggerDokument::IstFehlerwert(y)) {
-                w.zitat(LoggerDokument::FehlerText(y));
+                w.fehlerText(y);
             } else {
-                w.zahl(ZahlText(y, dez));
+                w.zahl(y);
             }
         }
         w.eol();
@@ -440,7 +576,6 @@ ExportErgebnis SchreibeFunktionsExport(const ExportReihen& r, const ExportOption
     }
     // Function windows know no unix form.
     const Datumsform form = o.datumText && !o.datumUnix ? Datumsform::Text : Datumsform::Zahl;
-    const QChar dez = o.dezimalzeichen();
 
     Schreiber w(datei, o);
     if (w.kaputt()) {
@@ -493,12 +628,12 @@ ExportErgebnis SchreibeFunktionsExport(const ExportReihen& r, const ExportOption
 
     Fortschritt f(fortschritt, a.anzahl());
     for (std::int32_t j = a.von; j <= a.bis; ++j) {
-        w << GedruckteZahl(j);
+        w.gedruckteGanzzahl(j);
         w.sep();
-        schreibeZeit(w, r.zeit(j), form, dez);
+        schreibeZeit(w, r.zeit(j), form);
         for (const std::int32_t s : a.serien) {
             w.sep();
-            w.zahl(ZahlText(r.wert(s, j), dez));
+            w.zahl(r.wert(s, j));
         }
         w.eol();
         if (!w.ggfLeeren()) {

@@ -202,7 +202,7 @@ void LoggerDokument::setzeKanal(std::int32_t serie, const KanalInfo& info, const
     setzeErweitert(serie, erweitert);
 }
 
-void LoggerDokument::DatenRedimensionieren(const DatenKopf& kopf) {
+void LoggerDokument::redimensioniere(const DatenKopf& kopf) {
     const std::int32_t s = std::max<std::int32_t>(kopf.P_Daten_Serien, 0);
     const std::int32_t n = std::max<std::int32_t>(kopf.P_Daten_Datensaetze, 0);
     kopf_ = kopf;
@@ -216,7 +216,6 @@ void LoggerDokument::DatenRedimensionieren(const DatenKopf& kopf) {
     LoggerStart = kopf_.DatenStart;
     LoggerStopp = kopf_.DatenEnde;
     t_.assign(static_cast<std::size_t>(n), 0.0);
-    y_.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(s), 0.0);
     // A document always keeps one channel record: its address is the base address.
     const std::size_t kanaele = static_cast<std::size_t>(std::max<std::int32_t>(s, 1));
     const std::int16_t adresse = kanaele_.empty() ? DateiAdresse : kanaele_[0].Adresse;
@@ -225,6 +224,25 @@ void LoggerDokument::DatenRedimensionieren(const DatenKopf& kopf) {
     erweitert_.assign(kanaele, KanalErweitert{});
     alarme_.assign(kanaele, KanalAlarm{});
     ErweitertVorhanden = false;
+}
+
+void LoggerDokument::DatenRedimensionieren(const DatenKopf& kopf) {
+    redimensioniere(kopf);
+    y_.assign(t_.size() * static_cast<std::size_t>(kopf_.P_Daten_Serien), 0.0);
+}
+
+bool LoggerDokument::DatenUebernehmen(const DatenKopf& kopf, std::vector<double>&& werte) {
+    const auto s = static_cast<std::size_t>(std::max<std::int32_t>(kopf.P_Daten_Serien, 0));
+    const auto n = static_cast<std::size_t>(std::max<std::int32_t>(kopf.P_Daten_Datensaetze, 0));
+    if (werte.size() != s * n) {
+        return false;
+    }
+    y_ = std::move(werte);
+    redimensioniere(kopf);
+    for (std::size_t j = 0; j < n; ++j) {
+        t_[j] = kopf_.DatenStart + static_cast<double>(j) * kopf_.P_Daten_Zyklus / 86400.0;
+    }
+    return true;
 }
 
 void LoggerDokument::DatenLesenBeginnen(std::int32_t serien, std::int32_t zyklus, double start,

@@ -188,6 +188,10 @@ public:
     // logger's interval, series, records, start and stop from it; the type
     // name of ID; N times and S x N values, all 0; fresh channel records.
     void DatenRedimensionieren(const DatenKopf& kopf);
+    // The same with the values given (S x N, record by record) instead of
+    // zeros, and the times from the header, so that a large file's values are
+    // never held twice; false, nothing changed, when the count differs.
+    bool DatenUebernehmen(const DatenKopf& kopf, std::vector<double>&& werte);
 
     // Reading the memory of a live logger: the arrays are sized for the
     // values wanted, filled, and then trimmed to the records received.
@@ -248,6 +252,8 @@ public:
     QString BezeichnerNamen() const;
 
 private:
+    // DatenRedimensionieren except for the values.
+    void redimensioniere(const DatenKopf& kopf);
     std::size_t index(std::int32_t serie, std::int32_t j) const;
     KanalInfo& kanalRef(std::int32_t serie);
     std::size_t kanalIndex(std::int32_t serie) const;

@@ -202,12 +202,27 @@ frm_Logger::~frm_Logger() {
 }
 
 void frm_Logger::baueMenues() {
-    oeffnen_ = NeueAktion(this, "mnu_DOeffnen", LadeText(102));
-    speichern_ = NeueAktion(this, "mnu_DSpeichern", LadeText(103));
-    speichernUnter_ = NeueAktion(this, "mnu_DSpeichernUnter", LadeText(104));
-    schliessen_ = NeueAktion(this, "mnu_DSchliessen", LadeText(105));
-    drucken_ = NeueAktion(this, "mnu_DDrucken", LadeText(107));
-    export_ = NeueAktion(this, "mnu_DExport", LadeText(109));
+    auto* leiste = new QMenuBar(this);
+    leiste->setObjectName(QStringLiteral("mnu_Leiste"));
+    const DateiMenue datei = BaueDateiMenue(
+        this, leiste,
+        [this](const QString& pfad) {
+            if (befehlErlaubt()) {
+                DateiOeffnen(dateien_, pfad);
+                ZeigeLetzteDateien();
+            }
+        },
+        [this](bool speichern) {
+            if (befehlErlaubt()) {
+                emit AnsichtAngefordert(speichern);
+            }
+        });
+    oeffnen_ = datei.oeffnen;
+    speichern_ = datei.speichern;
+    speichernUnter_ = datei.speichernUnter;
+    schliessen_ = datei.schliessen;
+    drucken_ = datei.drucken;
+    export_ = datei.exportieren;
     legenden_ = NeueAktion(this, "mnu_LLegenden", LadeText(165));
     legenden_->setCheckable(true);
     speichern_->setEnabled(false);
@@ -235,48 +250,7 @@ void frm_Logger::baueMenues() {
     connect(export_, &QAction::triggered, this, [this] { mnu_DExport_Click(); });
     connect(legenden_, &QAction::triggered, this, [this] { mnu_LLegenden_Click(); });
 
-    // The File menu with the recent files, which the main window keeps
-    // current in every child window by their names.
-    auto* leiste = new QMenuBar(this);
-    leiste->setObjectName(QStringLiteral("mnu_Leiste"));
-    auto* datei = leiste->addMenu(LadeText(100));
-    datei->setObjectName(QStringLiteral("mnu_Datei"));
-    datei->addActions({oeffnen_, speichern_, speichernUnter_, schliessen_});
-    datei->addSeparator();
-    for (const bool speichern : {false, true}) {
-        QAction* a = NeueAktion(this, speichern ? "mnu_DProjektSpeichern" : "mnu_DProjektOeffnen",
-                                LadeText(speichern ? 111 : 110));
-        connect(a, &QAction::triggered, this, [this, speichern] {
-            if (befehlErlaubt()) {
-                emit AnsichtAngefordert(speichern);
-            }
-        });
-        datei->addAction(a);
-    }
-    datei->addSeparator();
-    datei->addActions({export_, drucken_});
-    const QStringList letzte = LetzteDateien();
-    for (int i = 0; i <= AnzahlLetzteDateien; ++i) {
-        QAction* eintrag = nullptr;
-        if (i == 0) {
-            eintrag = datei->addSeparator();
-            eintrag->setVisible(!letzte.isEmpty());
-        } else {
-            eintrag = datei->addAction(letzte.value(i - 1));
-            eintrag->setVisible(i <= letzte.size());
-            connect(eintrag, &QAction::triggered, this, [this, eintrag] {
-                if (befehlErlaubt()) {
-                    DateiOeffnen(dateien_, eintrag->text());
-                    ZeigeLetzteDateien();
-                }
-            });
-        }
-        eintrag->setObjectName(QStringLiteral("mnu_DLetzteDatei_%1").arg(i));
-    }
-
-    menueLogger_ = leiste->addMenu(LadeText(160));
-    menueLogger_->setObjectName(QStringLiteral("mnu_Logger"));
-    baueLoggerBefehle();
+    baueLoggerBefehle(leiste);
     menueLogger_->addAction(legenden_);
 
     // Shown by the main window while a logger window holds data to derive from.
@@ -291,13 +265,7 @@ void frm_Logger::baueMenues() {
         }
     });
 
-    auto* diagramm = leiste->addMenu(LadeText(180));
-    diagramm->setObjectName(QStringLiteral("mnu_Diagramm"));
-    neuesDiagramm_ = NeueAktion(this, "mnu_DNeuesDiagramm", LadeText(181));
-    // The main window enables it like its own "diagram" key.
-    neuesDiagramm_->setEnabled(false);
-    diagramm->addAction(neuesDiagramm_);
-    connect(neuesDiagramm_, &QAction::triggered, this, [this] {
+    neuesDiagramm_ = BaueDiagrammMenue(this, leiste, [this] {
         if (befehlErlaubt()) {
             emit neuesDiagrammAngefordert();
         }
@@ -1120,34 +1088,21 @@ frm_Logger::LoggerTasten frm_Logger::LoggerTastenZustand() {
     return t;
 }
 
-void frm_Logger::baueLoggerBefehle() {
-    mnu_LRead_ = NeueAktion(this, "mnu_LRead", LadeText(162));
-    mnu_LStart_ = NeueAktion(this, "mnu_LStart", LadeText(163));
-    mnu_LStop_ = NeueAktion(this, "mnu_LStop", LadeText(164));
-    menueLogger_->addAction(mnu_LRead_);
-    mnu_LStartTrenner_ = menueLogger_->addSeparator();
-    mnu_LStartTrenner_->setObjectName(QStringLiteral("mnu_LStartTrenner"));
-    menueLogger_->addActions({mnu_LStart_, mnu_LStop_});
+void frm_Logger::baueLoggerBefehle(QMenuBar* leiste) {
+    loggerMenue_ = BaueLoggerMenue(this, leiste, [this](const QString& schluessel) {
+        if (befehlErlaubt()) {
+            emit LoggerBefehlAngefordert(schluessel);
+        }
+    });
+    menueLogger_ = loggerMenue_.menue;
+    mnu_LRead_ = loggerMenue_.lesen;
     menueLogger_->addSeparator();
-    const auto befehl = [this](QAction* a, const char* schluessel) {
-        connect(a, &QAction::triggered, this, [this, schluessel] {
-            if (befehlErlaubt()) {
-                emit LoggerBefehlAngefordert(QString::fromLatin1(schluessel));
-            }
-        });
-    };
-    befehl(mnu_LRead_, "read");
-    befehl(mnu_LStart_, "start");
-    befehl(mnu_LStop_, "stop");
     ZeigeLoggerBefehle();
 }
 
 void frm_Logger::ZeigeLoggerBefehle() {
     const LoggerTasten t = LoggerTastenZustand();
-    mnu_LRead_->setVisible(t.lesbar);
-    mnu_LStartTrenner_->setVisible(t.live);
-    mnu_LStart_->setVisible(t.live);
-    mnu_LStop_->setVisible(t.stoppbar);
+    loggerMenue_.zeige(t.lesbar, t.live, t.stoppbar);
 }
 
 void frm_Logger::baueSchalter(QWidget* tab, QLayout* layout) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Fensterbausteine.h"
 #include "connection/LiveLoggerEinstellungen.h"
 #include "connection/LiveLoggerFenster.h"
 #include "documents/Export.h"
@@ -20,6 +21,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -183,7 +185,7 @@ private:
     // Runs a File command unless the main window is busy; records the time of
     // the last user action.
     bool befehlErlaubt() const;
-    void baueLoggerBefehle();
+    void baueLoggerBefehle(QMenuBar* leiste);
     void baueSchalter(QWidget* tab, QLayout* layout);
     void schalterGeklickt(QCheckBox* box, int flag);
 
@@ -227,10 +229,8 @@ private:
     QTableWidget* grd_Einstellungen_;
     QTableWidget* grd_Info_;
     QTableWidget* grd_Aufzeichnungen_;
+    LoggerMenue loggerMenue_;
     QAction* mnu_LRead_ = nullptr;
-    QAction* mnu_LStartTrenner_ = nullptr;
-    QAction* mnu_LStart_ = nullptr;
-    QAction* mnu_LStop_ = nullptr;
     QWidget* frm_Schalter_ = nullptr;
     QCheckBox* chk_AlarmHalten_ = nullptr;
     QPushButton* btn_AlarmReset_ = nullptr;

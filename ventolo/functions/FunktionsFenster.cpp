@@ -123,6 +123,9 @@ int FunktionsDateiSchreiben(const FunktionsDaten& daten, const QString& name, co
     }
     if (fehler) {
         ZeigeMeldung(fehler.text(), Meldungen::Ok, Meldungen::Ausrufezeichen, LadeText(6));
+    } else {
+        // A saved function file is a recent file like a saved logger file.
+        NeueLetzteDatei(pfad);
     }
     return fehler.nummer;
 }

@@ -13,6 +13,7 @@
 #include "documents/Datendatei.h"
 #include "documents/DokumentSchliessen.h"
 #include "documents/Export.h"
+#include "documents/frm_Logger.h"
 #include "functions/FunktionsFenster.h"
 #include "functions/frm_FunktionKurvenauswahl.h"
 #include "functions/frm_FunktionsEingabe.h"
@@ -71,12 +72,27 @@ frm_Funktion::~frm_Funktion() {
 }
 
 void frm_Funktion::baueMenues() {
-    oeffnen_ = NeueAktion(this, "mnu_DOeffnen", LadeText(102));
-    speichern_ = NeueAktion(this, "mnu_DSpeichern", LadeText(103));
-    speichernUnter_ = NeueAktion(this, "mnu_DSpeichernUnter", LadeText(104));
-    schliessen_ = NeueAktion(this, "mnu_DSchliessen", LadeText(105));
-    drucken_ = NeueAktion(this, "mnu_DDrucken", LadeText(107));
-    export_ = NeueAktion(this, "mnu_DExport", LadeText(109));
+    auto* leiste = new QMenuBar(this);
+    leiste->setObjectName(QStringLiteral("mnu_Leiste"));
+    const DateiMenue datei = BaueDateiMenue(
+        this, leiste,
+        [this](const QString& pfad) {
+            if (befehlErlaubt()) {
+                DateiOeffnen(host_.dateien(), pfad);
+                ZeigeLetzteDateien();
+            }
+        },
+        [this](bool speichern) {
+            if (befehlErlaubt()) {
+                emit AnsichtAngefordert(speichern);
+            }
+        });
+    oeffnen_ = datei.oeffnen;
+    speichern_ = datei.speichern;
+    speichernUnter_ = datei.speichernUnter;
+    schliessen_ = datei.schliessen;
+    drucken_ = datei.drucken;
+    export_ = datei.exportieren;
     neu_ = NeueAktion(this, "mnu_FNeu", LadeText(141));
     umbenennen_ = NeueAktion(this, "mnu_FUmbenennen", LadeText(142));
     hinzufuegen_ = NeueAktion(this, "mnu_FAdd", LadeText(143));
@@ -119,30 +135,30 @@ void frm_Funktion::baueMenues() {
         connect(a, &QAction::triggered, this, [this] { mnu_FDelete_Click(); });
     }
 
-    auto* leiste = new QMenuBar(this);
-    leiste->setObjectName(QStringLiteral("mnu_Leiste"));
-    auto* datei = leiste->addMenu(LadeText(100));
-    datei->setObjectName(QStringLiteral("mnu_Datei"));
-    datei->addActions({oeffnen_, speichern_, speichernUnter_, schliessen_});
-    datei->addSeparator();
-    for (const bool speichern : {false, true}) {
-        QAction* a = NeueAktion(this, speichern ? "mnu_DProjektSpeichern" : "mnu_DProjektOeffnen",
-                                LadeText(speichern ? 111 : 110));
-        connect(a, &QAction::triggered, this, [this, speichern] {
-            if (befehlErlaubt()) {
-                emit AnsichtAngefordert(speichern);
-            }
-        });
-        datei->addAction(a);
-    }
-    datei->addSeparator();
-    datei->addActions({export_, drucken_});
+    // The Logger menu's entries run the main window's read, start and stop,
+    // shown like its toolbar keys; the legends entry is the logger window's own.
+    loggerMenue_ = BaueLoggerMenue(this, leiste, [this](const QString& schluessel) {
+        if (befehlErlaubt()) {
+            emit LoggerBefehlAngefordert(schluessel);
+        }
+    });
+    ZeigeLoggerBefehle();
     mnu_Funktion_ = leiste->addMenu(LadeText(140));
     mnu_Funktion_->setObjectName(QStringLiteral("mnu_Funktion"));
     mnu_Funktion_->addAction(neu_);
     mnu_Funktion_->addSeparator();
     mnu_Funktion_->addActions({umbenennen_, hinzufuegen_, bearbeiten_, entfernen_});
+    BaueDiagrammMenue(this, leiste, [this] {
+        if (befehlErlaubt()) {
+            emit neuesDiagrammAngefordert();
+        }
+    });
     layout()->setMenuBar(leiste);
+}
+
+void frm_Funktion::ZeigeLoggerBefehle() {
+    const frm_Logger::LoggerTasten t = frm_Logger::LoggerTastenZustand();
+    loggerMenue_.zeige(t.lesbar, t.live, t.stoppbar);
 }
 
 void frm_Funktion::baueOberflaeche() {
@@ -446,6 +462,7 @@ void frm_Funktion::mnu_FEdit_Click() {
     }
     zeigeDaten();
     setzeGeaendert(true);
+    emit datenNeu(false);
 }
 
 void frm_Funktion::mnu_FDelete_Click() {
@@ -459,6 +476,7 @@ void frm_Funktion::mnu_FDelete_Click() {
     GewaehlteKurve = auswahl.gewaehlt();
     daten_.SeriesDelete(GewaehlteKurve);
     zeigeDaten();
+    emit datenNeu(true);
     if (P_Daten_Serien() == 0) {
         entladen();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Fensterbausteine.h"
 #include "functions/FunktionsDefinition.h"
 #include "reports/Bericht.h"
 
@@ -92,6 +93,8 @@ public:
     void CheckMenues();
 
     QAction* mnu_DSpeichern() const { return speichern_; }
+    // Shows the Logger menu's read, start and stop like the main toolbar's keys.
+    void ZeigeLoggerBefehle();
 
 public slots:
     // Logger window `loggerFenster` was read again: the series it feeds are
@@ -102,6 +105,14 @@ signals:
     void zustandGeaendert();
     // "Save View" (true) or "Open View" of the File menu.
     void AnsichtAngefordert(bool speichern);
+    // The values of the window's series changed (a series was edited), or
+    // series were removed and the later ones moved to lower numbers
+    // (serienEntfernt): diagrams that show the series follow.
+    void datenNeu(bool serienEntfernt);
+    // The Diagram menu's "create new diagram", and the Logger menu's
+    // "read", "start" or "stop", for the main window to run.
+    void neuesDiagrammAngefordert();
+    void LoggerBefehlAngefordert(const QString& schluessel);
     // The window closes (its slot is free from now on).
     void geschlossen(int slot);
 
@@ -132,6 +143,7 @@ private:
     QTableView* grd_Daten_;
     QPlainTextEdit* txb_Kommentar_;
     QMenu* mnu_Funktion_;
+    LoggerMenue loggerMenue_;
     QAction* oeffnen_;
     QAction* speichern_;
     QAction* speichernUnter_;

@@ -496,6 +496,17 @@ int MDI::OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool 
             [this](int s) { DiagrammQuelleGeschlossen(QuelleFunktion, s); });
     connect(f, &frm_Funktion::AnsichtAngefordert, this,
             [this](bool speichern) { speichern ? AnsichtSpeichern() : AnsichtOeffnen(); });
+    connect(f, &frm_Funktion::neuesDiagrammAngefordert, this, &MDI::NeuesDiagramm);
+    connect(f, &frm_Funktion::LoggerBefehlAngefordert, this, &MDI::LoggerBefehl);
+    connect(f, &frm_Funktion::datenNeu, this, [this, f](bool serienEntfernt) {
+        // Diagrams keep series by number: after a removal they let go of this
+        // window's series rather than show a moved series under an old number.
+        if (serienEntfernt) {
+            DiagrammQuelleGeschlossen(QuelleFunktion, f->MyIndex);
+        } else {
+            FunktionsDatenNeu(f->MyIndex);
+        }
+    });
     f->Filename = filename;
     f->MyIndex = slot;
     f->setWindowTitle(filename.isEmpty() ? LadeText(30) + QLatin1Char(' ') + QString::number(slot)
@@ -719,6 +730,11 @@ void MDI::zeigeLoggerTasten() {
     // The logger windows' own Logger menus follow the same rules.
     for (int i = 1; i <= fensterregister().logger.obereGrenze(); ++i) {
         if (frm_Logger* f = loggerFenster(i)) {
+            f->ZeigeLoggerBefehle();
+        }
+    }
+    for (int i = 1; i <= fensterregister().funktionen.obereGrenze(); ++i) {
+        if (frm_Funktion* f = funktionsFenster(i)) {
             f->ZeigeLoggerBefehle();
         }
     }
@@ -1453,21 +1469,30 @@ void MDI::LoggerDatenNeu(int slot) {
         if (fu == nullptr || !fu->QuellfensterNeuGelesen(slot)) {
             continue;
         }
-        const FunktionsDaten& fd = fu->Daten();
-        const std::vector<double>& fzeiten = fd.zeiten();
-        for (int i = 1; i <= reg.obereGrenze(); ++i) {
-            if (frm_Diagramm* diagramm = diagrammFenster(i)) {
-                diagramm->QuelleNeu(
-                    QuelleFunktion, j,
-                    [&fd](int serie) {
-                        return serie >= 1 && serie <= fd.P_Daten_Serien() ? FunktionsWerte(fd, serie)
-                                                                          : std::vector<double>{};
-                    },
-                    fzeiten);
-            }
-        }
+        FunktionsDatenNeu(j);
     }
     CheckMDIMenues();
+}
+
+void MDI::FunktionsDatenNeu(int slot) {
+    frm_Funktion* fu = funktionsFenster(slot);
+    if (fu == nullptr) {
+        return;
+    }
+    const FunktionsDaten& fd = fu->Daten();
+    const std::vector<double>& zeiten = fd.zeiten();
+    const auto& reg = fensterregister().diagramme;
+    for (int i = 1; i <= reg.obereGrenze(); ++i) {
+        if (frm_Diagramm* diagramm = diagrammFenster(i)) {
+            diagramm->QuelleNeu(
+                QuelleFunktion, slot,
+                [&fd](int serie) {
+                    return serie >= 1 && serie <= fd.P_Daten_Serien() ? FunktionsWerte(fd, serie)
+                                                                      : std::vector<double>{};
+                },
+                zeiten);
+        }
+    }
 }
 
 void MDI::DiagrammQuelleGeschlossen(int quellArt, int slot) {

@@ -107,6 +107,8 @@ public slots:
     void LoggerDatenNeu(int slot);
     // The logger (quellArt 0) or function (1) window in `slot` closed: its
     // series leave the diagrams, and a diagram left empty closes.
+    // Function window `slot` has new values: the diagrams showing its series redraw them.
+    void FunktionsDatenNeu(int slot);
     void DiagrammQuelleGeschlossen(int quellArt, int slot);
 
 signals:

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fmt/format.h>
+#include <random>
+#include <vector>
+
 #include <limits>
 
 inline std::ostream& operator<<(std::ostream& os, const QString& s) {
@@ -191,6 +196,82 @@ TEST(ZahlText, ExportZahlen) {
     for (const auto& f : faelle) {
         EXPECT_EQ(ZahlText(f.wert, QLatin1Char(f.dezimal)), f.soll) << f.wert;
     }
+}
+
+// The rule of the export numbers written out plainly, one text step after
+// the other. The program's own formatting takes shortcuts for speed; it must
+// give the same bytes for every value.
+std::string zahlTextNachRegel(double wert, char dezimal) {
+    if (!std::isfinite(wert) || std::fabs(wert) >= 1e15) {
+        return ZahlText(wert, QLatin1Char(dezimal)).toStdString(); // exponent form, pinned above
+    }
+    const double betrag = std::fabs(wert);
+    double ganz = std::trunc(betrag);
+    double bruch = std::round(std::strtod(fmt::format("{:.15g}", (betrag - ganz) * 1e6).c_str(), nullptr));
+    if (bruch >= 1e6) {
+        ganz += 1.0;
+        bruch = 0.0;
+    }
+    std::string r = (wert < 0 ? (ganz == 0.0 ? "- " : "-") : " ") + fmt::format("{:.0f}", ganz);
+    if (bruch > 0.0) {
+        std::string ziffern = fmt::format("{:06d}", static_cast<int>(bruch));
+        while (ziffern.back() == '0') {
+            ziffern.pop_back();
+        }
+        r += dezimal + ziffern;
+    }
+    return r;
+}
+
+TEST(ZahlText, GleichDerRegelFuerJedenWert) {
+    std::vector<double> werte = {0.0,
+                                 -0.0,
+                                 0.5e-6,
+                                 -0.5e-6,
+                                 2.0000005,
+                                 2.0000015,
+                                 0.0000025,
+                                 1.0000005,
+                                 123456.7890125,
+                                 99999.9999995,
+                                 -99999.9999995,
+                                 999999999999999.9,
+                                 4.9406564584124654e-324, // the smallest denormal
+                                 -2.2250738585072014e-308,
+                                 1e-300,
+                                 16352.0,
+                                 13056.000001,
+                                 std::nextafter(0.5, 0.0),
+                                 std::nextafter(2.0000005, 3.0),
+                                 std::nextafter(2.0000005, 0.0)};
+    // Values as loggers give them (up to 8 places), fractions a hair from a
+    // half millionth, and values spread over every magnitude.
+    std::mt19937_64 zufall(15);
+    std::uniform_real_distribution<double> gleich(-100000.0, 100000.0);
+    std::uniform_int_distribution<int> stellen(0, 8);
+    std::uniform_int_distribution<int> exponent(-320, 14);
+    for (int i = 0; i < 20000; ++i) {
+        const double p = std::pow(10.0, stellen(zufall));
+        werte.push_back(std::round(gleich(zufall) * p) / p);
+        const double halb = std::trunc(gleich(zufall)) + (std::trunc(gleich(zufall) * 10) + 0.5) / 1e6;
+        werte.push_back(halb);
+        werte.push_back(std::nextafter(halb, 1e300));
+        werte.push_back(std::nextafter(halb, -1e300));
+        werte.push_back(gleich(zufall) * std::pow(10.0, exponent(zufall)));
+    }
+    int abweichend = 0;
+    for (const double w : werte) {
+        for (const char dezimal : {',', '.'}) {
+            std::string schnell;
+            HaengeZahlText(schnell, w, dezimal);
+            const std::string regel = zahlTextNachRegel(w, dezimal);
+            if (schnell != regel && ++abweichend <= 10) {
+                ADD_FAILURE() << fmt::format("{:.17g}", w) << ": " << schnell << " != " << regel;
+            }
+        }
+    }
+    EXPECT_EQ(abweichend, 0);
+    EXPECT_EQ(ZahlText(-0.25, QChar(0x066B)), QString(QStringLiteral("- 0")) + QChar(0x066B) + "25");
 }
 
 TEST(Pfade, OrdnerNameTitel) {

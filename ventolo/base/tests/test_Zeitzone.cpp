@@ -5,6 +5,9 @@
 #include <QTimeZone>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iomanip>
+#include <random>
+#include <vector>
 
 inline std::ostream& operator<<(std::ostream& os, const QString& s) {
     return os << s.toStdString();
@@ -64,6 +67,46 @@ TEST(OleDatum, HinUndZurueck) {
               QDateTime(QDate(2024, 3, 2), QTime(0, 0), Qt::UTC));
     EXPECT_FALSE(AusOleDatum(1e12).isValid());
     EXPECT_FALSE(AusOleDatum(std::nan("")).isValid());
+}
+
+// The fields without a QDateTime agree with AusOleDatum everywhere: across
+// the whole range, before 1899-12-30 (negative days, positive time of day),
+// and where rounding to the millisecond carries into the next day or year.
+TEST(OleDatum, FelderWieAusOleDatum) {
+    std::vector<double> werte = {0.0,
+                                 -0.25,
+                                 -1.25,
+                                 -657434.0,
+                                 2958465.999,
+                                 2958466.0,
+                                 -657435.0,
+                                 std::nan(""),
+                                 ZuOleDatum(QDate(2026, 1, 1)) - 0.4 / 86400000.0,
+                                 ZuOleDatum(QDate(2026, 1, 1)) - 0.6 / 86400000.0,
+                                 ZuOleDatum(QDate(2024, 2, 29), QTime(23, 59, 59, 999)),
+                                 ZuOleDatum(QDate(1900, 3, 1)),
+                                 ZuOleDatum(QDate(1600, 2, 29), QTime(12, 0))};
+    std::mt19937_64 zufall(42);
+    std::uniform_real_distribution<double> tage(-657434.0, 2958466.0);
+    for (int i = 0; i < 200000; ++i) {
+        werte.push_back(tage(zufall));
+    }
+    int abweichend = 0;
+    for (const double w : werte) {
+        const QDateTime t = AusOleDatum(w);
+        OleFelder f;
+        const bool gueltig = OleDatumFelder(w, f);
+        const bool gleich = gueltig == t.isValid() &&
+                            (!gueltig || (f.jahr == t.date().year() && f.monat == t.date().month() &&
+                                          f.tag == t.date().day() && f.stunde == t.time().hour() &&
+                                          f.minute == t.time().minute() && f.sekunde == t.time().second()));
+        if (!gleich && ++abweichend <= 10) {
+            ADD_FAILURE() << std::setprecision(17) << w << ": " << zeigen(w).toStdString() << " vs " << f.jahr
+                          << "-" << f.monat << "-" << f.tag << " " << f.stunde << ":" << f.minute << ":"
+                          << f.sekunde;
+        }
+    }
+    EXPECT_EQ(abweichend, 0);
 }
 
 TEST(UmstellungsDatum, WochentagsRegeln) {
@@ -249,6 +292,26 @@ TEST(Umrechnung, BerlinAnDenUmstellungen) {
     // Values that are no date pass through unchanged instead of failing.
     EXPECT_TRUE(std::isnan(LokalZuLoggerzeit(std::nan(""))));
     EXPECT_EQ(LoggerzeitZuLokal(1e9), 1e9);
+}
+
+// The conversion remembers the year it was last asked about; dates in any
+// order, a hair before New Year and around the changes, must convert as they
+// do with nothing remembered.
+TEST(Umrechnung, JahreInBeliebigerFolge) {
+    MitZone mz("Europe/Berlin");
+    const double neujahr = ole(2027, 1, 1);
+    const double folge[] = {
+        ole(2026, 6, 1),          neujahr - 1e-9,           neujahr,        ole(2026, 3, 29, 1, 59, 59),
+        ole(2026, 3, 29, 2, 0),   ole(2027, 7, 1),          neujahr - 1e-8, ole(1850, 7, 1),
+        ole(2026, 10, 25, 1, 30), ole(2026, 10, 25, 2, 30), neujahr - 4e-9, ole(1999, 12, 31, 23, 59, 59)};
+    for (const double t : folge) {
+        const double mitGedaechtnis = LoggerzeitZuLokal(t);
+        const double zurueck = LokalZuLoggerzeit(mitGedaechtnis);
+        ZeitzoneLesen(); // forgets the year
+        EXPECT_EQ(mitGedaechtnis, LoggerzeitZuLokal(t)) << zeigen(t).toStdString();
+        ZeitzoneLesen();
+        EXPECT_EQ(zurueck, LokalZuLoggerzeit(mitGedaechtnis)) << zeigen(t).toStdString();
+    }
 }
 
 TEST(Zeitzone, SystemzoneFolgtTZ) {

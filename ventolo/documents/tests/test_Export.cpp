@@ -265,6 +265,48 @@ TEST_F(ExportTest, SeparatorsDateFormsAndLineEnds) {
     }
 }
 
+// Cells that each take a turn of the number and date rules, in every date
+// form, with the decimal comma that is also the separator (such numbers are
+// quoted), and records on both summer-time changes of a zone.
+TEST_F(ExportTest, TrickyCellsInEveryDateForm) {
+    setzeZeitzone(QTimeZone(QByteArrayLiteral("Europe/Berlin")));
+    LoggerDokument d = zweiKanaele(
+        maerz(), {{0.123456789, -0.0000004}, {21.5, 16352 + 5}, {-12.75, 1e-7}, {9999.9999996, -0.9999996}});
+    // The loggers' clock: just before and at the spring change, the repeated
+    // autumn hour in summer time and after it in standard time.
+    d.setzeT(1, ZuOleDatum(QDate(2026, 3, 29), QTime(1, 59)));
+    d.setzeT(2, ZuOleDatum(QDate(2026, 3, 29), QTime(2, 0)));
+    d.setzeT(3, ZuOleDatum(QDate(2026, 10, 25), QTime(1, 30)));
+    d.setzeT(4, ZuOleDatum(QDate(2026, 10, 25), QTime(2, 30)));
+    struct Fall {
+        int datumOption;
+        const char* zeilen;
+    };
+    const Fall faelle[] = {
+        {1, "1,\"03/29/2026\",\"01:59:00\",\" 0,123457\",- 0\n"
+            "2,\"03/29/2026\",\"03:00:00\",\" 21,5\",\"F100004101\"\n"
+            "3,\"10/25/2026\",\"02:30:00\",\"-12,75\", 0\n"
+            "4,\"10/25/2026\",\"02:30:00\", 10000,-1\n"},
+        {0, "1,\"2026-03-29 01:59:00\",\" 0,123457\",- 0\n"
+            "2,\"2026-03-29 03:00:00\",\" 21,5\",\"F100004101\"\n"
+            "3,\"2026-10-25 02:30:00\",\"-12,75\", 0\n"
+            "4,\"2026-10-25 02:30:00\", 10000,-1\n"},
+        {2, "1,\" 46110,082639\",\" 0,123457\",- 0\n"
+            "2,\" 46110,125\",\" 21,5\",\"F100004101\"\n"
+            "3,\" 46320,104167\",\"-12,75\", 0\n"
+            "4,\" 46320,104167\", 10000,-1\n"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.datumOption);
+        const QString datei = pfad("knifflig.csv");
+        ASSERT_TRUE(
+            SchreibeLoggerExport(d, {QStringLiteral("t"), {}, {}}, optionen(0, 1, 2, f.datumOption), datei)
+                .ok);
+        const QByteArray inhalt = lies(datei);
+        EXPECT_TRUE(inhalt.endsWith(QByteArray(f.zeilen))) << zeigen(inhalt);
+    }
+}
+
 TEST_F(ExportTest, NoLineEndMakesTheWholeExportOneLine) {
     const QString datei = pfad("eins.csv");
     ASSERT_TRUE(SchreibeLoggerExport(kleinesDokument(maerz()), {QStringLiteral("t"), {}, {}},

@@ -2,6 +2,8 @@
 #include "base/Fensterregister.h"
 #include "base/TextHilfen.h"
 #include "base/Zeitzone.h"
+#include "diagrams/frm_Diagramm.h"
+#include "diagrams/frm_DiagrammOeffnen.h"
 #include "documents/Datendatei.h"
 #include "documents/frm_Logger.h"
 #include "functions/Funktionen.h"
@@ -35,10 +37,12 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <choicectl/Kurven.h>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <plotctl/Diagram.h>
 
 namespace {
 
@@ -357,6 +361,111 @@ TEST_F(FunktionsFensterTest, DewPointAndMeanFromALoggerFileSurviveEditDeleteSave
     }
     EXPECT_EQ(datenZeilen, N);
     EXPECT_TRUE(meldungen.meldungenNur().empty());
+}
+
+// A diagram showing a function window's series draws an edited series' new
+// values at once; after a removal, which moves the later series to lower
+// numbers, it lets go of the window's series and keeps the others.
+TEST_F(FunktionsFensterTest, DiagramsFollowAnEditedSeriesAndLetGoOfRemovedOnes) {
+    frm_Funktion* f = fensterMitTaupunkt();
+    ASSERT_NE(f, nullptr);
+    eingabe(FunktionMittelwert, {2}, {QStringLiteral("3")}, 2);
+    ausloesen(f, "Add");
+    ASSERT_EQ(f->P_Daten_Serien(), 2);
+
+    frm_DiagrammOeffnen dialog(*mdi, mdi.get());
+    dialog.DiagrammNeuOeffnen = true;
+    dialog.DiagrammIndex = 0;
+    dialog.show();
+    dialog.btn_Ok_Click();
+    frm_Diagramm* d = nullptr;
+    for (int i = 1; i <= fensterregister().diagramme.obereGrenze() && d == nullptr; ++i) {
+        d = mdi->diagrammFenster(i);
+    }
+    ASSERT_NE(d, nullptr);
+    int gruppe = 0, nummer = 0, alle = 0;
+    for (int g = 1; g <= d->NumGroups(); ++g) {
+        for (int s = 1; s <= d->NumSeries(g); ++s) {
+            ++alle;
+            if (d->QuellFormArt(g, s) == QuelleFunktion && d->QuellKanal(g, s) == 2) {
+                gruppe = g;
+                nummer = s;
+            }
+        }
+    }
+    ASSERT_GT(nummer, 0) << "the mean is not in the diagram";
+    const double t = f->P_Daten_T(10);
+    const auto gezeigt = [&] {
+        d->Diagram1()->SetCursorTime(t);
+        return d->Diagram1()->CursorValue(gruppe, nummer);
+    };
+    const double vorher = f->P_Daten_Y(2, 10);
+    EXPECT_NEAR(gezeigt(), vorher, 1e-9);
+
+    auswahl({2});
+    imDialog([](QDialog* e) {
+        e->findChild<QLineEdit*>(QStringLiteral("txb_Konstante_0"))->setText(QStringLiteral("5"));
+        e->findChild<QPushButton*>(QStringLiteral("btn_Ok"))->click();
+    });
+    ausloesen(f, "mnu_FEdit");
+    ASSERT_EQ(f->M_KonstantenFeld(1, 2), 5.0);
+    const double nachher = f->P_Daten_Y(2, 10);
+    ASSERT_NE(nachher, vorher);
+    EXPECT_NEAR(gezeigt(), nachher, 1e-9);
+
+    auswahl({1});
+    ausloesen(f, "mnu_FDelete");
+    ASSERT_EQ(f->P_Daten_Serien(), 1);
+    ASSERT_NE(mdi->diagrammFenster(1), nullptr);
+    EXPECT_FALSE(d->zeigtQuelle(QuelleFunktion, f->MyIndex));
+    EXPECT_TRUE(d->zeigtQuelle(QuelleLogger, 1));
+    int uebrig = 0;
+    for (int g = 1; g <= d->NumGroups(); ++g) {
+        uebrig += d->NumSeries(g);
+    }
+    EXPECT_EQ(uebrig, alle - 2);
+}
+
+// The function window has the logger window's File, Logger and Diagram
+// menus: its recent files follow the main window's list, read, start and
+// stop are shown like the main toolbar's keys, and "create new diagram"
+// opens the main window's dialog.
+TEST_F(FunktionsFensterTest, TheLoggerWindowsMenusRunTheMainWindowsCommands) {
+    frm_Funktion* f = fensterMitTaupunkt();
+    ASSERT_NE(f, nullptr);
+    for (const char* name : {"mnu_Datei", "mnu_Logger", "mnu_Funktion", "mnu_Diagramm"}) {
+        EXPECT_NE(f->findChild<QMenu*>(QString::fromLatin1(name)), nullptr) << name;
+    }
+    EXPECT_EQ(f->findChild<QAction*>(QStringLiteral("mnu_LLegenden")), nullptr);
+
+    auto* toolbar = mdi->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    const auto taste = [&](const char* name) {
+        return toolbar->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    const auto eintrag = [&](const char* name) { return f->findChild<QAction*>(QString::fromLatin1(name)); };
+    // A logger file is no logger on the bus: nothing to read, start or stop.
+    EXPECT_EQ(eintrag("mnu_LRead")->isVisible(), taste("read")->isVisible());
+    EXPECT_EQ(eintrag("mnu_LStart")->isVisible(), taste("start")->isVisible());
+    EXPECT_EQ(eintrag("mnu_LStop")->isVisible(), taste("stop")->isVisible());
+    EXPECT_FALSE(eintrag("mnu_LStart")->isVisible());
+
+    // Saving puts the file at the top of the recent files, in this window too.
+    const QString pfad = ordner.filePath(QStringLiteral("taupunkt.pv1"));
+    meldungen.waehleDatei(pfad);
+    ausloesen(f, "mnu_DSpeichern");
+    EXPECT_EQ(eintrag("mnu_DLetzteDatei_1")->text(), pfad);
+    EXPECT_TRUE(eintrag("mnu_DLetzteDatei_1")->isVisible());
+    EXPECT_TRUE(eintrag("mnu_DLetzteDatei_0")->isVisible());
+
+    EXPECT_EQ(eintrag("mnu_DNeuesDiagramm")->isEnabled(), taste("diagram")->isEnabled());
+    imDialog([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("frm_DiagrammOeffnen"));
+        d->findChild<QPushButton*>(QStringLiteral("btn_Ok"))->click();
+    });
+    ausloesen(f, "mnu_DNeuesDiagramm");
+    frm_Diagramm* d = mdi->diagrammFenster(1);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->zeigtQuelle(QuelleFunktion, f->MyIndex));
 }
 
 TEST_F(FunktionsFensterTest, CancellingTheFirstFunctionLeavesNoWindow) {
