@@ -377,12 +377,18 @@ void AutoreadPruefen(AutoreadUmgebung& umgebung) {
     if (umgebung.beschaeftigt()) {
         return;
     }
+    AutoreadPruefen(umgebung, {}, JetztOle());
+}
+
+void AutoreadPruefen(AutoreadUmgebung& umgebung, const std::function<bool(int)>& auswahl, double jetzt) {
     AutoreadZustand& z = autoread();
-    const double jetzt = JetztOle();
     Lauf lauf(umgebung, jetzt);
     try {
         bool gelaufen = z.laeuft;
         for (int i = 0; i < z.anzahl && i < MaxAutoreadAuftraege; ++i) {
+            if (auswahl && !auswahl(i)) {
+                continue;
+            }
             const AutoreadAuftrag& a = z.auftraege[i];
             bool faellig = false;
             for (const AutoreadLoggerEintrag& l : a.logger) {
@@ -403,6 +409,21 @@ void AutoreadPruefen(AutoreadUmgebung& umgebung) {
     } catch (...) {
         lauf.beenden();
     }
+}
+
+std::vector<int> FaelligeAutoreadAuftraege(double jetzt) {
+    const AutoreadZustand& z = autoread();
+    std::vector<int> faellig;
+    for (int i = 0; i < z.anzahl && i < MaxAutoreadAuftraege; ++i) {
+        const AutoreadAuftrag& a = z.auftraege[i];
+        for (const AutoreadLoggerEintrag& l : a.logger) {
+            if (AutoreadFaellig(a, l, jetzt)) {
+                faellig.push_back(i);
+                break;
+            }
+        }
+    }
+    return faellig;
 }
 
 void AutoreadTimerSchritt(AutoreadUmgebung& umgebung) {
