@@ -229,6 +229,49 @@ TEST_F(AutoreadSim, EinTaeglicherAuftragLiestBeideLoggerSchreibtDateienUndMerktS
     EXPECT_EQ(dateien(ausgabe_).size(), 8);
 }
 
+// The schedule follows the stored nominal times, not the wall clock: after
+// days without a run (a machine that slept) each missed day is read once, one
+// per pass, each up to its own nominal time; a clock set back runs nothing twice.
+TEST_F(AutoreadSim, VerpassteTageWerdenEinzelnNachgeholtUndEineZurueckgestellteUhrLiestNichtsDoppelt) {
+    starteBus("demo", Port, QStringLiteral("Demo"));
+    const int i = taeglicherAuftrag(QStringLiteral("Demo"), ausgabe_ + QStringLiteral("/cold"), false);
+    AutoreadAuftrag& a = autoread().auftraege[i];
+    a.diagrammDruck = 0;
+    a.exportieren = 0;
+    a.logger.removeFirst();
+    const double heute = std::floor(JetztOle());
+    a.logger[0].letzter = heute - 3.0;
+    a.logger[0].letzterErfolgreich = heute - 3.0 + 0.5;
+    ASSERT_TRUE(SpeichereAutoreadAuftraege());
+
+    QStringList nominale;
+    for (int durchgang = 0; durchgang < 4; ++durchgang) {
+        pass();
+        uhr_.vorstellen(1000);
+        nominale << AllgemeinesDatum(autoread().auftraege[i].logger[0].letzter);
+    }
+    EXPECT_EQ(nominale, (QStringList{AllgemeinesDatum(heute - 2.0), AllgemeinesDatum(heute - 1.0),
+                                     AllgemeinesDatum(heute), AllgemeinesDatum(heute)}));
+    // The logger keeps three days: the first run starts at its oldest value
+    // and says the memory does not reach back far enough.
+    const QStringList zeilen = bericht();
+    ASSERT_EQ(zeilen.size(), 4) << zeilen.join('\n').toStdString();
+    EXPECT_TRUE(zeilen[0].endsWith(":  " + LadeText(803))) << zeilen[0].toStdString();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(
+            zeilen[k + 1].contains("Success, nominal point of time " + AllgemeinesDatum(heute - 2.0 + k)))
+            << zeilen[k + 1].toStdString();
+    }
+    // Each run read up to its own nominal time.
+    EXPECT_LE(autoread().auftraege[i].logger[0].letzterErfolgreich, heute + 1e-6);
+    EXPECT_EQ(dateien(ausgabe_).size(), 4);
+
+    // The clock goes back a day: nothing is due again.
+    uhr_.stelle(uhr_.jetzt().addDays(-1));
+    pass();
+    EXPECT_EQ(bericht().size(), 4);
+}
+
 TEST_F(AutoreadSim, EineVerbindungDieDreimalNichtAufgehtMeldetJedenVersuchUndBehaeltDieZeiten) {
     starteBus("demo", Port, QStringLiteral("Demo"));
     portlist::TrageVerbindungEin(QStringLiteral("Gone"), TotePort, 2, verbindungsSpeicherDatei(),
