@@ -115,10 +115,11 @@ void MDI::AutoreadSchritt() {
     }
     // The pass holds the user interface; the live poll and the remote
     // steps of this timer wait until it ends.
+    const bool timerLief = timer_->isActive();
     timer_->stop();
     MdiAutoread umgebung(*this);
     AutoreadTimerSchritt(umgebung);
-    if (!MDI_entladen) {
+    if (timerLief && !MDI_entladen) {
         timer_->start();
     }
     CheckMDIMenues();
