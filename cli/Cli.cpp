@@ -1192,8 +1192,9 @@ int autoreadBefehl(const QStringList& argumente, Ausgaben& a) {
     anzeige.fehlerVerschweigen = [] { return true; };
     setzeVerbindungsAnzeige(anzeige);
     Unterbrechung unterbrechung;
-    // A service manager stops the runner with SIGTERM: the pass under way
-    // ends its logger first, as after Ctrl-C.
+    // A service manager stops the runner with SIGTERM: as after Ctrl-C, the
+    // pass under way is finished (its files and times stay consistent) and no
+    // further one starts.
     const auto vorherTerm = std::signal(SIGTERM, unterbrechen);
     const bool einmal = p.isSet(QStringLiteral("once"));
     int gelaufen = 0;

@@ -431,6 +431,45 @@ TEST_F(AutoreadSim, VentoloCliSchreibtDieselbenDateienUndZeilenWieDerLaufDesProg
     }
 }
 
+// Jobs on two ports run side by side, each port on a thread of its own.
+TEST_F(AutoreadSim, VentoloCliLiestAuftraegeAufZweiPortsNebeneinander) {
+    starteBus("demo", Port, QStringLiteral("Demo"));
+    starteBus("demo", ZweiterPort, QStringLiteral("Office"));
+    const int erster = taeglicherAuftrag(QStringLiteral("Demo"), ausgabe_ + QStringLiteral("/cold"));
+    AutoreadAuftrag zweiter = autoread().auftraege[erster];
+    zweiter.name = QStringLiteral("Office");
+    zweiter.anschluss = QStringLiteral("Office");
+    zweiter.datei = ausgabe_ + QStringLiteral("/office");
+    zweiter.diagrammDruck = 0;
+    FuegeAutoreadAuftragHinzu(zweiter);
+    ASSERT_TRUE(SpeichereAutoreadAuftraege());
+
+    QProcess p;
+    p.start(QStringLiteral(VENTOLO_CLI_PFAD), {QStringLiteral("--language"), QStringLiteral("ENG"),
+                                               QStringLiteral("autoread"), QStringLiteral("--once")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+    QStringList zeilen = bericht();
+    for (QString& z : zeilen) {
+        z = ohneZeit(z);
+        z.truncate(z.indexOf(QStringLiteral(": Success")));
+    }
+    zeilen.sort();
+    EXPECT_EQ(zeilen, (QStringList{
+                          "Auto read of Nightly: Demo\\00254321", "Auto read of Nightly: Demo\\05212345",
+                          "Auto read of Office: Office\\00254321", "Auto read of Office: Office\\05212345"}));
+    EXPECT_EQ(QDir(ausgabe_).entryList({QStringLiteral("*.pv1")}, QDir::Files).size(), 4);
+    // The diagrams of the first job were drawn on the main thread.
+    EXPECT_EQ(QDir(ausgabe_).entryList({QStringLiteral("cold_*.pdf")}, QDir::Files).size(), 3);
+    LeseAutoreadAuftraege();
+    for (int i : {0, 1}) {
+        for (const AutoreadLoggerEintrag& l : autoread().auftraege[i].logger) {
+            EXPECT_GT(l.letzterErfolgreich, 0.0);
+        }
+    }
+}
+
 TEST_F(AutoreadSim, EinZweiterLaufZurGleichenZeitWirdAbgewiesen) {
     starteBus("demo", Port, QStringLiteral("Demo"));
     taeglicherAuftrag(QStringLiteral("Demo"), ausgabe_ + QStringLiteral("/cold"));
