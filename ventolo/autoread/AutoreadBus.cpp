@@ -119,7 +119,6 @@ public:
 
     bool druckeDiagramm(int serie, const QString& titel, QString& fehler) override {
         if (!u_.diagrammDruck()) {
-            fehler = QStringLiteral("-");
             return false;
         }
         return u_.diagrammDruck()(d_, datei_, serie, titel, fehler);

@@ -426,15 +426,26 @@ std::vector<int> FaelligeAutoreadAuftraege(double jetzt) {
     return faellig;
 }
 
-void AutoreadTimerSchritt(AutoreadUmgebung& umgebung) {
+namespace {
+bool zurueckgestellt(double jetzt) {
     const AutoreadZustand& z = autoread();
-    if (!z.aktiv) {
-        return;
-    }
-    if (z.verschoben > 0.0 && alsMs(JetztOle()) - alsMs(z.verschoben) < 5 * 60 * 1000) {
+    return z.verschoben > 0.0 && alsMs(jetzt) - alsMs(z.verschoben) < 5 * 60 * 1000;
+}
+} // namespace
+
+void AutoreadTimerSchritt(AutoreadUmgebung& umgebung) {
+    if (!autoread().aktiv || zurueckgestellt(JetztOle())) {
         return;
     }
     AutoreadPruefen(umgebung);
+}
+
+bool AutoreadArbeitFaellig(double jetzt) {
+    const AutoreadZustand& z = autoread();
+    if (!z.aktiv || zurueckgestellt(jetzt)) {
+        return false;
+    }
+    return z.laeuft || !FaelligeAutoreadAuftraege(jetzt).empty();
 }
 
 QString AutoreadStatusText() {

@@ -141,6 +141,10 @@ void AutoreadPruefen(AutoreadUmgebung& umgebung, const std::function<bool(int au
 // The jobs due at jetzt, in index order.
 std::vector<int> FaelligeAutoreadAuftraege(double jetzt);
 
+// Whether the timer's step has work now: automatic reading is on, no
+// postponement holds it back, and a job is due (or a pass is still to finish).
+bool AutoreadArbeitFaellig(double jetzt);
+
 // The main timer's step: while automatic reading is active, runs a pass;
 // after a postponement only once 5 minutes have passed.
 void AutoreadTimerSchritt(AutoreadUmgebung& umgebung);

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+namespace {
+
 // The progress window of a run's memory read, with its Cancel.
 class MdiAutoreadLesen : public LeseBegleitung {
 public:
@@ -62,6 +64,8 @@ private:
     bool gezeigt_ = false;
 };
 
+} // namespace
+
 class MdiAutoread : public AutoreadBusUmgebung {
 public:
     explicit MdiAutoread(MDI& mdi)
@@ -100,13 +104,9 @@ private:
 };
 
 void MDI::AutoreadSchritt() {
-    const AutoreadZustand& z = autoread();
-    if (!z.aktiv) {
-        return;
-    }
     // The lock is asked for only when there is work: a headless runner that
-    // holds it keeps this window's pass away until the next tick.
-    if (!z.laeuft && FaelligeAutoreadAuftraege(JetztOle()).empty()) {
+    // holds it keeps this window's pass away until a later tick.
+    if (!AutoreadArbeitFaellig(JetztOle())) {
         return;
     }
     AutoreadSperre sperre;

@@ -37,7 +37,7 @@ namespace {
 
 constexpr int Port = 73;
 
-class MdiAutoread : public ::testing::Test {
+class MdiAutoreadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string fehler;
@@ -121,7 +121,7 @@ protected:
     ScriptedMeldungen meldungen;
 };
 
-TEST_F(MdiAutoread, DerTimerLiestEinenFaelligenAuftragUndZeigtDenLaufAn) {
+TEST_F(MdiAutoreadTest, DerTimerLiestEinenFaelligenAuftragUndZeigtDenLaufAn) {
     ASSERT_EQ(panel(), LadeText(974));
     // What the window shows while the run reads (the progress window lets
     // events through between blocks).
@@ -155,7 +155,7 @@ TEST_F(MdiAutoread, DerTimerLiestEinenFaelligenAuftragUndZeigtDenLaufAn) {
     EXPECT_EQ(bericht().size(), 2);
 }
 
-TEST_F(MdiAutoread, MitOffenerVerbindungFragtDerCountdownZuerstUndAbbrechenVerschiebt) {
+TEST_F(MdiAutoreadTest, MitOffenerVerbindungFragtDerCountdownZuerstUndAbbrechenVerschiebt) {
     ASSERT_GE(VerbindungOeffnenLokal(Port, 2), 0);
     verbindung().AnschlussName = QStringLiteral("Demo");
     QString frage;
@@ -180,7 +180,7 @@ TEST_F(MdiAutoread, MitOffenerVerbindungFragtDerCountdownZuerstUndAbbrechenVersc
     EXPECT_TRUE(bericht().isEmpty());
 }
 
-TEST_F(MdiAutoread, EinAndererLaeuferMitDerSperreLaesstDemFensterNichtsZuTun) {
+TEST_F(MdiAutoreadTest, EinAndererLaeuferMitDerSperreLaesstDemFensterNichtsZuTun) {
     AutoreadSperre sperre;
     ASSERT_TRUE(sperre.nehmen());
 
