@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     // renders offscreen, so it runs without a display.
     bool bericht = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "report") == 0) {
+        // Automatic reading prints diagrams too.
+        if (std::strcmp(argv[i], "report") == 0 || std::strcmp(argv[i], "autoread") == 0) {
             bericht = true;
         }
     }

@@ -115,15 +115,15 @@ LoggerDokument dokument() {
 
 // ---- command line --------------------------------------------------------------------------------
 
-TEST_F(CliTest, HelpListsTheCommandsAndSaysWhatIsNotThereYet) {
+TEST_F(CliTest, HelpListsTheCommands) {
     for (const QStringList& a : {QStringList{QStringLiteral("--help")}, QStringList{QStringLiteral("help")},
                                  QStringList{QStringLiteral("search"), QStringLiteral("--help")}}) {
         const Lauf l = starte(a);
         ASSERT_EQ(l.status, 0) << l;
-        for (const char* befehl : {"ports", "search", "info", "read", "convert", "export", "report"}) {
+        for (const char* befehl :
+             {"ports", "search", "info", "read", "convert", "export", "report", "autoread"}) {
             EXPECT_NE(l.aus.find(std::string("  ") + befehl), std::string::npos) << befehl;
         }
-        EXPECT_NE(l.aus.find("automatic-reading jobs is not available"), std::string::npos) << l;
     }
 }
 

@@ -35,4 +35,33 @@ bool TrageVerbindungEin(const QString& name, int port, int converter, const QStr
     return speicher.schreibe(&aktuelle, liste);
 }
 
+std::optional<GespeicherteVerbindung> LeseVerbindung(const QString& name, const QString& speicherPfad,
+                                                     std::shared_ptr<PasswortSpeicher> passwoerter) {
+    const QString pfad = speicherPfad.isEmpty() ? VerbindungsSpeicher::standardPfad() : speicherPfad;
+    if (!passwoerter) {
+        passwoerter = keyringPasswortSpeicher(VerbindungsSpeicher::standardPasswortPfad());
+    }
+    VerbindungsSpeicher speicher(pfad, std::move(passwoerter));
+    const QList<Verbindung> liste = speicher.leseListe();
+    for (auto it = liste.crbegin(); it != liste.crend(); ++it) {
+        if (it->name != name) {
+            continue;
+        }
+        GespeicherteVerbindung g;
+        g.name = it->name;
+        g.number = it->number;
+        g.remote = it->remote;
+        g.port = it->port;
+        g.converter = it->converter;
+        g.additionalDelay = it->additionalDelay;
+        g.remoteInitString = it->remoteInitString;
+        g.offHookEnabled = it->offHookEnabled;
+        g.offHookTime = it->offHookTime;
+        // "0" is how an entry without a saved password is kept.
+        g.password = it->pwc == QLatin1String("0") ? QString() : it->pwc;
+        return g;
+    }
+    return std::nullopt;
+}
+
 } // namespace portlist

@@ -71,6 +71,55 @@ TEST_F(SpeicherTest, RoundTripKeepsEveryFieldAndTheFileLayout) {
     EXPECT_EQ(datei.value("Selected/Port").toString(), QStringLiteral("1"));
 }
 
+// What automatic reading takes from the list without showing it: the last
+// entry of that name with its settings and its saved password.
+TEST_F(SpeicherTest, AnEntryIsReadByNameWithItsSavedPassword) {
+    Verbindung alt;
+    alt.name = QStringLiteral("Plant");
+    alt.port = 9;
+    Verbindung lokal;
+    lokal.name = QStringLiteral("Office");
+    lokal.port = 3;
+    lokal.converter = 7;
+    lokal.additionalDelay = 120;
+    lokal.pwc = QStringLiteral("0");
+    Verbindung modem;
+    modem.name = QStringLiteral("Plant");
+    modem.number = QStringLiteral("0301234567");
+    modem.remote = true;
+    modem.port = 1;
+    modem.converter = 2;
+    modem.remoteInitString = QStringLiteral("AT&F");
+    modem.offHookEnabled = true;
+    modem.offHookTime = 45;
+    modem.pwc = QStringLiteral("geheim");
+    {
+        portlist::VerbindungsSpeicher speicher(ini(), passwoerter());
+        ASSERT_TRUE(speicher.schreibe(&lokal, {alt, lokal, modem}));
+    }
+
+    const auto p = portlist::LeseVerbindung(QStringLiteral("Plant"), ini(), passwoerter());
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->port, 1);
+    EXPECT_TRUE(p->remote);
+    EXPECT_EQ(p->number, modem.number);
+    EXPECT_EQ(p->converter, 2);
+    EXPECT_EQ(p->remoteInitString, modem.remoteInitString);
+    EXPECT_TRUE(p->offHookEnabled);
+    EXPECT_EQ(p->offHookTime, 45);
+    EXPECT_EQ(p->password, QStringLiteral("geheim"));
+
+    const auto o = portlist::LeseVerbindung(QStringLiteral("Office"), ini(), passwoerter());
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->port, 3);
+    EXPECT_EQ(o->additionalDelay, 120);
+    EXPECT_FALSE(o->remote);
+    // "0" is how an entry without a saved password is kept.
+    EXPECT_TRUE(o->password.isEmpty());
+
+    EXPECT_FALSE(portlist::LeseVerbindung(QStringLiteral("Nowhere"), ini(), passwoerter()));
+}
+
 TEST_F(SpeicherTest, APresetConnectionIsAddedOnceAndKeepsWhatIsThere) {
     // Into an empty store: the entry is added and becomes current.
     ASSERT_TRUE(portlist::TrageVerbindungEin(QStringLiteral("Demo bus"), 99, 2, ini(), passwoerter()));

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -251,6 +252,8 @@ bool SpeichereLaufzeiten(double letzter, double letzterErfolgreich, int auftrag,
     if (logger < 0 || logger >= a.logger.size()) {
         return false;
     }
+    static std::mutex sperre;
+    const std::lock_guard<std::mutex> gesperrt(sperre);
     AutoreadLoggerEintrag& l = a.logger[logger];
     l.letzter = letzter;
     l.letzterErfolgreich = letzterErfolgreich;

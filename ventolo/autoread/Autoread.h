@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -53,12 +54,34 @@ struct AutoreadAuftrag {
     int daten = DatenAlle;
 };
 
-// Process-wide automatic-reading state.
+// A flag that several threads may set and read at once; a copy takes its value.
+class GeteilterSchalter {
+public:
+    GeteilterSchalter(bool wert = false) : wert_(wert) {}
+    GeteilterSchalter(const GeteilterSchalter& o) : wert_(o.wert_.load()) {}
+    GeteilterSchalter& operator=(const GeteilterSchalter& o) {
+        wert_ = o.wert_.load();
+        return *this;
+    }
+    GeteilterSchalter& operator=(bool wert) {
+        wert_ = wert;
+        return *this;
+    }
+    operator bool() const { return wert_.load(); }
+
+private:
+    std::atomic<bool> wert_;
+};
+
+// Process-wide automatic-reading state. A headless runner works on several
+// jobs at once, one thread per port: each thread touches only its own jobs,
+// the running flag is shared, and the store and the report are written
+// under a lock.
 struct AutoreadZustand {
     bool aktiv = false;
     int anzahl = 0;
     QString protokoll; // report file; empty = no report
-    bool laeuft = false;
+    GeteilterSchalter laeuft;
     double verschoben = 0.0; // when the user postponed the run; 0 = not postponed
     std::array<AutoreadAuftrag, MaxAutoreadAuftraege> auftraege;
 };

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -56,6 +57,9 @@ int SchreibeBericht(const QString& zeile, bool fehlerZeigen) {
     if (pfad.isEmpty()) {
         return 0;
     }
+    // Runners on several ports append at once; each line stays whole.
+    static std::mutex sperre;
+    std::unique_lock<std::mutex> gesperrt(sperre);
     QFile f(pfad);
     std::optional<Dateifehler> fehler;
     if (!f.open(QIODevice::ReadWrite | QIODevice::Append)) {
@@ -76,6 +80,7 @@ int SchreibeBericht(const QString& zeile, bool fehlerZeigen) {
         }
         f.close();
     }
+    gesperrt.unlock();
     if (!fehler) {
         return 0;
     }

@@ -377,12 +377,18 @@ void AutoreadPruefen(AutoreadUmgebung& umgebung) {
     if (umgebung.beschaeftigt()) {
         return;
     }
+    AutoreadPruefen(umgebung, {}, JetztOle());
+}
+
+void AutoreadPruefen(AutoreadUmgebung& umgebung, const std::function<bool(int)>& auswahl, double jetzt) {
     AutoreadZustand& z = autoread();
-    const double jetzt = JetztOle();
     Lauf lauf(umgebung, jetzt);
     try {
         bool gelaufen = z.laeuft;
         for (int i = 0; i < z.anzahl && i < MaxAutoreadAuftraege; ++i) {
+            if (auswahl && !auswahl(i)) {
+                continue;
+            }
             const AutoreadAuftrag& a = z.auftraege[i];
             bool faellig = false;
             for (const AutoreadLoggerEintrag& l : a.logger) {
@@ -405,15 +411,41 @@ void AutoreadPruefen(AutoreadUmgebung& umgebung) {
     }
 }
 
-void AutoreadTimerSchritt(AutoreadUmgebung& umgebung) {
+std::vector<int> FaelligeAutoreadAuftraege(double jetzt) {
     const AutoreadZustand& z = autoread();
-    if (!z.aktiv) {
-        return;
+    std::vector<int> faellig;
+    for (int i = 0; i < z.anzahl && i < MaxAutoreadAuftraege; ++i) {
+        const AutoreadAuftrag& a = z.auftraege[i];
+        for (const AutoreadLoggerEintrag& l : a.logger) {
+            if (AutoreadFaellig(a, l, jetzt)) {
+                faellig.push_back(i);
+                break;
+            }
+        }
     }
-    if (z.verschoben > 0.0 && alsMs(JetztOle()) - alsMs(z.verschoben) < 5 * 60 * 1000) {
+    return faellig;
+}
+
+namespace {
+bool zurueckgestellt(double jetzt) {
+    const AutoreadZustand& z = autoread();
+    return z.verschoben > 0.0 && alsMs(jetzt) - alsMs(z.verschoben) < 5 * 60 * 1000;
+}
+} // namespace
+
+void AutoreadTimerSchritt(AutoreadUmgebung& umgebung) {
+    if (!autoread().aktiv || zurueckgestellt(JetztOle())) {
         return;
     }
     AutoreadPruefen(umgebung);
+}
+
+bool AutoreadArbeitFaellig(double jetzt) {
+    const AutoreadZustand& z = autoread();
+    if (!z.aktiv || zurueckgestellt(jetzt)) {
+        return false;
+    }
+    return z.laeuft || !FaelligeAutoreadAuftraege(jetzt).empty();
 }
 
 QString AutoreadStatusText() {

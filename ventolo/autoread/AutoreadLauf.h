@@ -3,8 +3,10 @@
 #include "autoread/Autoread.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The scheduler pass and the unattended run of automatic reading. The pass
 // decides what is due, in which order, what is asked, which files are
@@ -23,6 +25,8 @@ struct AutoreadVerbindung {
     bool abheben = false; // the modem's off-hook option
     int minuten = 0;
     int zusatzVerzoegerung = 0;
+    QString initString; // the modem's own initialisation, empty for none
+    QString passwort;   // the saved password of the remote site, empty when none is saved
 };
 
 // How a memory read ended.
@@ -128,6 +132,18 @@ public:
 
 // One scheduler pass (AutoreadPruefen): runs every due job in index order.
 void AutoreadPruefen(AutoreadUmgebung& umgebung);
+// The same pass over the jobs `auswahl` accepts (by index) only, at the
+// given time: a runner that splits the due jobs between threads hands each
+// its share and one common time.
+void AutoreadPruefen(AutoreadUmgebung& umgebung, const std::function<bool(int auftrag)>& auswahl,
+                     double jetzt);
+
+// The jobs due at jetzt, in index order.
+std::vector<int> FaelligeAutoreadAuftraege(double jetzt);
+
+// Whether the timer's step has work now: automatic reading is on, no
+// postponement holds it back, and a job is due (or a pass is still to finish).
+bool AutoreadArbeitFaellig(double jetzt);
 
 // The main timer's step: while automatic reading is active, runs a pass;
 // after a postponement only once 5 minutes have passed.

@@ -1,13 +1,17 @@
 #include "autoread/frm_AutoreadEingabe.h"
 
+#include "autoread/AutoreadBus.h"
 #include "base/Globales.h"
 #include "base/Meldungen.h"
 #include "base/OleDatum.h"
 #include "base/TextHilfen.h"
 #include "base/Texte.h"
 #include "base/Uhr.h"
+#include "connection/LoggerFensterHost.h"
 #include "connection/frm_ConfigAnschluss.h"
+#include "connection/frm_LoggerOeffnen.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -309,6 +314,21 @@ void frm_AutoreadEingabe::aktualisiereVorschau() {
     lin_Vorschau[2]->setVisible(!einzeln);
 }
 
+namespace {
+
+// The open-loggers dialog only ticks loggers for a job here; it opens no
+// window, so its host has nothing to do.
+class OhneLoggerFenster : public LoggerFensterHost {
+public:
+    bool oeffneLiveLoggerFenster(const QString&, std::int16_t) override { return false; }
+    bool aktiviereLiveLoggerFenster(std::int16_t) override { return false; }
+    void schliesseLiveLoggerFenster() override {}
+    void pruefeVerbindung() override {}
+    std::vector<LiveLoggerFenster*> liveLoggerFenster() override { return {}; }
+};
+
+} // namespace
+
 std::optional<AutoreadLoggerWahl> frm_AutoreadEingabe::StandardLoggerSuche(QWidget* eltern) {
     frm_ConfigAnschluss dialog(eltern);
     dialog.ShowForOpeningLogger = true;
@@ -316,10 +336,47 @@ std::optional<AutoreadLoggerWahl> frm_AutoreadEingabe::StandardLoggerSuche(QWidg
     if (dialog.exec() != QDialog::Accepted || dialog.AutoreadAnschlussName.isEmpty()) {
         return std::nullopt;
     }
-    // The bus search of the chosen connection belongs to the logger-opening
-    // code; until it answers here, the connection's recent loggers are offered.
-    return AutoreadLoggerWahl{dialog.AutoreadAnschlussName,
-                              AutoreadLoggerAusLetzten(dialog.AutoreadAnschlussName)};
+    const QString name = dialog.AutoreadAnschlussName;
+    // The chosen connection is opened as a run opens it (a modem with its
+    // saved password), searched in the open-loggers dialog and closed again.
+    const std::optional<AutoreadVerbindung> v = AutoreadVerbindungAusListe(name);
+    if (!v) {
+        return std::nullopt;
+    }
+    AutoreadBusUmgebung bus(&AutoreadVerbindungAusListe, {});
+    bus.setzeZusatzVerzoegerung(v->zusatzVerzoegerung);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    int status = 0;
+    const bool offen = v->modem ? bus.oeffneModem(*v) : (status = bus.oeffneLokal(*v)) >= 0;
+    QApplication::restoreOverrideCursor();
+    if (!offen) {
+        ZeigeMeldung(LadeText(718) + Doppelpunkt() +
+                         (v->modem ? bus.modemFehlerText() : bus.fehlerText(status)),
+                     Meldungen::Ok, Meldungen::Ausrufezeichen, LadeText(25));
+        bus.schliesseVerbindung();
+        return std::nullopt;
+    }
+    OhneLoggerFenster host;
+    frm_LoggerOeffnen suche(host, eltern);
+    suche.AnschlussName = name;
+    suche.LoggerFuerAutoread = true;
+    // Without known loggers the dialog searches by itself; otherwise the
+    // search starts as soon as it shows, so the list is the bus as it is now.
+    QVector<LetzterLogger> bekannt;
+    GetRecentLoggers(name, bekannt);
+    if (!bekannt.isEmpty()) {
+        QTimer::singleShot(0, &suche, [&suche] { suche.btn_Suchen_Click(); });
+    }
+    const bool gewaehlt = suche.exec() == QDialog::Accepted && !suche.Cancelled;
+    bus.schliesseVerbindung();
+    if (!gewaehlt) {
+        return std::nullopt;
+    }
+    QVector<AutoreadLoggerEintrag> logger;
+    for (const frm_LoggerOeffnen::Auswahl& a : suche.AutoreadAuswahl) {
+        logger.push_back({static_cast<std::uint32_t>(a.id), a.adresse, 0.0, 0.0});
+    }
+    return AutoreadLoggerWahl{name, logger};
 }
 
 void frm_AutoreadEingabe::btn_Logger_Click() {

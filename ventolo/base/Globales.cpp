@@ -20,7 +20,10 @@ Beschaeftigt& beschaeftigt() {
 }
 
 Verbindungszustand& verbindung() {
-    static Verbindungszustand v;
+    // Per thread, as the device library keeps its port: the program uses it
+    // on its one thread, a runner that reads several ports at once has one
+    // connection per thread.
+    thread_local Verbindungszustand v;
     return v;
 }
 

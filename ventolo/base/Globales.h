@@ -17,6 +17,7 @@ Beschaeftigt& beschaeftigt();
 
 // The one connection to the loggers. The connection code owns and fills it;
 // the main window reads it for its menus, status bar and auto-disconnect.
+// Each thread has its own (the device library's port is per thread too).
 struct Verbindungszustand {
     bool VerbindungOffen = false;
     bool VerbindungRemote = false;
@@ -24,7 +25,7 @@ struct Verbindungszustand {
     std::int16_t Pegelwandler = 0;
     QString ModemInitString;
     QString RemoteName;
-    QString AnschlussName; // name of the connection entry in use, local or remote
+    QString AnschlussName;       // name of the connection entry in use, local or remote
     double VerbindungSeit = 0;   // OLE date
     double LetzteAktivitaet = 0; // OLE date of the last user action
     bool AutoTrennenAktiv = false;

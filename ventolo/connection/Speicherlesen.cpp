@@ -157,7 +157,8 @@ private:
 } // namespace
 
 Lesezustand& lesezustand() {
-    static Lesezustand z;
+    // Per thread, like the connection it reads through.
+    thread_local Lesezustand z;
     return z;
 }
 

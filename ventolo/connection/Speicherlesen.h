@@ -31,6 +31,7 @@ struct Lesezustand {
     // loggers stops there.
     bool VomBenutzerAbgebrochen = false;
 };
+// Each thread has its own, as it has its own connection.
 Lesezustand& lesezustand();
 
 // What goes along with one reading besides the bus: the user's side.

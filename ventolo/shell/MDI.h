@@ -176,9 +176,10 @@ private:
     // subsystem's call goes.
     void OeffneDatendatei(const QString& pfad);
     void AutoreadJobsLaden();
-    // The unattended pass needs logger windows, data files and export
-    // behind its runner interface; until those exist the tick runs no pass.
-    void AutoreadSchritt() {}
+    // The timer's automatic-reading step (MdiAutoread.cpp): a pass when a
+    // job is due, shown in this window.
+    void AutoreadSchritt();
+    friend class MdiAutoread;
     void AutoreadAnzeigeAktualisieren();
     void AutoreadBerichtProgrammEnde();
     void VerbindungBeenden();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "portlist/Umgebung.h"
 #include "portlist/portlist_export.h"
@@ -16,5 +17,26 @@ namespace portlist {
 PORTLIST_EXPORT bool TrageVerbindungEin(const QString& name, int port, int converter,
                                         const QString& speicherPfad = QString(),
                                         std::shared_ptr<PasswortSpeicher> passwoerter = nullptr);
+
+// An entry of the list as a program reads it without showing the control
+// (automatic reading): its settings and its saved password.
+struct GespeicherteVerbindung {
+    QString name;
+    QString number;
+    bool remote = false;
+    int port = 0;
+    int converter = 0;
+    int additionalDelay = 0;
+    QString remoteInitString;
+    bool offHookEnabled = false;
+    int offHookTime = 0;
+    QString password; // empty when none is saved
+};
+
+// The last entry with that name (as Liste_SucheName finds it); nothing when
+// the list has none. An empty path and a null password store mean the user's own.
+PORTLIST_EXPORT std::optional<GespeicherteVerbindung>
+LeseVerbindung(const QString& name, const QString& speicherPfad = QString(),
+               std::shared_ptr<PasswortSpeicher> passwoerter = nullptr);
 
 } // namespace portlist

@@ -1,0 +1,126 @@
+// The main window's side of automatic reading: the timer step that runs a
+// pass, and what the pass shows here (toolbar, status panel, the question
+// before a run, the progress window). What is read, written and reported is
+// the shared bus runner's (autoread/AutoreadBus.h), the same as ventolo-cli's.
+
+#include "shell/MDI.h"
+
+#include "autoread/Autoread.h"
+#include "autoread/AutoreadBus.h"
+#include "autoread/AutoreadDiagramm.h"
+#include "autoread/AutoreadLauf.h"
+#include "autoread/frm_AutoreadQuest.h"
+#include "base/Globales.h"
+#include "base/frm_WaitProgress.h"
+#include "connection/Speicherlesen.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+// The progress window of a run's memory read, with its Cancel.
+class MdiAutoreadLesen : public LeseBegleitung {
+public:
+    explicit MdiAutoreadLesen(QWidget* fenster) : fenster_(fenster) {}
+    ~MdiAutoreadLesen() override { beenden(); }
+    MdiAutoreadLesen(const MdiAutoreadLesen&) = delete;
+    MdiAutoreadLesen& operator=(const MdiAutoreadLesen&) = delete;
+
+    void einstellungenLesen(LiveLogger& live) override { EinstellungenVorDemLesen(live); }
+    void beginnen(const QString& beschriftung) override {
+        frm_WaitProgress& w = frm_WaitProgress::instanz(fenster_);
+        w.setWindowTitle(beschriftung);
+        w.lbl_Rest()->clear();
+        w.setShowCancel(true);
+        w.ProgressBar()->show();
+        w.setzeFortschritt(0);
+        w.show();
+        gezeigt_ = true;
+        QCoreApplication::processEvents();
+    }
+    void fortschritt(int prozent, const QString& rest) override {
+        frm_WaitProgress& w = frm_WaitProgress::instanz();
+        w.setzeFortschritt(prozent);
+        w.lbl_Rest()->setText(rest);
+    }
+    bool abbruchGewuenscht() override {
+        QCoreApplication::processEvents();
+        return frm_WaitProgress::vorhanden() && frm_WaitProgress::instanz().Cancel();
+    }
+    void beenden() override {
+        if (gezeigt_ && frm_WaitProgress::vorhanden()) {
+            frm_WaitProgress::instanz().hide();
+        }
+        gezeigt_ = false;
+    }
+
+private:
+    QWidget* fenster_;
+    bool gezeigt_ = false;
+};
+
+} // namespace
+
+class MdiAutoread : public AutoreadBusUmgebung {
+public:
+    explicit MdiAutoread(MDI& mdi)
+        : AutoreadBusUmgebung(&AutoreadVerbindungAusListe, AutoreadDiagrammDrucker(true)), mdi_(mdi) {}
+
+    void brecheLesenAb() override {
+        if (frm_WaitProgress::vorhanden()) {
+            frm_WaitProgress::instanz().setCancel(true);
+        }
+    }
+    void zeigeWerkzeugleiste(bool sichtbar) override {
+        if (mdi_.toolbar_ != nullptr) {
+            mdi_.toolbar_->setVisible(sichtbar);
+        }
+    }
+    void zeigeStatus() override { mdi_.AutoreadAnzeigeAktualisieren(); }
+    void schliesseDialoge() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            if (dialog != nullptr && dialog->isVisible() && qobject_cast<frm_WaitProgress*>(w) == nullptr) {
+                dialog->reject();
+                QCoreApplication::processEvents();
+            }
+        }
+    }
+    void aktualisiereFortschritt() override { QCoreApplication::processEvents(); }
+    bool frage(const QString& titel, const QString& text) override {
+        return FrageAutoreadStart(&mdi_, titel, text);
+    }
+    std::unique_ptr<LeseBegleitung> leseBegleitung() override {
+        return std::make_unique<MdiAutoreadLesen>(&mdi_);
+    }
+
+private:
+    MDI& mdi_;
+};
+
+void MDI::AutoreadSchritt() {
+    // The lock is asked for only when there is work: a headless runner that
+    // holds it keeps this window's pass away until a later tick.
+    if (!AutoreadArbeitFaellig(JetztOle())) {
+        return;
+    }
+    AutoreadSperre sperre;
+    if (!sperre.nehmen()) {
+        return;
+    }
+    // The pass holds the user interface; the live poll and the remote
+    // steps of this timer wait until it ends.
+    const bool timerLief = timer_->isActive();
+    timer_->stop();
+    MdiAutoread umgebung(*this);
+    AutoreadTimerSchritt(umgebung);
+    if (timerLief && !MDI_entladen) {
+        timer_->start();
+    }
+    CheckMDIMenues();
+}
