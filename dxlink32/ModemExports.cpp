@@ -6,6 +6,7 @@
 #include "Timing.h"
 #include "dxlink32_portmap.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -29,7 +30,7 @@ public:
     }
     void purge() override { port_.purge(); }
     uint32_t nowMs() override { return msClock(); }
-    void pauseMs(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void pauseMs(int ms) override { sleepMs(static_cast<uint32_t>(std::max(ms, 0))); }
 
 private:
     SerialPort& port_;
