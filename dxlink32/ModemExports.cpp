@@ -44,6 +44,19 @@ void copyAnswer(char* buffer, const std::string& answer) {
     buffer[n] = 0;
 }
 
+// Overwrites memory that held a secret so that it is not left behind (the
+// volatile access keeps the compiler from dropping the stores).
+void wipe(void* data, size_t size) {
+    volatile char* p = static_cast<volatile char*>(data);
+    for (size_t i = 0; i < size; ++i)
+        p[i] = 0;
+}
+
+void wipe(std::string& text) {
+    wipe(text.data(), text.capacity());
+    text.clear();
+}
+
 void appendInPlace(char* buffer, const char* tail) {
     const size_t len = strnlen(buffer, kAnswerRoom - std::strlen(tail));
     std::strcpy(buffer + len, tail);
@@ -191,7 +204,12 @@ int16_t DXModemEnterPassword(char* password) {
     appendInPlace(password, "\r");
     PortLine line(*s.port);
     std::string answer;
-    const int16_t result = modemEnterPassword(line, password, t_session, answer);
+    std::string secret = password;
+    const int16_t result = modemEnterPassword(line, secret, t_session, answer);
+    // The caller's buffer gets the answer; nothing of the password may stay
+    // in it behind a shorter answer, nor in the library's copy.
+    wipe(password, secret.size());
+    wipe(secret);
     copyAnswer(password, answer);
     return result;
 }
