@@ -105,7 +105,9 @@ int imSpeicher(const std::string& vorne, const std::string& hinten) {
                 continue;
             ++treffer;
             if (std::getenv("VENTOLO_FUNDSTELLEN"))
-                std::printf("  at %lx in %s: %s\n", von + at, zeile.c_str(),
+                std::printf("  at %llx in %s: %s\n",
+                            static_cast<unsigned long long>(von + static_cast<unsigned long>(at)),
+                            zeile.c_str(),
                             block.mid(std::max<qsizetype>(0, at - 24), 64).toHex(' ').constData());
         }
     }
