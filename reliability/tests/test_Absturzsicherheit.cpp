@@ -132,8 +132,15 @@ protected:
         EXPECT_NE(version[0], version[1]) << art.name;
         std::uniform_int_distribution<long> verzoegerung(0, 3 * std::max<long>(dauer, 200) + 500);
 
+        long laengsteNachAbbruch = 0;
         for (int i = 0; i < mal; ++i) {
-            art.speichern(i % 2);
+            // The first save after a kill meets whatever the killed one left (locks, temporary files).
+            const auto vor = std::chrono::steady_clock::now();
+            EXPECT_TRUE(art.speichern(i % 2)) << art.name << ": save after kill " << i;
+            laengsteNachAbbruch = std::max<long>(laengsteNachAbbruch,
+                                                 long(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                          std::chrono::steady_clock::now() - vor)
+                                                          .count()));
             const pid_t kind = fork();
             if (kind == 0) {
                 prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -168,8 +175,9 @@ protected:
         }
         std::printf(
             "%-28s %5d kills: %5d old, %5d new, %d torn, %d not opened; %d temporary files left behind "
-            "(save takes about %ld us)\n",
-            art.name, mal, e.alt, e.neu, e.kaputt, e.nichtGeoeffnet, e.resteEntfernt, long(dauer));
+            "(save takes about %ld us, the longest after a kill %ld ms)\n",
+            art.name, mal, e.alt, e.neu, e.kaputt, e.nichtGeoeffnet, e.resteEntfernt, long(dauer),
+            laengsteNachAbbruch);
         return e;
     }
 
