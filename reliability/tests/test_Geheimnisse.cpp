@@ -289,6 +289,26 @@ TEST_F(Geheimnisse, PasswortNurImPrivatenSpeicher) {
         "copies left in memory after the session: with the line end (library and its buffer) %d + %d, "
         "single-byte in all (with the program's own) %d + %d\n",
         bibliothek1, bibliothek2, programm1, programm2);
+    // On request the same as a real core dump (gcore), searched as a file.
+    if (const char* kern = std::getenv("VENTOLO_KERNDATEI"); kern && *kern) {
+        const std::string befehl =
+            "gcore -o " + std::string(kern) + " " + std::to_string(getpid()) + " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(befehl.c_str()), 0) << befehl;
+        QFile f(QString::fromLocal8Bit(kern) + u'.' + QString::number(getpid()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(f.fileName());
+        const QByteArray kernInhalt = f.readAll();
+        const auto zaehle = [&](const std::string& p) {
+            int n = 0;
+            const QByteArray g = QByteArray::fromStdString(p);
+            for (qsizetype at = kernInhalt.indexOf(g); at >= 0; at = kernInhalt.indexOf(g, at + 1))
+                ++n;
+            return n;
+        };
+        std::printf("core dump %s (%lld bytes): with the line end %d + %d, single-byte in all %d + %d\n",
+                    qPrintable(f.fileName()), static_cast<long long>(kernInhalt.size()),
+                    zaehle(passwort1() + "\r"), zaehle(passwort2() + "\r"), zaehle(passwort1()),
+                    zaehle(passwort2()));
+    }
     EXPECT_EQ(bibliothek1, 0);
     EXPECT_EQ(bibliothek2, 0);
 }
