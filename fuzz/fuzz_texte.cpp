@@ -67,5 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     for (auto it = tabelle.begin(); it != tabelle.end(); ++it)
         if (it.key() < 1000 || it.key() > 1999)
             std::abort();
+    // The controls' tables take every number.
+    QList<int> zeilen;
+    (void)texttabelle::leseAlsHash(inhalt, &zeilen);
     return 0;
 }
