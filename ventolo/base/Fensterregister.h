@@ -58,6 +58,24 @@ public:
         return obereGrenze();
     }
 
+    // Slot i taken when it is free or beyond the end (the slots between
+    // become free ones); otherwise the first free slot, as freierPlatz.
+    int platzNehmen(int i) {
+        if (i < 1) {
+            return freierPlatz();
+        }
+        while (obereGrenze() < i) {
+            saetze_.push_back(Satz{});
+            saetze_.back().Frei = true;
+            fenster_.push_back(QPointer<QObject>());
+        }
+        if (!saetze_[i].Frei) {
+            return freierPlatz();
+        }
+        saetze_[i].Frei = false;
+        return i;
+    }
+
     int obereGrenze() const { return static_cast<int>(saetze_.size()) - 1; }
     bool gueltig(int i) const { return i >= 0 && i <= obereGrenze(); }
     bool belegt(int i) const { return i >= 1 && i <= obereGrenze() && !saetze_[i].Frei; }

@@ -144,6 +144,46 @@ void frm_ConfigAnschluss::laden() {
     }
 }
 
+QString frm_ConfigAnschluss::GewaehlteVerbindung(int* port) {
+    Connections liste(standardOptionen());
+    if (port != nullptr) {
+        *port = liste.ItemCount() > 0 ? liste.GetPort() : 0;
+    }
+    return liste.ItemCount() > 0 ? liste.GetName() : QString();
+}
+
+std::int16_t frm_ConfigAnschluss::OeffneVerbindungNachName(const QString& name, bool& gefunden) {
+    gefunden = true;
+    if (verbindung().VerbindungOffen && verbindung().AnschlussName.compare(name, Qt::CaseInsensitive) == 0) {
+        return 0;
+    }
+    Connections liste(standardOptionen());
+    if (liste.ItemCount() == 0) {
+        gefunden = name.isEmpty();
+        return -1;
+    }
+    if (!name.isEmpty() && !liste.SetConnection(name)) {
+        gefunden = false;
+        // The chosen entry as the list holds it now.
+        liste.SetConnection(liste.GetName());
+    }
+    // A connection open under another name serves the loggers of this one too.
+    if (verbindung().VerbindungOffen) {
+        return 0;
+    }
+    SetAdditionalDelay(liste.GetAdditionalDelay());
+    verbindung().ModemInitString = liste.GetRemoteInitString();
+    const auto wandler = static_cast<std::int16_t>(liste.GetConverter());
+    const std::int16_t status =
+        name.isEmpty() ? VerbindungOeffnenLokal(static_cast<std::int16_t>(liste.GetPort()), wandler)
+                       : oeffneGewaehlteVerbindung(&liste);
+    verbindung().Pegelwandler = wandler;
+    if (status >= 0 && verbindung().VerbindungOffen) {
+        verbindung().AnschlussName = liste.GetName();
+    }
+    return status;
+}
+
 void frm_ConfigAnschluss::okFreigeben() {
     btn_Ok->setEnabled(connections_->ItemCount() >= 1);
 }

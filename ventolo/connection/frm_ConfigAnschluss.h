@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
 
 #include "portlist/Connections.h"
 
@@ -32,6 +33,15 @@ public:
     // Adds the simulated bus named by the environment (see DemoBus.h) to the
     // program's connection list, unless it is there already.
     static bool TrageDemoBusEin();
+
+    // The connection chosen in the program's connection list: its name and port.
+    static QString GewaehlteVerbindung(int* port = nullptr);
+    // Opens a connection of the program's list by name, as OK of the dialog
+    // opens the chosen one (a modem connection dials). An empty name opens
+    // the chosen connection as a local one; a name not in the list opens the
+    // chosen one and sets `gefunden` false. An open connection is used as it
+    // is. The library's status.
+    static std::int16_t OeffneVerbindungNachName(const QString& name, bool& gefunden);
 
     void btn_Ok_Click();
     void btn_Cancel_Click();

@@ -45,6 +45,8 @@ public:
         AnordnenH,
         AnordnenC,
         AnordnenI,
+        AnsichtOeffnen,
+        AnsichtSpeichern,
     };
 
     virtual ~DiagrammHost() = default;

@@ -93,6 +93,9 @@ void frm_Diagramm::baueMenues() {
         }
     });
     datei->addSeparator();
+    befehl(aktion(datei, "mnu_DProjektOeffnen", 110), B::AnsichtOeffnen);
+    befehl(aktion(datei, "mnu_DProjektSpeichern", 111), B::AnsichtSpeichern);
+    datei->addSeparator();
     mnu_DDrucken_ = aktion(datei, "mnu_DDrucken", 107);
     connect(mnu_DDrucken_, &QAction::triggered, this, [this] { mnu_DDrucken_Click(); });
     const QStringList letzte = LetzteDateien();

@@ -243,6 +243,17 @@ void frm_Logger::baueMenues() {
     datei->setObjectName(QStringLiteral("mnu_Datei"));
     datei->addActions({oeffnen_, speichern_, speichernUnter_, schliessen_});
     datei->addSeparator();
+    for (const bool speichern : {false, true}) {
+        QAction* a = NeueAktion(this, speichern ? "mnu_DProjektSpeichern" : "mnu_DProjektOeffnen",
+                                LadeText(speichern ? 111 : 110));
+        connect(a, &QAction::triggered, this, [this, speichern] {
+            if (befehlErlaubt()) {
+                emit AnsichtAngefordert(speichern);
+            }
+        });
+        datei->addAction(a);
+    }
+    datei->addSeparator();
     datei->addActions({export_, drucken_});
     const QStringList letzte = LetzteDateien();
     for (int i = 0; i <= AnzahlLetzteDateien; ++i) {
@@ -740,6 +751,13 @@ bool frm_Logger::ZeigeMesswerte() {
     QApplication::restoreOverrideCursor();
     ZeigeGeraet();
     return ok;
+}
+
+void frm_Logger::setzeAnzeigename(const QString& name) {
+    dokument_.setzeMyName(name);
+    lbl_MyName_->setText(dokument_.MyName());
+    dokument_.Geaendert = false;
+    CheckMenues();
 }
 
 void frm_Logger::ZeigeGeraet() {

@@ -67,6 +67,9 @@ public:
     void FILE_ZeigeDaten();
     // Fills the data tab from the document.
     void ZeigeTabelle();
+    // The display name a restored view gives the window; the document
+    // counts as unchanged afterwards.
+    void setzeAnzeigename(const QString& name);
     // Enables the File menu entries and legends from the document's state
     // and tells the main window (zustandGeaendert) to recompute its own.
     void CheckMenues();
@@ -160,6 +163,8 @@ signals:
     void LoggerBefehlAngefordert(const QString& schluessel);
     // btn_ConfigNormsignal: the main window shows the input configuration.
     void NormsignalKonfigurationAngefordert();
+    // "Save View" (true) or "Open View" of the File menu.
+    void AnsichtAngefordert(bool speichern);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

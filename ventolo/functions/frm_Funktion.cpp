@@ -125,6 +125,17 @@ void frm_Funktion::baueMenues() {
     datei->setObjectName(QStringLiteral("mnu_Datei"));
     datei->addActions({oeffnen_, speichern_, speichernUnter_, schliessen_});
     datei->addSeparator();
+    for (const bool speichern : {false, true}) {
+        QAction* a = NeueAktion(this, speichern ? "mnu_DProjektSpeichern" : "mnu_DProjektOeffnen",
+                                LadeText(speichern ? 111 : 110));
+        connect(a, &QAction::triggered, this, [this, speichern] {
+            if (befehlErlaubt()) {
+                emit AnsichtAngefordert(speichern);
+            }
+        });
+        datei->addAction(a);
+    }
+    datei->addSeparator();
     datei->addActions({export_, drucken_});
     mnu_Funktion_ = leiste->addMenu(LadeText(140));
     mnu_Funktion_->setObjectName(QStringLiteral("mnu_Funktion"));
@@ -381,6 +392,22 @@ void frm_Funktion::mnu_FAdd_Click() {
         return;
     }
     setzeGeaendert(true);
+}
+
+int frm_Funktion::SerieHinzufuegen(FunktionsDefinition definition) {
+    QuellenVerzeichnis quellen(host_);
+    const auto fenster =
+        definition.quellen.empty() ? std::nullopt : quellen.fenster(definition.quellen.front().fenster);
+    if (!daten_.Bearbeitbar() || !fenster) {
+        return 800;
+    }
+    definition.quellTitel = fenster->titel;
+    const int text = daten_.SeriesAdd(definition, quellen.suche());
+    if (text == 0) {
+        zeigeDaten();
+        setzeGeaendert(true);
+    }
+    return text;
 }
 
 void frm_Funktion::mnu_FEdit_Click() {

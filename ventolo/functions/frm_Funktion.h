@@ -68,6 +68,10 @@ public:
     void Anlegen();
 
     void mnu_FAdd_Click();
+    // Adds a series of that definition without asking (a view being
+    // restored); its sources name logger slots. 0 or the number of the text
+    // that says why not.
+    int SerieHinzufuegen(FunktionsDefinition definition);
     void mnu_FEdit_Click();
     void mnu_FDelete_Click();
     void mnu_FUmbenennen_Click();
@@ -96,6 +100,8 @@ public slots:
 
 signals:
     void zustandGeaendert();
+    // "Save View" (true) or "Open View" of the File menu.
+    void AnsichtAngefordert(bool speichern);
     // The window closes (its slot is free from now on).
     void geschlossen(int slot);
 

@@ -50,6 +50,7 @@
 #include "functions/frm_Funktion.h"
 #include "shell/Befehlszeile.h"
 #include "shell/EinzelInstanz.h"
+#include "shell/MdiAnsicht.h"
 #include "shell/MdiDateiHost.h"
 #include "shell/frm_ConfigSprache.h"
 #include "shell/frm_SoftInfo.h"
@@ -102,7 +103,7 @@ template <class F> void ohneFehler(F&& f) {
 
 MDI::MDI(QWidget* parent)
     : QMainWindow(parent), area_(new QMdiArea(this)), timer_(new QTimer(this)),
-      dateiHost_(std::make_unique<MdiDateiHost>(this)) {
+      dateiHost_(std::make_unique<MdiDateiHost>(this)), ansicht_(std::make_unique<MdiAnsicht>(this)) {
     ladeSymbole();
     g_mdi = this;
     setObjectName(QStringLiteral("MDI"));
@@ -429,8 +430,15 @@ QMdiSubWindow* MDI::zeigeKind(QWidget* fenster) {
 }
 
 int MDI::OeffneLoggerFenster(const QString& caption, int adresse, bool automatisch) {
+    return richteLoggerFensterEin(FreierLoggerPlatz(), caption, adresse, automatisch);
+}
+
+int MDI::LoggerFensterAnlegen(int slot, const QString& caption, int adresse) {
+    return richteLoggerFensterEin(fensterregister().logger.platzNehmen(slot), caption, adresse, false);
+}
+
+int MDI::richteLoggerFensterEin(int slot, const QString& caption, int adresse, bool automatisch) {
     auto& reg = fensterregister().logger;
-    const int slot = FreierLoggerPlatz();
     auto& satz = reg.satz(slot);
     satz.Quelladresse = static_cast<std::int16_t>(adresse);
     satz.AutoreadFenster = automatisch;
@@ -446,6 +454,8 @@ int MDI::OeffneLoggerFenster(const QString& caption, int adresse, bool automatis
     connect(f, &frm_Logger::LoggerBefehlAngefordert, this, &MDI::LoggerBefehl);
     connect(f, &frm_Logger::NormsignalKonfigurationAngefordert, this,
             [this, f] { NormsignalKonfigurieren(f); });
+    connect(f, &frm_Logger::AnsichtAngefordert, this,
+            [this](bool speichern) { speichern ? AnsichtSpeichern() : AnsichtOeffnen(); });
     // A connection lives only as long as a window uses it: after a logger
     // window goes, the connection is checked (once the window is gone).
     connect(f, &QObject::destroyed, this, [this] {
@@ -484,6 +494,8 @@ int MDI::OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool 
     });
     connect(f, &frm_Funktion::geschlossen, this,
             [this](int s) { DiagrammQuelleGeschlossen(QuelleFunktion, s); });
+    connect(f, &frm_Funktion::AnsichtAngefordert, this,
+            [this](bool speichern) { speichern ? AnsichtSpeichern() : AnsichtOeffnen(); });
     f->Filename = filename;
     f->MyIndex = slot;
     f->setWindowTitle(filename.isEmpty() ? LadeText(30) + QLatin1Char(' ') + QString::number(slot)
@@ -910,6 +922,7 @@ void MDI::mnu_DProjektOeffnen_Click() {
         return;
     }
     merkeAktivitaet();
+    AnsichtOeffnen();
 }
 
 void MDI::mnu_DProjektSpeichern_Click() {
@@ -917,6 +930,7 @@ void MDI::mnu_DProjektSpeichern_Click() {
         return;
     }
     merkeAktivitaet();
+    AnsichtSpeichern();
 }
 
 void MDI::mnu_DLetzteDatei_Click(int index) {
@@ -1372,6 +1386,12 @@ void MDI::befehl(Befehl b, const QString& argument) {
         }
         break;
     }
+    case Befehl::AnsichtOeffnen:
+        mnu_DProjektOeffnen_Click();
+        break;
+    case Befehl::AnsichtSpeichern:
+        mnu_DProjektSpeichern_Click();
+        break;
     }
 }
 

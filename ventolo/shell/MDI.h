@@ -12,6 +12,7 @@
 
 class DateiFensterHost;
 class EinzelInstanz;
+class MdiAnsicht;
 class MdiDateiHost;
 class QAction;
 class QLabel;
@@ -51,6 +52,9 @@ public:
     void LoggerLesen();
 
     int OeffneLoggerFenster(const QString& caption, int adresse, bool automatisch);
+    // A logger window in exactly that slot when it is free (the registry
+    // grows to reach it), else in the first free one; returns the slot.
+    int LoggerFensterAnlegen(int slot, const QString& caption, int adresse);
     int OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool neuAnlegen);
     int OeffneDiagrammFenster(const QString& titel) override;
 
@@ -91,6 +95,9 @@ public:
     void befehl(Befehl befehl, const QString& argument = QString()) override;
     // The dialog for a new diagram (toolbar "diagram", the windows' Diagram menus).
     void NeuesDiagramm();
+    // File > Open View and Save View of every window (MdiAnsicht.cpp).
+    void AnsichtOeffnen();
+    void AnsichtSpeichern();
 
 public slots:
     // One tick of the 400 ms timer.
@@ -120,6 +127,7 @@ private:
     void merkeAktivitaet();
     QAction* taste(const char* schluessel) const;
     QMdiSubWindow* zeigeKind(QWidget* fenster);
+    int richteLoggerFensterEin(int slot, const QString& caption, int adresse, bool automatisch);
     QWidget* aktivesKind() const;
     // Tiles the child windows side by side (vertical strips) or one above the other.
     void kacheln(bool nebeneinander);
@@ -193,4 +201,5 @@ private:
     EchtzeitRunde echtzeit_;
     QPointer<EinzelInstanz> einzelInstanz_;
     std::unique_ptr<MdiDateiHost> dateiHost_;
+    std::unique_ptr<MdiAnsicht> ansicht_;
 };
