@@ -5,6 +5,7 @@
 #include "State.h"
 #include "Sysinit.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -25,7 +26,7 @@ public:
         char bytes[12];
         return static_cast<uint32_t>(GetLastReceivedTransmission(bytes));
     }
-    void sleepMs(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void sleepMs(int ms) override { dx::sleepMs(static_cast<uint32_t>(std::max(ms, 0))); }
     void purge() override {
         if (s_.port)
             s_.port->purge();

@@ -6,6 +6,7 @@
 #include "Timing.h"
 #include "dxlink32_portmap.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -29,7 +30,7 @@ public:
     }
     void purge() override { port_.purge(); }
     uint32_t nowMs() override { return msClock(); }
-    void pauseMs(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void pauseMs(int ms) override { sleepMs(static_cast<uint32_t>(std::max(ms, 0))); }
 
 private:
     SerialPort& port_;
@@ -41,6 +42,19 @@ void copyAnswer(char* buffer, const std::string& answer) {
     const size_t n = std::min(answer.size(), kAnswerRoom);
     std::memcpy(buffer, answer.data(), n);
     buffer[n] = 0;
+}
+
+// Overwrites memory that held a secret so that it is not left behind (the
+// volatile access keeps the compiler from dropping the stores).
+void wipe(void* data, size_t size) {
+    volatile char* p = static_cast<volatile char*>(data);
+    for (size_t i = 0; i < size; ++i)
+        p[i] = 0;
+}
+
+void wipe(std::string& text) {
+    wipe(text.data(), text.capacity());
+    text.clear();
 }
 
 void appendInPlace(char* buffer, const char* tail) {
@@ -190,7 +204,12 @@ int16_t DXModemEnterPassword(char* password) {
     appendInPlace(password, "\r");
     PortLine line(*s.port);
     std::string answer;
-    const int16_t result = modemEnterPassword(line, password, t_session, answer);
+    std::string secret = password;
+    const int16_t result = modemEnterPassword(line, secret, t_session, answer);
+    // The caller's buffer gets the answer; nothing of the password may stay
+    // in it behind a shorter answer, nor in the library's copy.
+    wipe(password, secret.size());
+    wipe(secret);
     copyAnswer(password, answer);
     return result;
 }

@@ -3,6 +3,7 @@
 #include "Log.h"
 #include "dxlink32_portmap.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -69,9 +70,22 @@ int16_t openThreadPort(ConnectionState& s, int portNumber, OpenFailures failures
     }
 }
 
+bool settleBreak(const std::function<bool()>& breakPresent, const std::function<void(int)>& sleepMs,
+                 const std::function<void()>& purge) {
+    for (int pass = 1;; ++pass) {
+        sleepMs(125);
+        const bool stillBreak = breakPresent();
+        purge();
+        if (pass == 7)
+            return false;
+        if (!stillBreak)
+            return true;
+    }
+}
+
 bool settleBreakAfterOpen(SerialPort& port) {
     return settleBreak([&] { return port.takeLineErrors().breakSeen; },
-                       [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); },
+                       [](int ms) { sleepMs(static_cast<uint32_t>(std::max(ms, 0))); },
                        [&] { port.purge(); });
 }
 

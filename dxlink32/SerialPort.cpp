@@ -298,17 +298,4 @@ bool deviceExists(const std::string& path) {
     return tty;
 }
 
-bool settleBreak(const std::function<bool()>& breakPresent, const std::function<void(int)>& sleepMs,
-                 const std::function<void()>& purge) {
-    for (int pass = 1;; ++pass) {
-        sleepMs(125);
-        const bool stillBreak = breakPresent();
-        purge();
-        if (pass == 7)
-            return false;
-        if (!stillBreak)
-            return true;
-    }
-}
-
 } // namespace dx

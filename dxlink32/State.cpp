@@ -114,9 +114,4 @@ void detachThread() {
     t_record.release();
 }
 
-uint32_t msClock() {
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 } // namespace dx

@@ -100,7 +100,10 @@ void detachProcess();
 // Thread detach: releases the calling thread's record; later calls on this thread find none (-63).
 void detachThread();
 
-// Millisecond clock (monotonic), wrapping like a 32-bit tick counter.
+// Millisecond clock (monotonic), wrapping like a 32-bit tick counter, and the
+// library's one way to wait. Both live in Clock.cpp so that a build which
+// plays the line from a script can run them on virtual time.
 uint32_t msClock();
+void sleepMs(uint32_t ms);
 
 } // namespace dx

@@ -21,10 +21,6 @@ namespace {
 
 constexpr int16_t kExtendReply = -100;
 
-void sleepMs(uint32_t ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 int lengthCode(int len) {
     return (len / 3 - 1) * 2;
 }

@@ -78,4 +78,20 @@ TEST_F(ModemSimTest, FirstReadAfterThePasswordCarriesTheLoggersValue) {
     }
 }
 
+// The password buffer comes back with the modem's answer; a password longer
+// than that answer must not stay in it behind the answer.
+TEST_F(ModemSimTest, PasswordBufferHoldsNothingOfThePasswordAfterTheCall) {
+    start(siteWithConstantLogger(dxsim::PasswordPrompt::Short, "1234"));
+    char dial[256] = "ATD5555";
+    ASSERT_EQ(DXModemOpenCom(kPort, 2, dial), -57) << dial;
+    const std::string secret = "1234-and-a-long-wrong-tail-xyz";
+    char password[256] = {};
+    std::snprintf(password, sizeof password, "%s", secret.c_str());
+    DXModemEnterPassword(password);
+    const std::string whole(password, sizeof password);
+    for (size_t n = 4; n + 4 <= secret.size(); ++n)
+        EXPECT_EQ(whole.find(secret.substr(n, 4)), std::string::npos)
+            << "piece at " << n << " still in the buffer";
+}
+
 } // namespace

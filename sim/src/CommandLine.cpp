@@ -24,6 +24,7 @@ const char* const kUsage =
     "  --seed N            seed of the fault injection\n"
     "  --corrupt RATE      share of replies with a corrupted byte (0..1)\n"
     "  --loss RATE         share of replies that are lost (0..1)\n"
+    "  --noise RATE        share of reply bytes garbled, each on its own (0..1)\n"
     "  --collide ADDR      a second module answers at this address\n"
     "  --break             a break persists on the line\n"
     "  --unplug-after N    the line goes away after N requests, as an unplugged USB converter\n"
@@ -68,6 +69,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const NumberOption seed{{QStringLiteral("seed"), {}, QStringLiteral("N")}, 0, 4294967295.0};
     const NumberOption corrupt{{QStringLiteral("corrupt"), {}, QStringLiteral("RATE")}, 0, 1};
     const NumberOption loss{{QStringLiteral("loss"), {}, QStringLiteral("RATE")}, 0, 1};
+    const NumberOption noise{{QStringLiteral("noise"), {}, QStringLiteral("RATE")}, 0, 1};
     const NumberOption collide{{QStringLiteral("collide"), {}, QStringLiteral("ADDR")}, 0, 255};
     const NumberOption unplug{{QStringLiteral("unplug-after"), {}, QStringLiteral("N")}, 0, 1000000};
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -81,7 +83,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     // "-quiet" is the option quiet, not the letters q, u, i, e, t.
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     p.addOptions({help, version, portsFile, pace, lineBreak, quiet});
-    const NumberOption* numberOptions[] = {&port, &baud, &latency, &seed, &corrupt, &loss, &collide, &unplug};
+    const NumberOption* numberOptions[] = {&port, &baud,  &latency, &seed,  &corrupt,
+                                           &loss, &noise, &collide, &unplug};
     auto numberMessage = [](const NumberOption& n) {
         return fmt::format("dxsim: --{} needs a number from {} to {}\n",
                            n.option.names().constFirst().toStdString(), n.lo, n.hi);
@@ -146,6 +149,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         fault().corruptRate = value(corrupt);
     if (p.isSet(loss.option))
         fault().lossRate = value(loss);
+    if (p.isSet(noise.option))
+        fault().byteErrorRate = value(noise);
     if (p.isSet(collide.option))
         fault().collideAddress = int(value(collide));
     if (p.isSet(unplug.option))

@@ -165,6 +165,15 @@ struct Simulator::Impl {
                     out[at] ^= uint8_t(1u << (rng() % 8));
                     addLog(fmt::format("fault: byte {} corrupted", at + 1));
                 }
+                if (f.byteErrorRate > 0) {
+                    for (size_t at = 0; at < out.size(); ++at) {
+                        if (u(rng) < f.byteErrorRate) {
+                            // Any change of the byte, one bit or several, as line noise gives.
+                            out[at] ^= uint8_t(1 + rng() % 255);
+                            addLog(fmt::format("fault: noise on byte {}", at + 1));
+                        }
+                    }
+                }
             }
             addLog(fmt::format("request to {} frame {} op {} ({} bytes) -> {}", int(req.address()),
                                int(req.frameType()), int(req.opcode()), req.length,

@@ -71,13 +71,28 @@ TEST(CommandLine, HelpGoesToStandardOutput) {
 }
 
 TEST(CommandLine, EveryOptionReachesTheProgram) {
-    const CommandLine r = parse({"--port",        "99",         "--ports-file",
-                                 "/tmp/my ports", "--pace",     "--baud",
-                                 "19200",         "--latency",  "5",
-                                 "--seed",        "7",          "--corrupt",
-                                 "0.05",          "--loss",     "0.1",
-                                 "--collide",     "3",          "--break",
-                                 "--quiet",       "my bus.json"});
+    const CommandLine r = parse({"--port",
+                                 "99",
+                                 "--ports-file",
+                                 "/tmp/my ports",
+                                 "--pace",
+                                 "--baud",
+                                 "19200",
+                                 "--latency",
+                                 "5",
+                                 "--seed",
+                                 "7",
+                                 "--corrupt",
+                                 "0.05",
+                                 "--loss",
+                                 "0.1",
+                                 "--noise",
+                                 "0.01",
+                                 "--collide",
+                                 "3",
+                                 "--break",
+                                 "--quiet",
+                                 "my bus.json"});
     ASSERT_TRUE(r.options) << r.err;
     const ProgramOptions& o = *r.options;
     EXPECT_EQ(o.scenario, "my bus.json");
@@ -90,6 +105,7 @@ TEST(CommandLine, EveryOptionReachesTheProgram) {
     EXPECT_EQ(o.faults->seed, 7u);
     EXPECT_DOUBLE_EQ(o.faults->corruptRate, 0.05);
     EXPECT_DOUBLE_EQ(o.faults->lossRate, 0.1);
+    EXPECT_DOUBLE_EQ(o.faults->byteErrorRate, 0.01);
     EXPECT_EQ(o.faults->collideAddress, 3);
     EXPECT_TRUE(o.faults->persistentBreak);
     EXPECT_TRUE(o.quiet);

@@ -514,6 +514,12 @@ TEST_F(SimTest, FaultInjection) {
              EXPECT_EQ(r.size(), clean.size());
              EXPECT_NE(r, clean);
          }},
+        {"noise on every byte", FaultConfig{.byteErrorRate = 1.0},
+         [](const Bytes& r, const Bytes& clean) {
+             ASSERT_EQ(r.size(), clean.size());
+             for (size_t i = 0; i < r.size(); ++i)
+                 EXPECT_NE(r[i], clean[i]) << "byte " << i;
+         }},
         {"two modules on one address", FaultConfig{1, 0, 0, false, 1},
          [](const Bytes& r, const Bytes&) {
              EXPECT_EQ(r.size(), 6u);

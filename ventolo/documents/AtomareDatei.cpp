@@ -20,13 +20,19 @@ AtomareDatei::AtomareDatei(const QString& ziel) : ziel_(ziel) {
         fehler_ = dateiFehler(FehlerZugriff);
         return;
     }
-    QByteArray muster = QFile::encodeName(info.absoluteFilePath()) + ".XXXXXX";
-    fd_ = ::mkstemp(muster.data());
+    // An unnamed file in the target's folder: a process killed while writing
+    // leaves nothing behind. It gets a name only for the moment before the
+    // rename. Where the file system cannot do that, a named temporary file.
+    fd_ = ::open(QFile::encodeName(info.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd_ < 0) {
-        fehler_ = DateiFehler::ausErrno(errno);
-        return;
+        QByteArray muster = QFile::encodeName(info.absoluteFilePath()) + ".XXXXXX";
+        fd_ = ::mkstemp(muster.data());
+        if (fd_ < 0) {
+            fehler_ = DateiFehler::ausErrno(errno);
+            return;
+        }
+        temp_ = QFile::decodeName(muster);
     }
-    temp_ = QFile::decodeName(muster);
     // mkstemp makes the file private; give it the mode a new file or the
     // replaced one would have.
     struct stat alt {};
@@ -86,6 +92,11 @@ bool AtomareDatei::abschliessen() {
         verwerfen();
         return false;
     }
+    if (temp_.isEmpty() && !benenne()) {
+        fehler_ = DateiFehler::ausErrno(errno);
+        verwerfen();
+        return false;
+    }
     if (::close(fd_) != 0) {
         fd_ = -1;
         fehler_ = DateiFehler::ausErrno(errno);
@@ -100,4 +111,20 @@ bool AtomareDatei::abschliessen() {
     }
     temp_.clear();
     return true;
+}
+
+bool AtomareDatei::benenne() {
+    const QByteArray quelle = "/proc/self/fd/" + QByteArray::number(fd_);
+    const QByteArray basis = QFile::encodeName(ziel_) + "." + QByteArray::number(::getpid()) + ".";
+    for (int n = 0; n < 100; ++n) {
+        const QByteArray name = basis + QByteArray::number(n);
+        if (::linkat(AT_FDCWD, quelle.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            temp_ = QFile::decodeName(name);
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
 }

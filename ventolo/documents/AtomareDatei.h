@@ -9,7 +9,8 @@
 // target: the bytes go to a temporary file in the target's folder, which is
 // flushed to disk and then renamed over the target. Until abschliessen()
 // succeeds the old file stays as it was; an unfinished temporary file is
-// removed when the object goes away.
+// removed when the object goes away, and has no name at all while it is
+// written where the file system allows it, so a killed process leaves none.
 class AtomareDatei {
 public:
     explicit AtomareDatei(const QString& ziel);
@@ -24,6 +25,8 @@ public:
 
 private:
     void verwerfen();
+    // Gives the unnamed temporary file a name beside the target (temp_).
+    bool benenne();
 
     QString ziel_;
     QString temp_;

@@ -101,6 +101,7 @@ struct FaultConfig {
     int collideAddress = -1;      // a second module answers at this address as well
     int unplugAfter = -1;         // after this many requests the line goes away, as a USB converter
                                   // pulled out: the pseudo-terminal is closed and its device vanishes
+    double byteErrorRate = 0.0;   // share of reply bytes garbled (a noisy line), each on its own
 };
 
 struct Scenario {

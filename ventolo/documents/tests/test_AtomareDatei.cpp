@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -94,6 +98,22 @@ TEST_F(AtomareDateiTest, AbandonedWriteLeavesNothingBehind) {
         AtomareDatei d(pfad("z.bin"));
         ASSERT_TRUE(d.schreibe("halb", 4));
     }
+    EXPECT_EQ(inhalt(QStringLiteral("z.bin")), QByteArray("alt"));
+    EXPECT_EQ(dateien(), QStringList{QStringLiteral("z.bin")});
+}
+
+// A save whose process dies half-way (no destructor runs) leaves the old file
+// and nothing beside it.
+TEST_F(AtomareDateiTest, KilledSaveLeavesNothingBehind) {
+    lege(QStringLiteral("z.bin"), "alt");
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        AtomareDatei d(pfad("z.bin"));
+        d.schreibe("halb", 4);
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
     EXPECT_EQ(inhalt(QStringLiteral("z.bin")), QByteArray("alt"));
     EXPECT_EQ(dateien(), QStringList{QStringLiteral("z.bin")});
 }
