@@ -1,6 +1,7 @@
 #include "base/Fensterbausteine.h"
 
 #include "base/Einstellungen.h"
+#include "base/Globales.h"
 #include "base/TextHilfen.h"
 #include "base/Texte.h"
 #include "base/Zeitzone.h"
@@ -113,4 +114,31 @@ QAction* BaueDiagrammMenue(QWidget* fenster, QMenuBar* leiste, const std::functi
     menue->addAction(neuesDiagramm);
     QObject::connect(neuesDiagramm, &QAction::triggered, fenster, [neu] { neu(); });
     return neuesDiagramm;
+}
+
+void BaueHauptfensterMenues(QWidget* fenster, QMenuBar* leiste,
+                            const std::function<void(const QString&)>& befehl) {
+    // `ort` is a menu, or the menu bar itself for the Info entry.
+    const auto eintrag = [fenster, befehl](QWidget* ort, const char* name, int text) {
+        QAction* a = NeueAktion(fenster, name, LadeText(text));
+        ort->addAction(a);
+        QObject::connect(a, &QAction::triggered, fenster, [befehl, a] {
+            verbindung().LetzteAktivitaet = JetztOle();
+            befehl(a->objectName());
+        });
+    };
+    QMenu* konfiguration = leiste->addMenu(LadeText(150));
+    konfiguration->setObjectName(QStringLiteral("mnu_Konfiguration"));
+    eintrag(konfiguration, "mnu_KSchnittstelle", 151);
+    eintrag(konfiguration, "mnu_KAutoread", 153);
+    eintrag(konfiguration, "mnu_KSprache", 152);
+
+    QMenu* ansicht = leiste->addMenu(LadeText(170));
+    ansicht->setObjectName(QStringLiteral("mnu_Ansicht"));
+    eintrag(ansicht, "mnu_AAnordnenV", 171);
+    eintrag(ansicht, "mnu_AAnordnenH", 172);
+    eintrag(ansicht, "mnu_AAnordnenC", 173);
+    eintrag(ansicht, "mnu_AAnordnenI", 174);
+
+    eintrag(leiste, "mnu_Info", 199);
 }

@@ -61,3 +61,12 @@ LoggerMenue BaueLoggerMenue(QWidget* fenster, QMenuBar* leiste,
 // The Diagram menu with "create new diagram" (mnu_DNeuesDiagramm), which the
 // main window enables like its "diagram" key; disabled until it does.
 QAction* BaueDiagrammMenue(QWidget* fenster, QMenuBar* leiste, const std::function<void()>& neu);
+
+// The Configuration, Window and Info menus every child window shares with the
+// main window: connections, automatic reading, language; tile vertically, tile
+// horizontally, cascade, arrange icons; the about window. An entry records the
+// user's activity and calls `befehl` with its object name (mnu_KSchnittstelle,
+// mnu_KAutoread, mnu_KSprache, mnu_AAnordnenV/H/C/I, mnu_Info); they run even
+// while a memory read is busy.
+void BaueHauptfensterMenues(QWidget* fenster, QMenuBar* leiste,
+                            const std::function<void(const QString&)>& befehl);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 class FunktionsDaten;
@@ -48,6 +49,26 @@ public:
         AnsichtOeffnen,
         AnsichtSpeichern,
     };
+    // The command of an entry of the Configuration, Window and Info menus that
+    // every child window shares with the main window, by its object name.
+    static std::optional<Befehl> HauptfensterBefehl(const QString& eintrag) {
+        static const std::pair<const char*, Befehl> tabelle[] = {
+            {"mnu_KSchnittstelle", Befehl::Schnittstelle},
+            {"mnu_KAutoread", Befehl::Autoread},
+            {"mnu_KSprache", Befehl::Sprache},
+            {"mnu_AAnordnenV", Befehl::AnordnenV},
+            {"mnu_AAnordnenH", Befehl::AnordnenH},
+            {"mnu_AAnordnenC", Befehl::AnordnenC},
+            {"mnu_AAnordnenI", Befehl::AnordnenI},
+            {"mnu_Info", Befehl::Info},
+        };
+        for (const auto& [name, befehl] : tabelle) {
+            if (eintrag == QLatin1String(name)) {
+                return befehl;
+            }
+        }
+        return std::nullopt;
+    }
 
     virtual ~DiagrammHost() = default;
     // Logger and function windows in use, in the order of their slots.

@@ -1,6 +1,7 @@
 #include "diagrams/frm_Diagramm.h"
 
 #include "base/Einstellungen.h"
+#include "base/Fensterbausteine.h"
 #include "base/Fensterregister.h"
 #include "base/Globales.h"
 #include "base/Texte.h"
@@ -209,22 +210,11 @@ void frm_Diagramm::baueMenues() {
         diagram_->ShowSettings();
     });
 
-    QMenu* konfiguration = leiste_->addMenu(LadeText(150));
-    konfiguration->setObjectName(QStringLiteral("mnu_Konfiguration"));
-    befehl(aktion(konfiguration, "mnu_KSchnittstelle", 151), B::Schnittstelle, true);
-    befehl(aktion(konfiguration, "mnu_KAutoread", 153), B::Autoread, true);
-    befehl(aktion(konfiguration, "mnu_KSprache", 152), B::Sprache, true);
-
-    QMenu* ansicht = leiste_->addMenu(LadeText(170));
-    ansicht->setObjectName(QStringLiteral("mnu_Ansicht"));
-    befehl(aktion(ansicht, "mnu_AAnordnenV", 171), B::AnordnenV, true);
-    befehl(aktion(ansicht, "mnu_AAnordnenH", 172), B::AnordnenH, true);
-    befehl(aktion(ansicht, "mnu_AAnordnenC", 173), B::AnordnenC, true);
-    befehl(aktion(ansicht, "mnu_AAnordnenI", 174), B::AnordnenI, true);
-
-    auto* info = leiste_->addAction(LadeText(199));
-    info->setObjectName(QStringLiteral("mnu_Info"));
-    befehl(info, B::Info, true);
+    BaueHauptfensterMenues(this, leiste_, [this](const QString& eintrag) {
+        if (const auto b = DiagrammHost::HauptfensterBefehl(eintrag)) {
+            host_.befehl(*b);
+        }
+    });
 
     mnu_DCursor_->setChecked(diagram_->CursorOn());
     mnu_DLegende_->setChecked(diagram_->LegendOn());

@@ -270,6 +270,8 @@ void frm_Logger::baueMenues() {
             emit neuesDiagrammAngefordert();
         }
     });
+    BaueHauptfensterMenues(this, leiste,
+                           [this](const QString& eintrag) { emit HauptfensterBefehlAngefordert(eintrag); });
     layout()->setMenuBar(leiste);
 }
 

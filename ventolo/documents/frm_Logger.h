@@ -167,6 +167,9 @@ signals:
     void NormsignalKonfigurationAngefordert();
     // "Save View" (true) or "Open View" of the File menu.
     void AnsichtAngefordert(bool speichern);
+    // An entry of the Configuration, Window or Info menu (its object name),
+    // which the main window runs as its own.
+    void HauptfensterBefehlAngefordert(const QString& eintrag);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -153,6 +153,8 @@ void frm_Funktion::baueMenues() {
             emit neuesDiagrammAngefordert();
         }
     });
+    BaueHauptfensterMenues(this, leiste,
+                           [this](const QString& eintrag) { emit HauptfensterBefehlAngefordert(eintrag); });
     layout()->setMenuBar(leiste);
 }
 

@@ -105,6 +105,9 @@ signals:
     void zustandGeaendert();
     // "Save View" (true) or "Open View" of the File menu.
     void AnsichtAngefordert(bool speichern);
+    // An entry of the Configuration, Window or Info menu (its object name),
+    // which the main window runs as its own.
+    void HauptfensterBefehlAngefordert(const QString& eintrag);
     // The values of the window's series changed (a series was edited), or
     // series were removed and the later ones moved to lower numbers
     // (serienEntfernt): diagrams that show the series follow.

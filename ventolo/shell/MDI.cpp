@@ -454,6 +454,7 @@ int MDI::richteLoggerFensterEin(int slot, const QString& caption, int adresse, b
     connect(f, &frm_Logger::LoggerBefehlAngefordert, this, &MDI::LoggerBefehl);
     connect(f, &frm_Logger::NormsignalKonfigurationAngefordert, this,
             [this, f] { NormsignalKonfigurieren(f); });
+    connect(f, &frm_Logger::HauptfensterBefehlAngefordert, this, &MDI::HauptfensterBefehl);
     connect(f, &frm_Logger::AnsichtAngefordert, this,
             [this](bool speichern) { speichern ? AnsichtSpeichern() : AnsichtOeffnen(); });
     // A connection lives only as long as a window uses it: after a logger
@@ -494,6 +495,7 @@ int MDI::OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool 
     });
     connect(f, &frm_Funktion::geschlossen, this,
             [this](int s) { DiagrammQuelleGeschlossen(QuelleFunktion, s); });
+    connect(f, &frm_Funktion::HauptfensterBefehlAngefordert, this, &MDI::HauptfensterBefehl);
     connect(f, &frm_Funktion::AnsichtAngefordert, this,
             [this](bool speichern) { speichern ? AnsichtSpeichern() : AnsichtOeffnen(); });
     connect(f, &frm_Funktion::neuesDiagrammAngefordert, this, &MDI::NeuesDiagramm);
@@ -1348,6 +1350,12 @@ void MDI::diagrammAktiviert() {
     ::ZeigeLetzteDateien();
     LoggerButtonsAus();
     CheckSchnittstelle();
+}
+
+void MDI::HauptfensterBefehl(const QString& eintrag) {
+    if (const auto b = DiagrammHost::HauptfensterBefehl(eintrag)) {
+        befehl(*b);
+    }
 }
 
 void MDI::befehl(Befehl b, const QString& argument) {

@@ -93,6 +93,9 @@ public:
     Tastenstand tasten() override;
     void diagrammAktiviert() override;
     void befehl(Befehl befehl, const QString& argument = QString()) override;
+    // An entry of a logger or function window's Configuration, Window or Info
+    // menu, run as the main window's own.
+    void HauptfensterBefehl(const QString& eintrag);
     // The dialog for a new diagram (toolbar "diagram", the windows' Diagram menus).
     void NeuesDiagramm();
     // File > Open View and Save View of every window (MdiAnsicht.cpp).

@@ -21,6 +21,7 @@
 #include <QWidgetAction>
 #include <atomic>
 #include <cstring>
+#include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -247,6 +248,35 @@ TEST_F(Hauptfenster, ChildWindowsGetTheirSlotsCaptionsAndReuseFreedSlots) {
     const int d = mdi->OeffneDiagrammFenster(QStringLiteral("Titel"));
     EXPECT_EQ(mdi->diagrammFenster(d)->windowTitle(), LadeText(10) + QStringLiteral(" 1"));
     EXPECT_EQ(mdi->diagrammFenster(d)->MyName(), QStringLiteral("Titel"));
+}
+
+// Logger, function and diagram windows repeat the main window's Configuration,
+// Window and Info menus: cascading from any of them arranges every child.
+TEST_F(Hauptfenster, EveryChildWindowsWindowMenuArrangesAllChildren) {
+    const int l = mdi->OeffneLoggerFenster(QStringLiteral("/daten/a.pv1"), 256, false);
+    const int f = mdi->OeffneFunktionsFenster(QStringLiteral("/daten/f.pv1"), false, false);
+    const int d = mdi->OeffneDiagrammFenster(QStringLiteral("Titel"));
+    auto* flaeche = mdi->findChild<QMdiArea*>();
+    ASSERT_NE(flaeche, nullptr);
+    for (QWidget* kind : std::initializer_list<QWidget*>{mdi->loggerFenster(l), mdi->funktionsFenster(f),
+                                                         mdi->diagrammFenster(d)}) {
+        SCOPED_TRACE(kind->metaObject()->className());
+        for (const char* menue : {"mnu_Konfiguration", "mnu_Ansicht"}) {
+            EXPECT_NE(kind->findChild<QMenu*>(QString::fromLatin1(menue)), nullptr) << menue;
+        }
+        ASSERT_NE(kind->findChild<QAction*>(QStringLiteral("mnu_Info")), nullptr);
+        for (QMdiSubWindow* sub : flaeche->subWindowList()) {
+            sub->move(0, 0);
+        }
+        QAction* kaskade = kind->findChild<QAction*>(QStringLiteral("mnu_AAnordnenC"));
+        ASSERT_NE(kaskade, nullptr);
+        kaskade->trigger();
+        std::set<int> links;
+        for (QMdiSubWindow* sub : flaeche->subWindowList()) {
+            links.insert(sub->x());
+        }
+        EXPECT_EQ(links.size(), 3U);
+    }
 }
 
 TEST_F(Hauptfenster, ToolbarFollowsTheStateOfTheLoggerWindows) {
