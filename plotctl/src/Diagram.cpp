@@ -210,6 +210,12 @@ int Diagram::SourceChannel(int gruppe, int serie) const {
     return s ? s->nr : -1;
 }
 
+void Diagram::SetSourceChannel(int gruppe, int serie, int quellSerie) {
+    if (Serie* s = d->modell.serie(gruppe, serie)) {
+        s->nr = quellSerie;
+    }
+}
+
 QString Diagram::SeriesName(int gruppe, int serie) const {
     const Serie* s = d->modell.serie(gruppe, serie);
     return s ? s->name : QString();

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <limits>
 
@@ -71,6 +72,10 @@ const Serie* DiagrammModell::serie(int g, int s) const {
     }
     const auto& liste = gruppen_[g - 1].serien;
     return s >= 1 && s <= static_cast<int>(liste.size()) ? &liste[s - 1] : nullptr;
+}
+
+Serie* DiagrammModell::serie(int g, int s) {
+    return const_cast<Serie*>(std::as_const(*this).serie(g, s));
 }
 
 void DiagrammModell::serieHinzufuegen(Serie s, const QString& einheit, const QString& messart) {

@@ -70,6 +70,7 @@ public:
     const std::vector<Gruppe>& gruppen() const { return gruppen_; }
     bool gruppeGueltig(int g) const { return g >= 1 && g <= static_cast<int>(gruppen_.size()); }
     const Serie* serie(int g, int s) const;
+    Serie* serie(int g, int s);
     // Joins the group of that unit and measuring kind or opens a new one; the series gets the
     // next colour.
     void serieHinzufuegen(Serie s, const QString& einheit, const QString& messart);

@@ -336,13 +336,21 @@ bool frm_Diagramm::zeigtQuelle(int quellArt, int slot) const {
     return false;
 }
 
-bool frm_Diagramm::QuelleEntfernen(int quellArt, int slot) {
+bool frm_Diagramm::QuelleEntfernen(int quellArt, int slot, const std::vector<int>& nummern) {
     bool leer = diagram_->NumGroups() == 0;
     // From the back, so the numbers of the series still to look at stay valid.
     for (int g = diagram_->NumGroups(); g >= 1; --g) {
         for (int s = diagram_->NumSeries(g); s >= 1; --s) {
-            if (diagram_->SourceKind(g, s) == quellArt && diagram_->SourceWindow(g, s) == slot) {
+            if (diagram_->SourceKind(g, s) != quellArt || diagram_->SourceWindow(g, s) != slot) {
+                continue;
+            }
+            const int nr = diagram_->SourceChannel(g, s);
+            if (nummern.empty() || std::find(nummern.begin(), nummern.end(), nr) != nummern.end()) {
                 leer = !diagram_->RemoveSeries(g, s);
+            } else {
+                const auto davor =
+                    std::count_if(nummern.begin(), nummern.end(), [nr](int n) { return n < nr; });
+                diagram_->SetSourceChannel(g, s, nr - static_cast<int>(davor));
             }
         }
     }

@@ -56,9 +56,11 @@ public:
     // its new values, and the chart redraws unless the time axis is zoomed.
     void QuelleNeu(int quellArt, int slot, const std::function<std::vector<double>(int serie)>& werte,
                    const std::vector<double>& zeiten);
-    // The source window (kind, slot) closes: its series leave the chart.
-    // False when the chart is empty afterwards (the window should close).
-    bool QuelleEntfernen(int quellArt, int slot);
+    // The source window (kind, slot) closes: its series leave the chart. With
+    // `nummern`, only those series of the window left it: they leave the chart
+    // and the window's later series keep showing under their new, lower
+    // numbers. False when the chart is empty afterwards (the window should close).
+    bool QuelleEntfernen(int quellArt, int slot, const std::vector<int>& nummern = {});
     // True when a series of that source is shown.
     bool zeigtQuelle(int quellArt, int slot) const;
 

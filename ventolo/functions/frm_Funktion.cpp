@@ -464,7 +464,7 @@ void frm_Funktion::mnu_FEdit_Click() {
     }
     zeigeDaten();
     setzeGeaendert(true);
-    emit datenNeu(false);
+    emit datenNeu();
 }
 
 void frm_Funktion::mnu_FDelete_Click() {
@@ -478,7 +478,7 @@ void frm_Funktion::mnu_FDelete_Click() {
     GewaehlteKurve = auswahl.gewaehlt();
     daten_.SeriesDelete(GewaehlteKurve);
     zeigeDaten();
-    emit datenNeu(true);
+    emit serienEntfernt(GewaehlteKurve);
     if (P_Daten_Serien() == 0) {
         entladen();
         return;

@@ -108,10 +108,12 @@ signals:
     // An entry of the Configuration, Window or Info menu (its object name),
     // which the main window runs as its own.
     void HauptfensterBefehlAngefordert(const QString& eintrag);
-    // The values of the window's series changed (a series was edited), or
-    // series were removed and the later ones moved to lower numbers
-    // (serienEntfernt): diagrams that show the series follow.
-    void datenNeu(bool serienEntfernt);
+    // The values of the window's series changed (a series was edited):
+    // diagrams that show them follow.
+    void datenNeu();
+    // These series (numbers before the removal) left the window and the later
+    // ones moved to lower numbers: diagrams drop and renumber theirs.
+    void serienEntfernt(const std::vector<int>& nummern);
     // The Diagram menu's "create new diagram", and the Logger menu's
     // "read", "start" or "stop", for the main window to run.
     void neuesDiagrammAngefordert();

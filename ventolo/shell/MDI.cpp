@@ -500,14 +500,9 @@ int MDI::OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool 
             [this](bool speichern) { speichern ? AnsichtSpeichern() : AnsichtOeffnen(); });
     connect(f, &frm_Funktion::neuesDiagrammAngefordert, this, &MDI::NeuesDiagramm);
     connect(f, &frm_Funktion::LoggerBefehlAngefordert, this, &MDI::LoggerBefehl);
-    connect(f, &frm_Funktion::datenNeu, this, [this, f](bool serienEntfernt) {
-        // Diagrams keep series by number: after a removal they let go of this
-        // window's series rather than show a moved series under an old number.
-        if (serienEntfernt) {
-            DiagrammQuelleGeschlossen(QuelleFunktion, f->MyIndex);
-        } else {
-            FunktionsDatenNeu(f->MyIndex);
-        }
+    connect(f, &frm_Funktion::datenNeu, this, [this, f] { FunktionsDatenNeu(f->MyIndex); });
+    connect(f, &frm_Funktion::serienEntfernt, this, [this, f](const std::vector<int>& nummern) {
+        DiagrammQuelleGeschlossen(QuelleFunktion, f->MyIndex, nummern);
     });
     f->Filename = filename;
     f->MyIndex = slot;
@@ -1503,14 +1498,14 @@ void MDI::FunktionsDatenNeu(int slot) {
     }
 }
 
-void MDI::DiagrammQuelleGeschlossen(int quellArt, int slot) {
+void MDI::DiagrammQuelleGeschlossen(int quellArt, int slot, const std::vector<int>& nummern) {
     const auto& reg = fensterregister().diagramme;
     for (int i = 1; i <= reg.obereGrenze(); ++i) {
         frm_Diagramm* diagramm = diagrammFenster(i);
         if (diagramm == nullptr || !diagramm->zeigtQuelle(quellArt, slot)) {
             continue;
         }
-        if (!diagramm->QuelleEntfernen(quellArt, slot)) {
+        if (!diagramm->QuelleEntfernen(quellArt, slot, nummern)) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(diagramm->parentWidget())) {
                 sub->close();
             } else {

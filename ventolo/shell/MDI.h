@@ -108,11 +108,13 @@ public slots:
     // The data part of the logger window in `slot` was filled anew (a file
     // loaded, a memory read): every diagram showing its series follows.
     void LoggerDatenNeu(int slot);
-    // The logger (quellArt 0) or function (1) window in `slot` closed: its
-    // series leave the diagrams, and a diagram left empty closes.
     // Function window `slot` has new values: the diagrams showing its series redraw them.
     void FunktionsDatenNeu(int slot);
-    void DiagrammQuelleGeschlossen(int quellArt, int slot);
+    // The logger (quellArt 0) or function (1) window in `slot` closed: its
+    // series leave the diagrams, and a diagram left empty closes. With
+    // `nummern`, only those series left the window; the diagrams keep showing
+    // its later series under their new numbers.
+    void DiagrammQuelleGeschlossen(int quellArt, int slot, const std::vector<int>& nummern = {});
 
 signals:
     // A data file is to be opened (command line, second start, recent file);

@@ -66,6 +66,8 @@ public:
     Q_INVOKABLE int SourceKind(int gruppe, int serie) const;
     Q_INVOKABLE int SourceWindow(int gruppe, int serie) const;
     Q_INVOKABLE int SourceChannel(int gruppe, int serie) const;
+    // The series' number in its source window, when series before it left that window.
+    Q_INVOKABLE void SetSourceChannel(int gruppe, int serie, int quellSerie);
     // Name, unit and measuring kind of a series; empty for one that does not exist.
     Q_INVOKABLE QString SeriesName(int gruppe, int serie) const;
     Q_INVOKABLE QString GroupUnit(int gruppe) const;

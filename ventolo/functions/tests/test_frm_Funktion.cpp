@@ -365,7 +365,8 @@ TEST_F(FunktionsFensterTest, DewPointAndMeanFromALoggerFileSurviveEditDeleteSave
 
 // A diagram showing a function window's series draws an edited series' new
 // values at once; after a removal, which moves the later series to lower
-// numbers, it lets go of the window's series and keeps the others.
+// numbers, it drops the removed series and follows the others to their new
+// numbers.
 TEST_F(FunktionsFensterTest, DiagramsFollowAnEditedSeriesAndLetGoOfRemovedOnes) {
     frm_Funktion* f = fensterMitTaupunkt();
     ASSERT_NE(f, nullptr);
@@ -413,17 +414,29 @@ TEST_F(FunktionsFensterTest, DiagramsFollowAnEditedSeriesAndLetGoOfRemovedOnes) 
     ASSERT_NE(nachher, vorher);
     EXPECT_NEAR(gezeigt(), nachher, 1e-9);
 
+    // Removing the dew point moves the mean to number 1: the diagram drops the
+    // dew point and keeps drawing the mean under its new number.
     auswahl({1});
     ausloesen(f, "mnu_FDelete");
     ASSERT_EQ(f->P_Daten_Serien(), 1);
     ASSERT_NE(mdi->diagrammFenster(1), nullptr);
-    EXPECT_FALSE(d->zeigtQuelle(QuelleFunktion, f->MyIndex));
     EXPECT_TRUE(d->zeigtQuelle(QuelleLogger, 1));
-    int uebrig = 0;
+    int uebrig = 0, funktionsSerien = 0;
     for (int g = 1; g <= d->NumGroups(); ++g) {
         uebrig += d->NumSeries(g);
+        for (int s = 1; s <= d->NumSeries(g); ++s) {
+            if (d->QuellFormArt(g, s) == QuelleFunktion) {
+                ++funktionsSerien;
+                gruppe = g;
+                nummer = s;
+                EXPECT_EQ(d->QuellKanal(g, s), 1);
+            }
+        }
     }
-    EXPECT_EQ(uebrig, alle - 2);
+    EXPECT_EQ(uebrig, alle - 1);
+    ASSERT_EQ(funktionsSerien, 1);
+    EXPECT_NEAR(gezeigt(), f->P_Daten_Y(1, 10), 1e-9);
+    EXPECT_NEAR(gezeigt(), nachher, 1e-9);
 }
 
 // The function window has the logger window's File, Logger and Diagram
