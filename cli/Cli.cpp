@@ -960,31 +960,13 @@ int bericht(const QStringList& argumente, Ausgaben& a) {
         tabellenAuftrag.tabelle = FunktionsTabelle(funktion);
     }
 
-    const Druckeinstellungen e = LeseDruckEinstellungen();
     DruckOptionen o;
-    int raender[4] = {};
-    const QPageSize papier(
-        QPageSize::id(e.papierformat) == QPageSize::Custom ? QPageSize::A4 : QPageSize::id(e.papierformat));
-    const QSizeF mm = papier.size(QPageSize::Millimeter);
-    const bool quer = e.ausrichtung == 2;
-    if (const int text =
-            RaenderPruefen({e.randOben, e.randUnten, e.randLinks, e.randRechts},
-                           quer ? mm.height() : mm.width(), quer ? mm.width() : mm.height(), raender);
-        text != 0) {
+    QPageSize papier;
+    bool quer = false;
+    if (const int text = GespeicherteDruckOptionen(o, papier, quer); text != 0) {
         a.fehler << "report: the stored page margins are not usable: " << s(LadeText(text)) << '\n';
         return CliFehlschlag;
     }
-    o.randOben = raender[0];
-    o.randUnten = raender[1];
-    o.randLinks = raender[2];
-    o.randRechts = raender[3];
-    o.titel = e.titel == 1;
-    o.bemerkung = e.bemerkung == 1;
-    o.info = e.info == 1;
-    o.einstellungen = e.einstellungen == 1;
-    o.druckdatum = e.druckdatum == 1;
-    o.kopfbild = e.kopfbild == 1 ? e.kopfbildDatei : QString();
-    o.fussbild = e.fussbild == 1 ? e.fussbildDatei : QString();
 
     // The chart of all series, drawn as the diagram window would print it.
     std::unique_ptr<plotctl::Diagram> chart;

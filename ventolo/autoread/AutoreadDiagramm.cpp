@@ -18,42 +18,13 @@
 
 namespace {
 
-// The print dialog's stored options; false with the reason when the margins
-// do not fit the paper.
-bool druckOptionen(DruckOptionen& o, QPageSize& papier, bool& quer, QString& fehler) {
-    const Druckeinstellungen e = LeseDruckEinstellungen();
-    papier = QPageSize(QPageSize::id(e.papierformat) == QPageSize::Custom ? QPageSize::A4
-                                                                          : QPageSize::id(e.papierformat));
-    const QSizeF mm = papier.size(QPageSize::Millimeter);
-    quer = e.ausrichtung == 2;
-    int raender[4] = {};
-    if (const int text =
-            RaenderPruefen({e.randOben, e.randUnten, e.randLinks, e.randRechts},
-                           quer ? mm.height() : mm.width(), quer ? mm.width() : mm.height(), raender);
-        text != 0) {
-        fehler = LadeText(text);
-        return false;
-    }
-    o.randOben = raender[0];
-    o.randUnten = raender[1];
-    o.randLinks = raender[2];
-    o.randRechts = raender[3];
-    o.titel = e.titel == 1;
-    o.bemerkung = e.bemerkung == 1;
-    o.info = e.info == 1;
-    o.einstellungen = e.einstellungen == 1;
-    o.druckdatum = e.druckdatum == 1;
-    o.kopfbild = e.kopfbild == 1 ? e.kopfbildDatei : QString();
-    o.fussbild = e.fussbild == 1 ? e.fussbildDatei : QString();
-    return true;
-}
-
 bool drucke(const LoggerDokument& d, const QString& datei, int serie, const QString& titel, bool aufDrucker,
             QString& fehler) {
     DruckOptionen o;
     QPageSize papier;
     bool quer = false;
-    if (!druckOptionen(o, papier, quer, fehler)) {
+    if (const int text = GespeicherteDruckOptionen(o, papier, quer); text != 0) {
+        fehler = LadeText(text);
         return false;
     }
     plotctl::Diagram chart;

@@ -1,5 +1,6 @@
 #include "reports/Bericht.h"
 
+#include "base/Einstellungen.h"
 #include "base/Globales.h"
 #include "base/TextHilfen.h"
 #include "base/Texte.h"
@@ -9,6 +10,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -426,4 +428,31 @@ bool Bericht::diagrammSeite(const DruckAuftrag& auftrag) {
         return false;
     }
     return true;
+}
+
+int GespeicherteDruckOptionen(DruckOptionen& o, QPageSize& papier, bool& quer) {
+    const Druckeinstellungen e = LeseDruckEinstellungen();
+    papier = QPageSize(QPageSize::id(e.papierformat) == QPageSize::Custom ? QPageSize::A4
+                                                                          : QPageSize::id(e.papierformat));
+    const QSizeF mm = papier.size(QPageSize::Millimeter);
+    quer = e.ausrichtung == 2;
+    int raender[4] = {};
+    if (const int text =
+            RaenderPruefen({e.randOben, e.randUnten, e.randLinks, e.randRechts},
+                           quer ? mm.height() : mm.width(), quer ? mm.width() : mm.height(), raender);
+        text != 0) {
+        return text;
+    }
+    o.randOben = raender[0];
+    o.randUnten = raender[1];
+    o.randLinks = raender[2];
+    o.randRechts = raender[3];
+    o.titel = e.titel == 1;
+    o.bemerkung = e.bemerkung == 1;
+    o.info = e.info == 1;
+    o.einstellungen = e.einstellungen == 1;
+    o.druckdatum = e.druckdatum == 1;
+    o.kopfbild = e.kopfbild == 1 ? e.kopfbildDatei : QString();
+    o.fussbild = e.fussbild == 1 ? e.fussbildDatei : QString();
+    return 0;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class QPageSize;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -43,6 +44,11 @@ struct DruckOptionen {
     QString fussbild;
     QString schrift; // the printer's font family; empty for the default
 };
+
+// The print dialog's stored options, paper and orientation, for printing
+// without the dialog (automatic reading, ventolo-cli): 0, or the number of the
+// text that says why the stored margins do not fit the paper.
+int GespeicherteDruckOptionen(DruckOptionen& o, QPageSize& papier, bool& quer);
 
 // A printed report on a paged device whose origin is the paper's corner
 // (a QPrinter in full-page mode, a QPdfWriter without margins). Lengths are
