@@ -365,6 +365,9 @@ TEST_F(ModemAutoread, DerLaufMeldetDenAbbruchUndLiestDenNaechstenAuftrag) {
             EXPECT_EQ(eins.letzterErfolgreich, 0.0);
         }
     }
+    std::printf("The report of the last pass:\n");
+    for (const QString& zeile : bericht())
+        std::printf("  %s\n", zeile.toStdString().c_str());
     std::printf(
         "%d automatic-reading passes, the remote site hanging up while the first job's values come:\n",
         laeufe);
