@@ -288,6 +288,9 @@ int SerialPort::read(uint8_t* data, int count, int timeoutMs) {
             if (watchCarrier_)
                 watch(data + done, static_cast<int>(n));
             done += static_cast<int>(n);
+            // Nothing more will come after the modem's "NO CARRIER": no need to wait for it.
+            if (carrierLost_)
+                break;
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) {

@@ -61,7 +61,8 @@ public:
 
     // Writes all bytes within timeoutMs. Returns the number written, or -1 on a failure.
     int write(const uint8_t* data, int count, int timeoutMs);
-    // Reads up to count bytes, returning when count bytes arrived or timeoutMs passed.
+    // Reads up to count bytes, returning when count bytes arrived or timeoutMs passed (or, while
+    // the port watches for a lost carrier, once the modem said "NO CARRIER").
     // Returns the number read, or -1 on a failure.
     int read(uint8_t* data, int count, int timeoutMs);
 
