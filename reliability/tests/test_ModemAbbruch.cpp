@@ -323,7 +323,7 @@ TEST_F(ModemAutoread, DerLaufMeldetDenAbbruchUndLiestDenNaechstenAuftrag) {
         // Its second logger cannot be reached over the line that is gone.
         EXPECT_TRUE(ohneZeit(zeilen[1]).startsWith("Auto read of Pump: Remote\\00254321: "))
             << zeilen[1].toStdString();
-        EXPECT_FALSE(zeilen[1].contains(LadeText(884))) << zeilen[1].toStdString();
+        EXPECT_TRUE(zeilen[1].endsWith(FehlerText(-53))) << zeilen[1].toStdString();
         // The second job reads as if nothing had happened.
         EXPECT_TRUE(ohneZeit(zeilen[2]).startsWith("Auto read of Nightly: Demo\\05212345: " + LadeText(884)))
             << zeilen[2].toStdString();
