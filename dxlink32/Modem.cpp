@@ -228,11 +228,13 @@ int16_t modemCheckLine(ModemLine& line) {
     return contains(raw, "CONNECT") ? shortWrite : -53;
 }
 
-void modemHangUp(ModemLine& line) {
-    line.pauseMs(kEscapeGuardMs);
-    line.write("+++");
-    std::string ignored;
-    collect(line, line.nowMs(), 1000, 100, 99, ignored);
+void modemHangUp(ModemLine& line, bool escape) {
+    if (escape) {
+        line.pauseMs(kEscapeGuardMs);
+        line.write("+++");
+        std::string ignored;
+        collect(line, line.nowMs(), 1000, 100, 99, ignored);
+    }
     line.write("ATH0\r");
     readShortAnswer(line, 20);
 }

@@ -51,8 +51,9 @@ int16_t modemEnterPassword(ModemLine& line, const std::string& password, ModemSe
 int16_t modemCheckLine(ModemLine& line);
 
 // Escapes to command mode and hangs up; waits for the modem's answers so that the
-// escape is not taken for data.
-void modemHangUp(ModemLine& line);
+// escape is not taken for data. A modem that said "NO CARRIER" is in command mode
+// already (escape false): it is only told to hang up.
+void modemHangUp(ModemLine& line, bool escape = true);
 
 class SerialPort;
 // modemHangUp on an open port (DXCloseCom on a modem line).

@@ -69,7 +69,7 @@ namespace dx {
 // Hang-up for DXCloseCom on a modem line.
 void hangUpModem(SerialPort& port) {
     PortLine line(port);
-    modemHangUp(line);
+    modemHangUp(line, !port.carrierLost());
 }
 
 } // namespace dx
@@ -158,6 +158,7 @@ int16_t DXModemOpenCom(int16_t portNumber, int16_t converterType, char* dialText
         return opened;
     }
     SerialPort& port = *s.port;
+    port.watchForCarrierLoss();
     s.timeouts = timeoutsFor(timingInputsOf(s), 0);
     port.purge();
     port.clearBreak();
@@ -222,6 +223,9 @@ int16_t DXModemCheckLine(void) {
     ConnectionState& s = *sp;
     if (!s.portOpen() || !s.modem)
         return -3;
+    // The modem has said that the remote site is gone: no escape can bring the line back.
+    if (s.port->carrierLost())
+        return -53;
     PortLine line(*s.port);
     return modemCheckLine(line);
 }

@@ -178,9 +178,30 @@ void SerialPort::setRts(bool on) {
     ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bits);
 }
 
+namespace {
+const std::string kNoCarrier = "NO CARRIER";
+}
+
+void SerialPort::watch(const uint8_t* data, int count) {
+    for (int i = 0; i < count && !carrierLost_; ++i) {
+        recent_.push_back(static_cast<char>(data[i]));
+        if (recent_.size() > kNoCarrier.size())
+            recent_.erase(0, recent_.size() - kNoCarrier.size());
+        carrierLost_ = recent_ == kNoCarrier;
+    }
+}
+
 void SerialPort::purge() {
-    if (fd_ >= 0)
-        tcflush(fd_, TCIOFLUSH);
+    if (fd_ < 0)
+        return;
+    if (watchCarrier_ && !carrierLost_) {
+        // The modem's words may sit behind a reply that was cut short; they would be flushed unseen.
+        uint8_t buffer[256];
+        ssize_t n;
+        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0)
+            watch(buffer, static_cast<int>(n));
+    }
+    tcflush(fd_, TCIOFLUSH);
 }
 
 void SerialPort::clearBreak() {
@@ -264,7 +285,12 @@ int SerialPort::read(uint8_t* data, int count, int timeoutMs) {
     while (done < count) {
         const ssize_t n = ::read(fd_, data + done, count - done);
         if (n > 0) {
+            if (watchCarrier_)
+                watch(data + done, static_cast<int>(n));
             done += static_cast<int>(n);
+            // Nothing more will come after the modem's "NO CARRIER": no need to wait for it.
+            if (carrierLost_)
+                break;
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) {

@@ -47,8 +47,13 @@ public:
     void setDtr(bool on);
     void setRts(bool on);
 
-    // Discards both queues.
+    // Discards both queues. While the port watches for a lost carrier, what was still waiting to
+    // be read is looked through first.
     void purge();
+    // A modem line: every byte read (and every byte a purge discards) is watched for the modem's
+    // "NO CARRIER", which says that the remote site is gone and the modem is in command mode.
+    void watchForCarrierLoss() { watchCarrier_ = true; }
+    bool carrierLost() const { return carrierLost_; }
     // Clears a break state on the line (ignored where unsupported).
     void clearBreak();
     // Line errors since the last call; all false where the driver keeps no counters.
@@ -56,7 +61,8 @@ public:
 
     // Writes all bytes within timeoutMs. Returns the number written, or -1 on a failure.
     int write(const uint8_t* data, int count, int timeoutMs);
-    // Reads up to count bytes, returning when count bytes arrived or timeoutMs passed.
+    // Reads up to count bytes, returning when count bytes arrived or timeoutMs passed (or, while
+    // the port watches for a lost carrier, once the modem said "NO CARRIER").
     // Returns the number read, or -1 on a failure.
     int read(uint8_t* data, int count, int timeoutMs);
 
@@ -64,7 +70,11 @@ private:
     int fd_ = -1;
     bool countersKnown_ = false;
     int lastFrame_ = 0, lastOverrun_ = 0, lastParity_ = 0, lastBreak_ = 0, lastBufOverrun_ = 0;
+    bool watchCarrier_ = false;
+    bool carrierLost_ = false;
+    std::string recent_; // the last bytes received, for the carrier watch
     void resetCounters();
+    void watch(const uint8_t* data, int count);
 };
 
 // Outcome of probing whether a device exists (for the port search).

@@ -20,6 +20,8 @@ using namespace dx;
 namespace {
 
 constexpr int16_t kExtendReply = -100;
+// The modem said "NO CARRIER": the remote site is gone, no telegram can reach it any more.
+constexpr int16_t kNoConnection = -53;
 
 int lengthCode(int len) {
     return (len / 3 - 1) * 2;
@@ -84,6 +86,9 @@ public:
     // One try of a raw memory read: the normal reply, a header group whose raw word gives the
     // length, then the data groups. Returns 0 with the data bytes in data, or a status code.
     int16_t onceRawBlock(const Request& rq, const Shape& shape, std::vector<uint8_t>& data);
+    // On a modem line after a failed try: whether the modem has said that the carrier is gone
+    // (what is left of its words is read off the line first).
+    bool carrierGone();
 
 private:
     // Clears the buffers, purges, sets the timeouts, waits until more than quietMs have passed since
@@ -207,12 +212,23 @@ int16_t Exchange::verify(int expected, int extendedLen, int n, bool& announced) 
     return result;
 }
 
+bool Exchange::carrierGone() {
+    if (!s_.modem)
+        return false;
+    s_.port->purge();
+    return s_.port->carrierLost();
+}
+
 int16_t Exchange::send(const Request& rq, const Shape& shape, uint32_t quietMs) {
     SerialPort& port = *s_.port;
     s_.replyBuffer.fill(0);
     s_.echoBuffer.fill(0);
     s_.replyLength = 0;
     port.purge();
+    // Nothing sent over a line whose carrier is gone can be answered: fail at once, not after
+    // the modem timeouts of every telegram.
+    if (s_.modem && port.carrierLost())
+        return kNoConnection;
     s_.timeouts = timeoutsFor(timingInputsOf(s_), shape.command);
     while (msClock() - s_.lastActivity <= quietMs)
         sleepMs(1);
@@ -726,8 +742,10 @@ int16_t Transmitter::tries(const Request& rq, const Shape& shape, const Decode& 
         r = ex_.once(rq, shape, reply);
         if (r == 0)
             r = decode(reply);
-        if (r == 0 || r == -44 || r == -38 || r == -36)
+        if (r == 0 || r == -44 || r == -38 || r == -36 || r == kNoConnection)
             return r;
+        if (ex_.carrierGone())
+            return kNoConnection;
     }
     sleepMs(55);
     return r;
@@ -1078,8 +1096,10 @@ private:
             if (i > 0)
                 sleepMs(55);
             r = once();
-            if (r == 0)
-                return 0;
+            if (r == 0 || r == kNoConnection)
+                return r;
+            if (ex_.carrierGone())
+                return kNoConnection;
         }
         return r;
     }

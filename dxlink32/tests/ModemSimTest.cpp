@@ -94,4 +94,48 @@ TEST_F(ModemSimTest, PasswordBufferHoldsNothingOfThePasswordAfterTheCall) {
             << "piece at " << n << " still in the buffer";
 }
 
+// A remote site that hangs up: the modem's "NO CARRIER" ends the telegram that met it and every
+// later one with -53 at once, instead of each waiting out the modem timeouts for a reply that
+// cannot come; the line check says the same, and the port still closes.
+TEST_F(ModemSimTest, CarrierLostEndsEveryTelegramWithNoConnection) {
+    const struct {
+        const char* what;
+        int seed; // where inside the reply the carrier goes
+        bool text;
+    } cases[] = {
+        {"value read", 1, false},
+        {"name read (string transfer)", 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dxsim::Scenario s = siteWithConstantLogger(dxsim::PasswordPrompt::None, "");
+        s.modem->connectDelayMs = 20;
+        s.faults.seed = uint32_t(c.seed);
+        s.faults.modemDropAfter = 1;
+        start(std::move(s));
+        char dial[256] = "ATD5555";
+        ASSERT_GE(DXModemOpenCom(kPort, 2, dial), 0) << dial;
+        const auto valueRead = [] {
+            int16_t flag = 0;
+            double value = 0;
+            int32_t decimals = -1;
+            return DXTransmit(1, 0, &flag, &value, &decimals);
+        };
+        ASSERT_EQ(valueRead(), 0) << "the first request is answered";
+        if (c.text) {
+            int16_t flag = 0;
+            char name[300] = {};
+            int16_t length = 0;
+            EXPECT_EQ(DXTransmitString(1, 1, &flag, name, &length), -53);
+        } else {
+            EXPECT_EQ(valueRead(), -53);
+        }
+        EXPECT_EQ(valueRead(), -53);
+        EXPECT_EQ(DXModemCheckLine(), -53);
+        EXPECT_EQ(DXCloseCom(), 0);
+        sim->stop();
+        sim.reset();
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "connection/Speicherlesen.h"
 #include "connection/Verbindung.h"
 
+#include "LeseHilfe.h"
 #include "LiveLoggerSimHilfe.h"
 
 #include <cmath>
@@ -20,20 +21,6 @@
 #include <string>
 
 namespace {
-
-double zahlAusUmgebung(const char* name, double vorgabe) {
-    const char* text = std::getenv(name);
-    return text && *text ? std::atof(text) : vorgabe;
-}
-
-class StilleBegleitung : public LeseBegleitung {
-public:
-    void einstellungenLesen(LiveLogger&) override {}
-    void beginnen(const QString&) override {}
-    void fortschritt(int, const QString&) override {}
-    bool abbruchGewuenscht() override { return false; }
-    void beenden() override {}
-};
 
 // How one read ended.
 enum class Ausgang { Genau, FehlerMitTeil, FehlerOhneWerte, KurzOhneFehler, Falsch };
@@ -102,31 +89,6 @@ protected:
         ASSERT_EQ(soll[0].size(), std::size_t(Werte));
     }
 
-    // Every record the document keeps must be the recorded value of its time.
-    // Returns the number of records kept, or -1 on the first wrong one.
-    std::int32_t gehaltenGenau(std::string& warum) {
-        const std::int32_t n = dokument.P_Daten_Datensaetze();
-        for (std::int32_t j = 1; j <= n; ++j) {
-            const double index = (dokument.P_Daten_T(j) - dokument.LoggerStart) * 86400.0 / Intervall;
-            const long i = std::lround(index);
-            if (std::fabs(index - double(i)) > 1e-3 || i < 0 || i >= long(soll[0].size())) {
-                warum = "record " + std::to_string(j) + " at a time off the recording";
-                return -1;
-            }
-            for (std::int32_t serie = 1; serie <= dokument.P_Daten_Serien(); ++serie) {
-                const double r = soll[serie - 1][std::size_t(i)];
-                const double erwartet = r >= 1e8 ? r - 1e8 + 16352 : r;
-                if (std::fabs(dokument.P_Daten_Y(serie, j) - erwartet) > 1e-9) {
-                    warum = "record " + std::to_string(j) + " series " + std::to_string(serie) + ": " +
-                            std::to_string(dokument.P_Daten_Y(serie, j)) + " instead of " +
-                            std::to_string(erwartet);
-                    return -1;
-                }
-            }
-        }
-        return n;
-    }
-
     Ausgang einmalLesen(std::string& warum) {
         dokument = vorlage;
         live.stand = vorlageStand;
@@ -134,7 +96,7 @@ protected:
         double start = dokument.LoggerStart;
         double stopp = dokument.LoggerStopp;
         LLS_LeseLoggerspeicher(live, begleitung, start, stopp);
-        const std::int32_t gehalten = gehaltenGenau(warum);
+        const std::int32_t gehalten = gehaltenGenau(dokument, soll, Intervall, warum);
         if (gehalten < 0)
             return Ausgang::Falsch;
         if (lesezustand().LeseAbgebrochen)
@@ -151,7 +113,7 @@ protected:
     LoggerDokument vorlage;
     LiveLoggerStand vorlageStand;
     StilleBegleitung begleitung;
-    std::vector<double> soll[2];
+    std::vector<std::vector<double>> soll = std::vector<std::vector<double>>(2);
 };
 
 TEST_F(VerrauschteLeitung, JedeLesungGenauOderSauberAbgebrochen) {

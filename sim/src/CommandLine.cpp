@@ -28,6 +28,8 @@ const char* const kUsage =
     "  --collide ADDR      a second module answers at this address\n"
     "  --break             a break persists on the line\n"
     "  --unplug-after N    the line goes away after N requests, as an unplugged USB converter\n"
+    "  --modem-drop-after N  the remote site hangs up after N requests of a modem connection\n"
+    "  --modem-drop RATE   the remote site hangs up at a request with this probability (0..1)\n"
     "  --quiet             no log on standard error\n"
     "  -h, --help          show this help and exit\n"
     "  --version           show the version and exit\n"
@@ -72,6 +74,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const NumberOption noise{{QStringLiteral("noise"), {}, QStringLiteral("RATE")}, 0, 1};
     const NumberOption collide{{QStringLiteral("collide"), {}, QStringLiteral("ADDR")}, 0, 255};
     const NumberOption unplug{{QStringLiteral("unplug-after"), {}, QStringLiteral("N")}, 0, 1000000};
+    const NumberOption dropAfter{{QStringLiteral("modem-drop-after"), {}, QStringLiteral("N")}, 0, 1000000};
+    const NumberOption dropRate{{QStringLiteral("modem-drop"), {}, QStringLiteral("RATE")}, 0, 1};
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption portsFile(QStringLiteral("ports-file"), {}, QStringLiteral("FILE"));
@@ -83,8 +87,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     // "-quiet" is the option quiet, not the letters q, u, i, e, t.
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     p.addOptions({help, version, portsFile, pace, lineBreak, quiet});
-    const NumberOption* numberOptions[] = {&port, &baud,  &latency, &seed,  &corrupt,
-                                           &loss, &noise, &collide, &unplug};
+    const NumberOption* numberOptions[] = {&port,  &baud,    &latency, &seed,      &corrupt, &loss,
+                                           &noise, &collide, &unplug,  &dropAfter, &dropRate};
     auto numberMessage = [](const NumberOption& n) {
         return fmt::format("dxsim: --{} needs a number from {} to {}\n",
                            n.option.names().constFirst().toStdString(), n.lo, n.hi);
@@ -155,6 +159,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         fault().collideAddress = int(value(collide));
     if (p.isSet(unplug.option))
         fault().unplugAfter = int(value(unplug));
+    if (p.isSet(dropAfter.option))
+        fault().modemDropAfter = int(value(dropAfter));
+    if (p.isSet(dropRate.option))
+        fault().modemDropRate = value(dropRate);
     if (p.isSet(lineBreak))
         fault().persistentBreak = true;
     o.quiet = p.isSet(quiet);

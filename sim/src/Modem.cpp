@@ -112,6 +112,17 @@ void Modem::lineDropped() {
     dialDoneAt_ = -1;
 }
 
+void Modem::remoteHungUp(Output& out) {
+    if (state_ != State::Online && state_ != State::OnlineCommand)
+        return;
+    log_("modem: the remote site hung up");
+    result("NO CARRIER", out);
+    state_ = State::Command;
+    line_.clear();
+    pendingPlus_ = 0;
+    escapeAt_ = -1;
+}
+
 void Modem::tick(int64_t ms, Output& out) {
     if (state_ == State::Dialing && dialDoneAt_ >= 0 && ms >= dialDoneAt_)
         finishDial(out);
@@ -138,6 +149,7 @@ void Modem::finishDial(Output& out) {
     }
     target_ = &it->second;
     attempts_ = 0;
+    ++connections_;
     result(fmt::format("CONNECT {}", config_.connectBaud), out);
     log_(fmt::format("modem: connected to {}", dialled_));
     switch (target_->prompt) {

@@ -31,6 +31,10 @@ public:
     State state() const { return state_; }
     // The PC let go of the line (DTR off): any connection is hung up.
     void lineDropped();
+    // The remote site hung up (the carrier is gone): "NO CARRIER", back in command mode.
+    void remoteHungUp(Output& out);
+    // Counts the connections made; tells one connection from the next.
+    uint64_t connections() const { return connections_; }
 
 private:
     void commandLine(const std::string& line, int64_t ms, Output& out);
@@ -53,6 +57,7 @@ private:
     int64_t lastRxMs_ = -1000000;
     int pendingPlus_ = 0;
     int64_t escapeAt_ = -1;
+    uint64_t connections_ = 0;
 };
 
 } // namespace dxsim

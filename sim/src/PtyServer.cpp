@@ -83,6 +83,9 @@ struct Simulator::Impl {
     bool lineOpen = false;
     int requestsSeen = 0;
     bool unplugged = false;
+    // Requests of the current modem connection, for the remote site's hang-up.
+    uint64_t dropConnection = 0;
+    int connectionRequests = 0;
     // Realism switches, read by the serving thread without taking the lock.
     std::atomic<bool> pacing{false};
     std::atomic<int> baud{9600};
@@ -140,6 +143,17 @@ struct Simulator::Impl {
                 unplugged = true;
                 return;
             }
+            std::uniform_real_distribution<double> u(0.0, 1.0);
+            bool hangUp = false;
+            if (modem && modem->state() == Modem::State::Online) {
+                if (modem->connections() != dropConnection) {
+                    dropConnection = modem->connections();
+                    connectionRequests = 0;
+                }
+                ++connectionRequests;
+                hangUp = (f.modemDropAfter >= 0 && connectionRequests > f.modemDropAfter) ||
+                         (f.modemDropRate > 0 && u(rng) < f.modemDropRate);
+            }
             if (f.persistentBreak) {
                 out = {0x00};
                 addLog("break on the line");
@@ -155,7 +169,6 @@ struct Simulator::Impl {
                 if (replies.size() > 1)
                     addLog(fmt::format("{} modules answer at once", replies.size()));
                 out = collide(replies);
-                std::uniform_real_distribution<double> u(0.0, 1.0);
                 if (!out.empty() && f.lossRate > 0 && u(rng) < f.lossRate) {
                     addLog("fault: reply lost");
                     out.clear();
@@ -178,6 +191,16 @@ struct Simulator::Impl {
             addLog(fmt::format("request to {} frame {} op {} ({} bytes) -> {}", int(req.address()),
                                int(req.frameType()), int(req.opcode()), req.length,
                                out.empty() ? std::string("no answer") : hex(out)));
+            if (hangUp) {
+                // The carrier goes somewhere inside the reply: what came before it reaches the PC,
+                // then the modem's own words.
+                out.resize(out.empty() ? 0 : rng() % out.size());
+                addLog(fmt::format("fault: the remote site hung up after {} bytes of the reply", out.size()));
+                Modem::Output said;
+                modem->remoteHungUp(said);
+                out.insert(out.end(), said.toPc.begin(), said.toPc.end());
+                rx.clear();
+            }
         }
         if (out.empty())
             return;
@@ -433,6 +456,9 @@ void Simulator::setFaults(const FaultConfig& faults) {
     std::lock_guard lock(d_->mu);
     d_->scenario.faults = faults;
     d_->rng.seed(faults.seed);
+    // A drop count set while a connection stands counts from now.
+    d_->dropConnection = d_->modem ? d_->modem->connections() : 0;
+    d_->connectionRequests = 0;
 }
 
 void Simulator::setDeviceTime(std::optional<int64_t> seconds) {

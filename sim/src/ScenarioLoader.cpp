@@ -414,15 +414,17 @@ std::optional<Scenario> parseScenario(const std::string& json, const std::string
     r.integer(root, "", "latencyMs", s.latencyMs, 0, 10000);
     if (root.contains("faults")) {
         QJsonObject f = r.object(root.value("faults"), "faults");
-        r.checkKeys(
-            f, "faults",
-            {"seed", "corruptRate", "lossRate", "byteErrorRate", "persistentBreak", "collideAddress"});
+        r.checkKeys(f, "faults",
+                    {"seed", "corruptRate", "lossRate", "byteErrorRate", "persistentBreak", "collideAddress",
+                     "modemDropAfter", "modemDropRate"});
         r.integer(f, "faults", "seed", s.faults.seed, 0, 4294967295.0);
         r.number(f, "faults", "corruptRate", s.faults.corruptRate, 0, 1);
         r.number(f, "faults", "lossRate", s.faults.lossRate, 0, 1);
         r.number(f, "faults", "byteErrorRate", s.faults.byteErrorRate, 0, 1);
         r.boolean(f, "faults", "persistentBreak", s.faults.persistentBreak);
         r.integer(f, "faults", "collideAddress", s.faults.collideAddress, -1, 255);
+        r.integer(f, "faults", "modemDropAfter", s.faults.modemDropAfter, -1, 1000000);
+        r.number(f, "faults", "modemDropRate", s.faults.modemDropRate, 0, 1);
     }
     if (root.contains("master")) {
         if (root.value("master").isBool()) {

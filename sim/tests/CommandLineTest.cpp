@@ -91,6 +91,10 @@ TEST(CommandLine, EveryOptionReachesTheProgram) {
                                  "--collide",
                                  "3",
                                  "--break",
+                                 "--modem-drop-after",
+                                 "12",
+                                 "--modem-drop",
+                                 "0.25",
                                  "--quiet",
                                  "my bus.json"});
     ASSERT_TRUE(r.options) << r.err;
@@ -108,6 +112,8 @@ TEST(CommandLine, EveryOptionReachesTheProgram) {
     EXPECT_DOUBLE_EQ(o.faults->byteErrorRate, 0.01);
     EXPECT_EQ(o.faults->collideAddress, 3);
     EXPECT_TRUE(o.faults->persistentBreak);
+    EXPECT_EQ(o.faults->modemDropAfter, 12);
+    EXPECT_DOUBLE_EQ(o.faults->modemDropRate, 0.25);
     EXPECT_TRUE(o.quiet);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "");

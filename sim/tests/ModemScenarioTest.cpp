@@ -87,6 +87,47 @@ TEST_F(SimTest, ModemDialWithLongPasswordPrompt) {
     EXPECT_NE(line->readText("NO CARRIER\r\n").find("NO CARRIER"), std::string::npos);
 }
 
+TEST_F(SimTest, RemoteSiteHangsUpAfterTheGivenRequestsOfEachConnection) {
+    Scenario s = modemBus();
+    s.faults.modemDropAfter = 2;
+    start(std::move(s));
+    line->send("ATE0\r");
+    line->readText("OK\r\n");
+    for (int connection = 1; connection <= 2; ++connection) {
+        SCOPED_TRACE(connection);
+        line->send("ATD0307777\r");
+        EXPECT_NE(line->readText("CONNECT 9600\r\n").find("CONNECT"), std::string::npos);
+        // The count starts again with every connection.
+        EXPECT_EQ(line->exchange(kValueRead, 6).size(), 6u);
+        EXPECT_EQ(line->exchange(kValueRead, 6).size(), 6u);
+        // The third request gets at most a part of its reply, then the modem's own words.
+        line->send(kValueRead);
+        const std::string said = line->readText("NO CARRIER\r\n");
+        ASSERT_NE(said.find("\r\nNO CARRIER\r\n"), std::string::npos) << said;
+        EXPECT_LT(said.size(), 6u + 14u);
+        // Back in command mode: the loggers are out of reach, the modem answers commands.
+        EXPECT_TRUE(line->exchange(kValueRead, 6, 150).empty());
+        line->send("\rAT\r");
+        EXPECT_NE(line->readText("OK\r\n").find("OK"), std::string::npos);
+    }
+
+    // A drop set while a connection stands counts from then; a share of 1 drops at once.
+    sim->setFaults({});
+    line->send("ATD0307777\r");
+    line->readText("CONNECT 9600\r\n");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(line->exchange(kValueRead, 6).size(), 6u);
+    sim->setFaults({.modemDropAfter = 1});
+    EXPECT_EQ(line->exchange(kValueRead, 6).size(), 6u);
+    line->send(kValueRead);
+    EXPECT_NE(line->readText("NO CARRIER\r\n").find("NO CARRIER"), std::string::npos);
+    sim->setFaults({.modemDropRate = 1.0});
+    line->send("ATD0307777\r");
+    line->readText("CONNECT 9600\r\n");
+    line->send(kValueRead);
+    EXPECT_NE(line->readText("NO CARRIER\r\n").find("NO CARRIER"), std::string::npos);
+}
+
 TEST_F(SimTest, ModemShortPromptAndFailedDials) {
     start(modemBus());
     line->send("ATE0\r");
@@ -173,7 +214,7 @@ TEST(Scenario, FullScenarioAndDemo) {
     std::string error;
     auto s = parseScenario(R"({
       "name": "t", "converter": 1, "baud": 19200, "pacing": true, "latencyMs": 5,
-      "faults": { "seed": 7, "lossRate": 0.1 },
+      "faults": { "seed": 7, "lossRate": 0.1, "modemDropAfter": 40, "modemDropRate": 0.5 },
       "master": { "state": 30 },
       "nodes": [ { "id": "05800001", "address": 5 } ],
       "loggers": [ { "id": "05212345", "address": 2, "node": "05800001", "branch": 2,
@@ -186,6 +227,8 @@ TEST(Scenario, FullScenarioAndDemo) {
     ASSERT_TRUE(s) << error;
     EXPECT_EQ(s->converter, 1);
     EXPECT_EQ(s->faults.seed, 7u);
+    EXPECT_EQ(s->faults.modemDropAfter, 40);
+    EXPECT_DOUBLE_EQ(s->faults.modemDropRate, 0.5);
     EXPECT_EQ(s->masterState, 30);
     ASSERT_EQ(s->loggers.size(), 1u);
     EXPECT_EQ(s->loggers[0].node, "05800001");

@@ -203,6 +203,11 @@ QString AutoreadBusUmgebung::modemFehlerText() const {
 }
 
 int AutoreadBusUmgebung::leseKennung(int adresse) {
+    // A memory read that lost the telephone line closed the connection: the
+    // loggers after it are out of reach, and their lines say why.
+    if (!verbindung().VerbindungOffen) {
+        return -53;
+    }
     std::int32_t id = 0;
     const std::int16_t status = LeseID(static_cast<std::int16_t>(adresse), id);
     return status < 0 ? status : 0;

@@ -56,6 +56,10 @@ std::int16_t BusSendenText(std::int16_t adresse, std::int16_t befehl, std::int16
 // Status groups the callers tell apart.
 bool IstVerbindungVerloren(std::int16_t status); // -23, -22, -37
 bool IstKollision(std::int16_t status);          // -26, -25, -24, -14
+// The modem said "NO CARRIER": the remote site hung up, nothing more gets through.
+inline bool IstTraegerVerloren(std::int16_t status) {
+    return status == -53;
+}
 inline bool IstNichtUnterstuetzt(std::int16_t status) {
     return status == -38;
 }

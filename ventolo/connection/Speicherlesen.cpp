@@ -514,6 +514,13 @@ bool LLS_LeseLoggerspeicher(LiveLogger& live, LeseBegleitung& begleitung, double
         meldung(live, FehlerText(status) + QLatin1Char('\n') + LadeText(781), Meldungen::Ausrufezeichen,
                 LadeText(260));
     }
+    // A telephone line whose remote site hung up carries nothing more: the
+    // port is closed at once, so that it is free for the next dial and no
+    // connection is shown that is not there. The values read stay.
+    if (verbindung().VerbindungRemote &&
+        (IstTraegerVerloren(z.LeseFehlercode) || IstTraegerVerloren(status))) {
+        VerbindungSchliessen();
+    }
     begleitung.beenden();
     return datenBeruehrt;
 }

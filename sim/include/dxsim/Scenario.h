@@ -102,6 +102,12 @@ struct FaultConfig {
     int unplugAfter = -1;         // after this many requests the line goes away, as a USB converter
                                   // pulled out: the pseudo-terminal is closed and its device vanishes
     double byteErrorRate = 0.0;   // share of reply bytes garbled (a noisy line), each on its own
+    // The remote site hangs up while the modem is online: after this many requests of a connection
+    // (counted from the connect, or from setting the faults on a connection that stands), or at a
+    // request with this probability. The request at the drop gets a random part of its reply, then
+    // the modem says "NO CARRIER" and is back in command mode; the loggers are out of reach.
+    int modemDropAfter = -1;
+    double modemDropRate = 0.0;
 };
 
 struct Scenario {

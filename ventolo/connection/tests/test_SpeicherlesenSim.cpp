@@ -489,4 +489,41 @@ TEST_F(Speicherlesen, UeberDasModem) {
     VerbindungSchliessen();
 }
 
+// The remote site hangs up after the third block: the two whole records
+// blocks stay, the error says the connection is gone, and the port is closed
+// at once, free for the next dial.
+TEST_F(Speicherlesen, ModemDasAuflegtBehaeltDieWerteUndSchliesstDenPort) {
+    std::string fehler;
+    auto szenario = dxsim::builtInScenario("modem", &fehler);
+    ASSERT_TRUE(szenario) << fehler;
+    szenario->modem->connectDelayMs = 100;
+    szenario->latencyMs = 0;
+    starte(std::make_unique<dxsim::Simulator>(*szenario));
+    DXCloseCom();
+    RemoteParameter p;
+    p.port = Port;
+    p.wandler = 2;
+    p.telefonnummer = QStringLiteral("0305550000");
+    p.name = QStringLiteral("Station");
+    const std::int16_t status = VerbindungOeffnenRemote(p);
+    ASSERT_GE(status, 0) << FehlerText(status).toStdString();
+    verbindung().Pegelwandler = 2;
+    oeffne(1);
+    beobachter.danach = [&](std::int16_t befehl, std::int32_t) {
+        if (befehl == Befehl::Block && beobachter.anzahl(Befehl::Block) == 3)
+            sim->setFaults({.modemDropAfter = 0});
+    };
+    leseAlles();
+    EXPECT_TRUE(lesezustand().LeseAbgebrochen);
+    EXPECT_EQ(lesezustand().LeseFehlercode, -53);
+    ASSERT_EQ(dokument.P_Daten_Datensaetze(), 250);
+    vergleiche(1, 1, 0);
+    vergleiche(1, 2, 0);
+    ASSERT_FALSE(meldungen.meldungenNur().empty());
+    EXPECT_EQ(meldungen.meldungenNur().front().text, FehlerText(-53) + QStringLiteral("\n") + LadeText(781));
+    EXPECT_FALSE(verbindung().VerbindungOffen);
+    EXPECT_FALSE(verbindung().VerbindungRemote);
+    EXPECT_EQ(DXCloseCom(), -21) << "the library still held the port";
+}
+
 } // namespace

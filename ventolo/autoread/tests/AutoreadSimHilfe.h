@@ -1,0 +1,174 @@
+#pragma once
+
+// Automatic reading against the simulated bus: a profile in a temporary
+// folder, simulated buses entered in the connection list, a daily job over
+// two loggers, the program's pass and its report lines.
+
+#include "FakeUhr.h"
+#include "ScriptedMeldungen.h"
+#include "autoread/Autoread.h"
+#include "autoread/AutoreadBericht.h"
+#include "autoread/AutoreadBus.h"
+#include "autoread/AutoreadDiagramm.h"
+#include "autoread/AutoreadLauf.h"
+#include "base/Einstellungen.h"
+#include "base/Globales.h"
+#include "base/OleDatum.h"
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
+#include "base/Zeitzone.h"
+#include "connection/Verbindung.h"
+#include "documents/Datendatei.h"
+#include "documents/LoggerDokument.h"
+#include "dxlink32.h"
+#include "dxsim/Simulator.h"
+#include "portlist/Vorbelegung.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+// Readable failures.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';
+}
+QT_END_NAMESPACE
+
+constexpr int Port = 70;        // the demo bus
+constexpr int ZweiterPort = 71; // a second bus (the user's own connection)
+constexpr int TotePort = 72;    // a device that does not exist
+
+constexpr std::uint32_t Logger1 = 0x05212345; // address 1, two channels
+constexpr std::uint32_t Logger3 = 0x00254321; // address 3, one channel
+
+class AutoreadSim : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(profil_.isValid());
+        // The profile as ventolo-cli finds it: $XDG_CONFIG_HOME/Ventolo.
+        qputenv("XDG_CONFIG_HOME", profil_.path().toUtf8());
+        qputenv("XDG_STATE_HOME", profil_.path().toUtf8());
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        setzeEinstellungsOrdner(profil_.path() + QStringLiteral("/Ventolo"));
+        QDir().mkpath(einstellungsOrdner());
+        ausgabe_ = profil_.path() + QStringLiteral("/daten");
+        QDir().mkpath(ausgabe_);
+        setzeSprachbasis(BasisEnglisch);
+        setzeBibliothekssprache(BibliothekEnglisch);
+        setzeRegionalwerte(Regionalwerte{});
+        setzeAutoreadErsterWochentag(Qt::Monday);
+        shell().FehlerPrefix = QStringLiteral("Error ");
+        shell().StartCountdown = 0;
+        verbindung() = Verbindungszustand{};
+        autoread() = AutoreadZustand{};
+        setzeVerbindungsAnzeige({});
+    }
+
+    void TearDown() override {
+        VerbindungSchliessen();
+        for (auto& s : sims_) {
+            s->stop();
+        }
+        qunsetenv("DXLINK_PORTS");
+        autoread() = AutoreadZustand{};
+        verbindung() = Verbindungszustand{};
+        setzeEinstellungsOrdner(QString());
+    }
+
+    // Starts a simulated bus on a port number and enters it in the connection list.
+    dxsim::Simulator& starteBus(const std::string& szenario, int port, const QString& name,
+                                const std::function<void(dxsim::Scenario&)>& aendern = {}) {
+        std::string fehler;
+        auto s = dxsim::builtInScenario(szenario, &fehler);
+        EXPECT_TRUE(s) << fehler;
+        if (aendern) {
+            aendern(*s);
+        }
+        sims_.push_back(std::make_unique<dxsim::Simulator>(*s));
+        EXPECT_TRUE(sims_.back()->start(&fehler)) << fehler;
+        ports_ += (ports_.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(port) +
+                  QLatin1Char('=') + QString::fromStdString(sims_.back()->slavePath());
+        setzePorts();
+        portlist::TrageVerbindungEin(name, port, 2, verbindungsSpeicherDatei(), dateiPasswoerter());
+        return *sims_.back();
+    }
+
+    void setzePorts() {
+        qputenv("DXLINK_PORTS",
+                (ports_ + QStringLiteral(",%1=/dev/ventolo-gibt-es-nicht").arg(TotePort)).toUtf8());
+    }
+
+    std::shared_ptr<portlist::PasswortSpeicher> dateiPasswoerter() const {
+        return portlist::dateiPasswortSpeicher(einstellungsOrdner() +
+                                               QStringLiteral("/ConnectionsStore.passwords"));
+    }
+
+    // A daily job at midnight over the two loggers, due since today 00:00.
+    int taeglicherAuftrag(const QString& anschluss, const QString& ziel, bool alleDaten = true) {
+        AutoreadAuftrag a;
+        a.name = QStringLiteral("Nightly");
+        a.anschluss = anschluss;
+        a.datei = ziel;
+        a.exportieren = 1;
+        a.diagrammDruck = 1;
+        a.zyklus = ZyklusTaeglich;
+        a.zyklusZeit = 0.0;
+        a.daten = alleDaten ? DatenAlle : UeberlappungStunde;
+        const double gestern = std::floor(JetztOle()) - 1.0;
+        a.logger = {{Logger1, 1, gestern, 0.0}, {Logger3, 3, gestern, 0.0}};
+        autoread().aktiv = true;
+        autoread().protokoll = ausgabe_ + QStringLiteral("/report.txt");
+        const int i = FuegeAutoreadAuftragHinzu(a);
+        EXPECT_TRUE(SpeichereAutoreadAuftraege());
+        return i;
+    }
+
+    // The pass as the program's timer runs it (diagrams to PDF files).
+    void pass() {
+        AutoreadBusUmgebung u(&AutoreadVerbindungAusListe, AutoreadDiagrammDrucker(false));
+        AutoreadTimerSchritt(u);
+    }
+
+    QStringList bericht() const {
+        QFile f(autoread().protokoll);
+        if (!f.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QStringList dateien(const QString& ordner) const {
+        return QDir(ordner).entryList(QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir profil_;
+    QString ausgabe_;
+    QString ports_;
+    std::vector<std::unique_ptr<dxsim::Simulator>> sims_;
+    ScriptedMeldungen meldungen_;
+    // The loggers' clocks run on the real time: the program's starts there.
+    FakeUhr uhr_{QDateTime::currentDateTime()};
+};
+
+// The run's line for a logger, without its leading date and time.
+inline QString ohneZeit(const QString& zeile) {
+    static const QRegularExpression zeit(QStringLiteral("^\\S+ \\S+ "));
+    static const QRegularExpression nominal(QStringLiteral("nominal point of time \\S+ \\S+,"));
+    QString z = zeile;
+    z.remove(zeit);
+    z.replace(nominal, QStringLiteral("nominal point of time <N>,"));
+    return z;
+}
