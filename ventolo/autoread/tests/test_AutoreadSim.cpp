@@ -66,13 +66,22 @@ TEST_F(AutoreadSim, EinTaeglicherAuftragLiestBeideLoggerSchreibtDateienUndMerktS
 // days without a run (a machine that slept) each missed day is read once, one
 // per pass, each up to its own nominal time; a clock set back runs nothing twice.
 TEST_F(AutoreadSim, VerpassteTageWerdenEinzelnNachgeholtUndEineZurueckgestellteUhrLiestNichtsDoppelt) {
-    starteBus("demo", Port, QStringLiteral("Demo"));
+    // The logger's memory begins at 18:00 three days ago whatever the time of
+    // day, so that only the first run (from noon that day, with its hour of
+    // overlap) reaches back beyond it.
+    const double heute = std::floor(JetztOle());
+    starteBus("demo", Port, QStringLiteral("Demo"), [&](dxsim::Scenario& s) {
+        for (dxsim::LoggerConfig& l : s.loggers) {
+            if (l.address == 3) {
+                l.historyDays = JetztOle() - (heute - 3.0 + 0.75);
+            }
+        }
+    });
     const int i = taeglicherAuftrag(QStringLiteral("Demo"), ausgabe_ + QStringLiteral("/cold"), false);
     AutoreadAuftrag& a = autoread().auftraege[i];
     a.diagrammDruck = 0;
     a.exportieren = 0;
     a.logger.removeFirst();
-    const double heute = std::floor(JetztOle());
     a.logger[0].letzter = heute - 3.0;
     a.logger[0].letzterErfolgreich = heute - 3.0 + 0.5;
     ASSERT_TRUE(SpeichereAutoreadAuftraege());
