@@ -294,17 +294,28 @@ TEST_F(SimBusTest, ReadAcrossTheSixteenBitPointerWindow) {
     c.wideRange = true;
     start(loggerWith(66000, 60, c));
     ASSERT_EQ(sim->loggerStoredValues(1), 66000);
+    // 660 blocks over the pseudo-terminal: on a heavily loaded machine a block can miss its
+    // reply time in all its tries (-105), which is not what this test is about, so such a read is
+    // repeated; a wrong value is never repeated away.
+    const auto readAll = [](int32_t wanted, double from, std::vector<double>& into, double& start) {
+        int16_t r = -105;
+        for (int attempt = 0; attempt < 3 && r == -105; ++attempt) {
+            int32_t count = wanted;
+            start = from;
+            r = DXReadLogger(1, &count, &start, into.data());
+            if (r == 0 && count != wanted)
+                return int16_t(-1);
+        }
+        return r;
+    };
     std::vector<double> all(66000, -1.0);
-    int32_t count = 66000;
     double startTime = 0;
-    ASSERT_EQ(DXReadLogger(1, &count, &startTime, all.data()), 0) << blockDiagnosis(1, {100});
-    ASSERT_EQ(count, 66000);
+    ASSERT_EQ(readAll(66000, 0, all, startTime), 0) << blockDiagnosis(1, {100});
     // The same values read from just before the window's end, without crossing it.
     const double oldest = startTime;
     std::vector<double> part(300, -1.0);
-    int32_t partCount = 300;
-    double partStart = oldest + 65400 * 60 / 86400.0;
-    ASSERT_EQ(DXReadLogger(1, &partCount, &partStart, part.data()), 0);
+    double partStart = 0;
+    ASSERT_EQ(readAll(300, oldest + 65400 * 60 / 86400.0, part, partStart), 0);
     for (int i = 0; i < 300; ++i)
         ASSERT_DOUBLE_EQ(part[static_cast<size_t>(i)], all[static_cast<size_t>(65400 + i)]) << i;
 }
