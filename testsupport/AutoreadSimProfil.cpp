@@ -50,6 +50,9 @@ AutoreadSimProfil::~AutoreadSimProfil() {
 dxsim::Simulator* AutoreadSimProfil::starteBus(const dxsim::Scenario& szenario, int port, const QString& name,
                                                std::string* fehler) {
     auto sim = std::make_unique<dxsim::Simulator>(szenario);
+    if (geraetezeit_) {
+        sim->setDeviceTime(geraetezeit_);
+    }
     if (!sim->start(fehler)) {
         return nullptr;
     }

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,10 @@ public:
                                 const std::function<void(dxsim::Scenario&)>& aendern = {},
                                 std::string* fehler = nullptr);
 
+    // Buses started from now on begin with their clock frozen at these
+    // seconds since 1997-01-01 (nothing: the computer's clock).
+    void setzeGeraetezeit(std::optional<std::int64_t> sekunden) { geraetezeit_ = sekunden; }
+
     // The lines of the report file (autoread().protokoll), without empty ones.
     static QStringList bericht();
     // The file names in a folder, sorted.
@@ -53,5 +59,6 @@ private:
     QString ausgabe_;
     QString ports_;
     int totePort_ = 0;
+    std::optional<std::int64_t> geraetezeit_;
     std::vector<std::unique_ptr<dxsim::Simulator>> sims_;
 };
