@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <malloc.h>
 
 namespace {
 
@@ -30,6 +31,18 @@ long vmRssKb() {
         }
     }
     return -1;
+}
+
+// Bytes the allocator has handed out and not got back, in kB: grows with a
+// leak, where the resident set may also grow with fragmentation alone.
+long heapKb() {
+    return static_cast<long>(mallinfo2().uordblks / 1024);
+}
+
+// Freed memory the allocator keeps for reuse, in kB: when the resident set
+// grows with this and not with the memory in use, nothing is leaked.
+long freiKb() {
+    return static_cast<long>(mallinfo2().fordblks / 1024);
 }
 
 } // namespace
@@ -53,6 +66,7 @@ int main(int argc, char** argv) {
     std::printf("%4s %6s %5s %6s %6s %6s %9s %10s %11s %8s %7s %7s\n", "day", "steps", "runs", "reads",
                 "files", "lines", "values", "report_B", "settings_B", "files_n", "wall_s", "rss_kB");
     long rssTag1 = 0;
+    long heapTag1 = 0;
     long rss = 0;
     int laeufe = 0, lesungen = 0, dateien = 0, zeilen = 0;
     qint64 werte = 0;
@@ -63,22 +77,25 @@ int main(int argc, char** argv) {
         rss = vmRssKb();
         if (tag == 1) {
             rssTag1 = rss;
+            heapTag1 = heapKb();
         }
         laeufe += t.laeufe;
         lesungen += t.lesungen;
         dateien += t.dateien;
         zeilen += t.zeilen;
         werte += t.werte;
-        std::printf("%4d %6d %5d %6d %6d %6d %9lld %10lld %11lld %8d %7.1f %7ld\n", t.tag, t.schritte,
-                    t.laeufe, t.lesungen, t.dateien, t.zeilen, static_cast<long long>(t.werte),
+        std::printf("%4d %6d %5d %6d %6d %6d %9lld %10lld %11lld %8d %7.1f %7ld %7ld %7ld\n", t.tag,
+                    t.schritte, t.laeufe, t.lesungen, t.dateien, t.zeilen, static_cast<long long>(t.werte),
                     static_cast<long long>(t.berichtBytes), static_cast<long long>(t.einstellungenBytes),
-                    t.dateienImOrdner, static_cast<double>(uhr.elapsed()) / 1000.0, rss);
+                    t.dateienImOrdner, static_cast<double>(uhr.elapsed()) / 1000.0, rss, heapKb(), freiKb());
         std::fflush(stdout);
     }
     std::printf("total: %d days, %d runs, %d reads, %d files, %d report lines, %lld values checked, %.0f s\n",
                 tage, laeufe, lesungen, dateien, zeilen, static_cast<long long>(werte),
                 static_cast<double>(gesamt.elapsed()) / 1000.0);
     std::printf("VmRSS day 1: %ld kB, day %d: %ld kB, growth %ld kB\n", rssTag1, tage, rss, rss - rssTag1);
+    std::printf("heap in use day 1: %ld kB, day %d: %ld kB, growth %ld kB\n", heapTag1, tage, heapKb(),
+                heapKb() - heapTag1);
     std::printf("faults: %d\n", lauf.fehlerzahl());
     for (const QString& f : lauf.fehler()) {
         std::printf("  %s\n", qPrintable(f));

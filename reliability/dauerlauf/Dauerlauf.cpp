@@ -371,7 +371,8 @@ void Dauerlauf::Daten::pruefeDatei(int auftrag, int j, const QString& datei, dou
     if (vorherErfolgreich != 0.0) {
         const std::int64_t bisher = geraeteSekunden(LokalZuLoggerzeit(vorherErfolgreich));
         if (zeiten.front() > bisher || zeiten.front() < bisher - p.intervall) {
-            fehlt(wer + QStringLiteral(": the file starts %1 s after the last record read before")
+            fehlt(wer + QStringLiteral(": the file starts %1 s from the last record read before (0 or one "
+                                       "interval earlier expected)")
                             .arg(zeiten.front() - bisher));
         }
     }
