@@ -1,9 +1,10 @@
 #pragma once
 
-// Automatic reading against the simulated bus: a profile in a temporary
-// folder, simulated buses entered in the connection list, a daily job over
-// two loggers, the program's pass and its report lines.
+// Automatic reading against the simulated bus: the profile of testsupport's
+// AutoreadSimProfil, a daily job over two loggers of the demo bus, the
+// program's pass and its report lines.
 
+#include "AutoreadSimProfil.h"
 #include "FakeUhr.h"
 #include "ScriptedMeldungen.h"
 #include "autoread/Autoread.h"
@@ -36,6 +37,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
 // Readable failures.
 QT_BEGIN_NAMESPACE
@@ -57,58 +59,20 @@ constexpr std::uint32_t Logger3 = 0x00254321; // address 3, one channel
 class AutoreadSim : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(profil_.isValid());
-        // The profile as ventolo-cli finds it: $XDG_CONFIG_HOME/Ventolo.
-        qputenv("XDG_CONFIG_HOME", profil_.path().toUtf8());
-        qputenv("XDG_STATE_HOME", profil_.path().toUtf8());
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        setzeEinstellungsOrdner(profil_.path() + QStringLiteral("/Ventolo"));
-        QDir().mkpath(einstellungsOrdner());
-        ausgabe_ = profil_.path() + QStringLiteral("/daten");
-        QDir().mkpath(ausgabe_);
-        setzeSprachbasis(BasisEnglisch);
-        setzeBibliothekssprache(BibliothekEnglisch);
-        setzeRegionalwerte(Regionalwerte{});
-        setzeAutoreadErsterWochentag(Qt::Monday);
-        shell().FehlerPrefix = QStringLiteral("Error ");
-        shell().StartCountdown = 0;
-        verbindung() = Verbindungszustand{};
-        autoread() = AutoreadZustand{};
-        setzeVerbindungsAnzeige({});
-    }
-
-    void TearDown() override {
-        VerbindungSchliessen();
-        for (auto& s : sims_) {
-            s->stop();
-        }
-        qunsetenv("DXLINK_PORTS");
-        autoread() = AutoreadZustand{};
-        verbindung() = Verbindungszustand{};
-        setzeEinstellungsOrdner(QString());
+        ASSERT_TRUE(profil_.gueltig());
+        ausgabe_ = profil_.ausgabe();
     }
 
     // Starts a simulated bus on a port number and enters it in the connection list.
     dxsim::Simulator& starteBus(const std::string& szenario, int port, const QString& name,
                                 const std::function<void(dxsim::Scenario&)>& aendern = {}) {
         std::string fehler;
-        auto s = dxsim::builtInScenario(szenario, &fehler);
-        EXPECT_TRUE(s) << fehler;
-        if (aendern) {
-            aendern(*s);
+        dxsim::Simulator* sim = profil_.starteBus(szenario, port, name, aendern, &fehler);
+        EXPECT_TRUE(sim) << fehler;
+        if (sim == nullptr) {
+            throw std::runtime_error(fehler);
         }
-        sims_.push_back(std::make_unique<dxsim::Simulator>(*s));
-        EXPECT_TRUE(sims_.back()->start(&fehler)) << fehler;
-        ports_ += (ports_.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(port) +
-                  QLatin1Char('=') + QString::fromStdString(sims_.back()->slavePath());
-        setzePorts();
-        portlist::TrageVerbindungEin(name, port, 2, verbindungsSpeicherDatei(), dateiPasswoerter());
-        return *sims_.back();
-    }
-
-    void setzePorts() {
-        qputenv("DXLINK_PORTS",
-                (ports_ + QStringLiteral(",%1=/dev/ventolo-gibt-es-nicht").arg(TotePort)).toUtf8());
+        return *sim;
     }
 
     std::shared_ptr<portlist::PasswortSpeicher> dateiPasswoerter() const {
@@ -142,25 +106,16 @@ protected:
         AutoreadTimerSchritt(u);
     }
 
-    QStringList bericht() const {
-        QFile f(autoread().protokoll);
-        if (!f.open(QIODevice::ReadOnly)) {
-            return {};
-        }
-        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList bericht() const { return AutoreadSimProfil::bericht(); }
+    QStringList dateien(const QString& ordner) const { return AutoreadSimProfil::dateien(ordner); }
 
-    QStringList dateien(const QString& ordner) const {
-        return QDir(ordner).entryList(QDir::Files, QDir::Name);
-    }
-
-    QTemporaryDir profil_;
-    QString ausgabe_;
-    QString ports_;
-    std::vector<std::unique_ptr<dxsim::Simulator>> sims_;
     ScriptedMeldungen meldungen_;
     // The loggers' clocks run on the real time: the program's starts there.
     FakeUhr uhr_{QDateTime::currentDateTime()};
+    // Last, so that it closes the connection and stops the buses while the
+    // test clock is still installed.
+    AutoreadSimProfil profil_{TotePort};
+    QString ausgabe_;
 };
 
 // The run's line for a logger, without its leading date and time.
