@@ -4,8 +4,7 @@
 // days (default 30). After each day it prints the process's resident memory
 // (VmRSS), the day's runs, reads, files and report lines, and the sizes of
 // the report and the settings file; at the end the memory growth from the
-// first day to the last. Exit status 1 when a check failed. VENTOLO_TRIM=1
-// returns the allocator's free memory to the system after each day.
+// first day to the last. Exit status 1 when a check failed.
 
 #include "Dauerlauf.h"
 
@@ -55,9 +54,6 @@ int main(int argc, char** argv) {
     tzset();
     QCoreApplication app(argc, argv);
     const int tage = DauerlaufTage(30);
-    // VENTOLO_TRIM=1 hands the allocator's free memory back to the system
-    // after each day: what the resident set still gains then is in use.
-    const bool trimmen = qEnvironmentVariableIntValue("VENTOLO_TRIM") == 1;
 
     QElapsedTimer gesamt;
     gesamt.start();
@@ -78,9 +74,6 @@ int main(int argc, char** argv) {
         QElapsedTimer uhr;
         uhr.start();
         const DauerlaufTag t = lauf.naechsterTag();
-        if (trimmen) {
-            malloc_trim(0);
-        }
         rss = vmRssKb();
         if (tag == 1) {
             rssTag1 = rss;

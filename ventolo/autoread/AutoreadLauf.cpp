@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <vector>
 
 namespace {
@@ -380,6 +383,17 @@ void AutoreadPruefen(AutoreadUmgebung& umgebung) {
     AutoreadPruefen(umgebung, {}, JetztOle());
 }
 
+namespace {
+// A run's documents, texts and buffers leave the heap in pieces that the
+// allocator keeps for itself; an unattended process that runs for months
+// hands them back after every run, so that it does not grow day by day.
+void gibFreienSpeicherZurueck() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+} // namespace
+
 void AutoreadPruefen(AutoreadUmgebung& umgebung, const std::function<bool(int)>& auswahl, double jetzt) {
     AutoreadZustand& z = autoread();
     Lauf lauf(umgebung, jetzt);
@@ -405,6 +419,7 @@ void AutoreadPruefen(AutoreadUmgebung& umgebung, const std::function<bool(int)>&
         if (gelaufen) {
             lauf.stelleVerbindungWiederHer();
             lauf.beenden();
+            gibFreienSpeicherZurueck();
         }
     } catch (...) {
         lauf.beenden();
