@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include "sicher/VerwaisteSperre.h"
+
 namespace portlist {
 
 namespace {
@@ -123,7 +125,7 @@ bool VerbindungsSpeicher::schreibe(const Verbindung* aktuelle, const QList<Verbi
         QStringLiteral("List"),
         passwoerter.isEmpty() ? QString()
                               : QString::fromUtf8(QJsonDocument(passwoerter).toJson(QJsonDocument::Compact)));
-    einstellungen_.sync();
+    speichern();
     return ok && einstellungen_.status() == QSettings::NoError;
 }
 
@@ -131,8 +133,13 @@ bool VerbindungsSpeicher::schreibeAktuelle(const Verbindung& aktuelle) {
     einstellungen_.remove(QStringLiteral("Selected"));
     schreibeVerbindung(QStringLiteral("Selected"), QString(), aktuelle);
     const bool ok = passwortSchreiben(QStringLiteral("Selected"), aktuelle.pwc);
-    einstellungen_.sync();
+    speichern();
     return ok && einstellungen_.status() == QSettings::NoError;
+}
+
+void VerbindungsSpeicher::speichern() {
+    EntferneVerwaisteSperre(einstellungen_.fileName());
+    einstellungen_.sync();
 }
 
 QList<PasswortDateiProblem> VerbindungsSpeicher::nimmPasswortProbleme() {
@@ -227,7 +234,7 @@ bool VerbindungsSpeicher::uebernehmeAltePasswoerter() {
         gefunden = true;
     }
     if (gefunden) {
-        einstellungen_.sync();
+        speichern();
     }
     return true;
 }

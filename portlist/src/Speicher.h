@@ -48,6 +48,8 @@ private:
     QString passwortLesen(const QString& schluessel);
     bool passwortSchreiben(const QString& schluessel, const QString& wert);
     bool uebernehmeAltePasswoerter();
+    // Writes the changes to the file.
+    void speichern();
 };
 
 } // namespace portlist
