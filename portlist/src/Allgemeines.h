@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include "portlist/portlist_export.h"
+#include "sicher/GeheimerText.h"
 
 namespace portlist {
 
@@ -20,7 +21,7 @@ struct Verbindung {
     QString remoteInitString;
     bool offHookEnabled = false;
     int offHookTime = 10;
-    QString pwc;
+    GeheimerText pwc;
 
     bool operator==(const Verbindung&) const = default;
 };

@@ -117,7 +117,7 @@ QString Connections::GetNumber() const {
     return d->speicher->aktuellerText(QStringLiteral("Number"), QString());
 }
 
-QString Connections::GetPasswordSaved() const {
+GeheimerText Connections::GetPasswordSaved() const {
     return d->speicher->aktuellesPasswort();
 }
 
@@ -149,7 +149,7 @@ QString Connections::GetRemoteInitString() const {
     return d->aktuell.remoteInitString;
 }
 
-void Connections::SetPasswordSaved(const QString& Passwort) {
+void Connections::SetPasswordSaved(const GeheimerText& Passwort) {
     d->aktuell.pwc = Passwort;
     const int eintrag = d->eintragMitNamen(d->aktuell.name);
     if (eintrag >= 0) {
@@ -273,7 +273,7 @@ void Connections::hinzufuegen() {
     }
     Verbindung neu = dialog.ergebnis();
     // A new connection starts without a saved password and without extra settings.
-    neu.pwc.clear();
+    neu.pwc = GeheimerText();
     neu.additionalDelay = 0;
     neu.remoteInitString.clear();
     d->eintraege.append(neu);

@@ -3,14 +3,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 #include <QTimer>
+#include <algorithm>
 #include <qt6keychain/keychain.h>
 #include <sys/stat.h>
 #include <utility>
 
+#include "GeheimeListe.h"
 #include "portlist/Umgebung.h"
 
 namespace portlist {
@@ -21,34 +21,34 @@ class DateiSpeicher final : public PasswortSpeicher {
 public:
     explicit DateiSpeicher(QString pfad) : pfad_(std::move(pfad)) {}
 
-    std::optional<QString> lesen(const QString& schluessel) override {
-        const std::optional<QJsonObject> alle = lesenAlle();
-        const QJsonValue wert = alle ? alle->value(schluessel) : QJsonValue();
-        if (!wert.isString()) {
+    std::optional<GeheimerText> lesen(const QString& schluessel) override {
+        const std::optional<GeheimeListe> alle = lesenAlle();
+        const GeheimerText* wert = alle ? FindeGeheimnis(*alle, schluessel) : nullptr;
+        if (!wert) {
             return std::nullopt;
         }
-        return wert.toString();
+        return *wert;
     }
 
-    bool schreiben(const QString& schluessel, const QString& wert) override {
-        std::optional<QJsonObject> alle = lesenAlle();
+    bool schreiben(const QString& schluessel, const GeheimerText& wert) override {
+        std::optional<GeheimeListe> alle = lesenAlle();
         if (!alle) {
             return false;
         }
-        alle->insert(schluessel, wert);
+        SetzeGeheimnis(*alle, schluessel, wert);
         return schreibenAlle(*alle);
     }
 
     bool loeschen(const QString& schluessel) override {
-        std::optional<QJsonObject> alle = lesenAlle();
+        std::optional<GeheimeListe> alle = lesenAlle();
         if (!alle) {
             return false;
         }
-        if (!alle->contains(schluessel)) {
-            return true;
-        }
-        alle->remove(schluessel);
-        return schreibenAlle(*alle);
+        const auto vorher = alle->size();
+        alle->erase(std::remove_if(alle->begin(), alle->end(),
+                                   [&](const auto& eintrag) { return eintrag.first == schluessel; }),
+                    alle->end());
+        return alle->size() == vorher || schreibenAlle(*alle);
     }
 
     QList<PasswortDateiProblem> nimmProbleme() override { return std::exchange(probleme_, {}); }
@@ -59,13 +59,14 @@ private:
     bool unlesbarGemeldet_ = false;
 
     // All entries; nothing when the file is there but cannot be used, so that no write replaces it.
-    std::optional<QJsonObject> lesenAlle() {
+    // The file is read unbuffered straight into a wiped buffer.
+    std::optional<GeheimeListe> lesenAlle() {
         QFile f(pfad_);
         if (!f.exists()) {
             unlesbarGemeldet_ = false;
-            return QJsonObject();
+            return GeheimeListe();
         }
-        if (!f.open(QIODevice::ReadOnly)) {
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             return unlesbar();
         }
         // A copy that others could read is made private again before it is used.
@@ -73,26 +74,40 @@ private:
                                QFileDevice::WriteOther)) {
             ::chmod(QFile::encodeName(pfad_).constData(), S_IRUSR | S_IWUSR);
         }
-        const QByteArray inhalt = f.readAll();
+        // No password file is this large; a larger one is damaged.
+        constexpr qint64 MaxBytes = 1 << 20;
+        const qint64 groesse = f.size();
+        if (groesse > MaxBytes) {
+            return beiseiteLegen();
+        }
+        GeheimerText inhalt = GeheimerText::mitGroesse(groesse);
+        qint64 gelesen = 0;
+        while (gelesen < groesse) {
+            const qint64 n = f.read(inhalt.schreibbar() + gelesen, groesse - gelesen);
+            if (n <= 0) {
+                break;
+            }
+            gelesen += n;
+        }
         if (f.error() != QFileDevice::NoError) {
             return unlesbar();
         }
         f.close();
         unlesbarGemeldet_ = false;
-        if (inhalt.trimmed().isEmpty()) {
-            return QJsonObject();
+        const QByteArrayView bytes(inhalt.data(), gelesen);
+        if (bytes.trimmed().isEmpty()) {
+            return GeheimeListe();
         }
-        QJsonParseError fehler{};
-        const QJsonDocument dokument = QJsonDocument::fromJson(inhalt, &fehler);
-        if (fehler.error == QJsonParseError::NoError && dokument.isObject()) {
-            return dokument.object();
+        std::optional<GeheimeListe> liste = LeseGeheimeListe(bytes);
+        if (liste) {
+            return liste;
         }
         return beiseiteLegen();
     }
 
     // Moves a damaged file out of the way: its passwords may still be recovered by hand,
     // and the next write starts a new file instead of dropping them unnoticed.
-    std::optional<QJsonObject> beiseiteLegen() {
+    std::optional<GeheimeListe> beiseiteLegen() {
         const QString basis = pfad_ + QStringLiteral(".damaged-") +
                               QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         for (int n = 1; n <= 99; ++n) {
@@ -106,12 +121,12 @@ private:
             qWarning("portlist: the password file %s is damaged; kept as %s", qUtf8Printable(pfad_),
                      qUtf8Printable(kopie));
             probleme_.append({pfad_, kopie});
-            return QJsonObject();
+            return GeheimeListe();
         }
         return unlesbar();
     }
 
-    std::optional<QJsonObject> unlesbar() {
+    std::optional<GeheimeListe> unlesbar() {
         if (!unlesbarGemeldet_) {
             qWarning("portlist: the password file %s cannot be used; passwords are not saved",
                      qUtf8Printable(pfad_));
@@ -121,7 +136,7 @@ private:
         return std::nullopt;
     }
 
-    bool schreibenAlle(const QJsonObject& alle) const {
+    bool schreibenAlle(const GeheimeListe& alle) const {
         const QFileInfo info(pfad_);
         if (!QDir().exists(info.absolutePath())) {
             if (!QDir().mkpath(info.absolutePath())) {
@@ -131,8 +146,9 @@ private:
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
         // The old file is replaced only when the new one is complete.
+        // Unbuffered, so that the passwords go from their wiped buffer straight to the file.
         QSaveFile datei(pfad_);
-        if (!datei.open(QIODevice::WriteOnly)) {
+        if (!datei.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             return false;
         }
         // The temporary file is made private before any password goes into it.
@@ -140,7 +156,11 @@ private:
             datei.cancelWriting();
             return false;
         }
-        datei.write(QJsonDocument(alle).toJson(QJsonDocument::Indented));
+        const GeheimerText json = SchreibeGeheimeListe(alle);
+        if (datei.write(json.data(), json.size()) != json.size()) {
+            datei.cancelWriting();
+            return false;
+        }
         return datei.commit();
     }
 };
@@ -149,7 +169,7 @@ private:
 struct KeyringErgebnis {
     bool fertig = false;
     QKeychain::Error fehler = QKeychain::OtherError;
-    QString text;
+    GeheimerText text;
 };
 
 KeyringErgebnis fuehreAus(QKeychain::Job* job) {
@@ -160,7 +180,7 @@ KeyringErgebnis fuehreAus(QKeychain::Job* job) {
         ergebnis->fertig = true;
         ergebnis->fehler = j->error();
         if (auto* lesen = qobject_cast<QKeychain::ReadPasswordJob*>(j)) {
-            ergebnis->text = lesen->textData();
+            ergebnis->text = GeheimerText::ausText(lesen->textData());
         }
         schleife.quit();
     });
@@ -176,13 +196,13 @@ class KeyringSpeicher final : public PasswortSpeicher {
 public:
     explicit KeyringSpeicher(const QString& ersatzPfad) : ersatz_(ersatzPfad) {}
 
-    std::optional<QString> lesen(const QString& schluessel) override {
+    std::optional<GeheimerText> lesen(const QString& schluessel) override {
         if (!keyringTot_) {
             auto* job = new QKeychain::ReadPasswordJob(Dienst);
             job->setKey(schluessel);
-            const KeyringErgebnis e = fuehreAus(job);
+            KeyringErgebnis e = fuehreAus(job);
             if (e.fertig && e.fehler == QKeychain::NoError) {
-                return e.text;
+                return std::move(e.text);
             }
             if (!e.fertig || e.fehler != QKeychain::EntryNotFound) {
                 abschalten();
@@ -192,11 +212,14 @@ public:
         return ersatz_.lesen(schluessel);
     }
 
-    bool schreiben(const QString& schluessel, const QString& wert) override {
+    bool schreiben(const QString& schluessel, const GeheimerText& wert) override {
         if (!keyringTot_) {
             auto* job = new QKeychain::WritePasswordJob(Dienst);
             job->setKey(schluessel);
-            job->setTextData(wert);
+            // The keyring takes a Qt text; its copies and the desktop bus's are out of reach.
+            QString text = wert.alsText();
+            job->setTextData(text);
+            WischeText(text);
             const KeyringErgebnis e = fuehreAus(job);
             if (e.fertig && e.fehler == QKeychain::NoError) {
                 ersatz_.loeschen(schluessel);

@@ -1,8 +1,10 @@
 #include "Speicher.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "GeheimeListe.h"
+
 #include <QStandardPaths>
+
+#include "sicher/VerwaisteSperre.h"
 
 namespace portlist {
 
@@ -72,13 +74,15 @@ QList<Verbindung> VerbindungsSpeicher::leseListe() {
     einstellungen_.sync();
     const int anzahl =
         qBound(0, alsZahl(alsText(einstellungen_.value(QStringLiteral("List/Count"))), 0), MaxEintraege);
-    const QJsonObject passwoerter =
-        QJsonDocument::fromJson(passwortLesen(QStringLiteral("List")).toUtf8()).object();
+    const GeheimeListe passwoerter =
+        LeseGeheimeListe(passwortLesen(QStringLiteral("List")).ansicht()).value_or(GeheimeListe());
     QList<Verbindung> liste;
     for (int i = 1; i <= anzahl; ++i) {
         Verbindung v = leseVerbindung(QStringLiteral("List"), QString::number(i));
-        v.pwc = passwoerter.value(v.name).toString();
-        liste.append(v);
+        if (const GeheimerText* pwc = FindeGeheimnis(passwoerter, v.name)) {
+            v.pwc = *pwc;
+        }
+        liste.append(std::move(v));
     }
     return liste;
 }
@@ -97,7 +101,7 @@ bool VerbindungsSpeicher::aktuellerSchalter(const QString& schluessel, bool vorg
     return alsSchalter(aktuellerText(schluessel, QString()), vorgabe);
 }
 
-QString VerbindungsSpeicher::aktuellesPasswort() {
+GeheimerText VerbindungsSpeicher::aktuellesPasswort() {
     return passwortLesen(QStringLiteral("Selected"));
 }
 
@@ -109,21 +113,19 @@ bool VerbindungsSpeicher::schreibe(const Verbindung* aktuelle, const QList<Verbi
         schreibeVerbindung(QStringLiteral("Selected"), QString(), *aktuelle);
         ok &= passwortSchreiben(QStringLiteral("Selected"), aktuelle->pwc);
     } else {
-        ok &= passwortSchreiben(QStringLiteral("Selected"), QString());
+        ok &= passwortSchreiben(QStringLiteral("Selected"), GeheimerText());
     }
     einstellungen_.setValue(QStringLiteral("List/Count"), QString::number(liste.size()));
-    QJsonObject passwoerter;
+    GeheimeListe passwoerter;
     for (int i = 0; i < liste.size(); ++i) {
         schreibeVerbindung(QStringLiteral("List"), QString::number(i + 1), liste[i]);
         if (!liste[i].pwc.isEmpty()) {
-            passwoerter.insert(liste[i].name, liste[i].pwc);
+            SetzeGeheimnis(passwoerter, liste[i].name, liste[i].pwc);
         }
     }
-    ok &= passwortSchreiben(
-        QStringLiteral("List"),
-        passwoerter.isEmpty() ? QString()
-                              : QString::fromUtf8(QJsonDocument(passwoerter).toJson(QJsonDocument::Compact)));
-    einstellungen_.sync();
+    ok &= passwortSchreiben(QStringLiteral("List"),
+                            passwoerter.empty() ? GeheimerText() : SchreibeGeheimeListe(passwoerter));
+    speichern();
     return ok && einstellungen_.status() == QSettings::NoError;
 }
 
@@ -131,8 +133,13 @@ bool VerbindungsSpeicher::schreibeAktuelle(const Verbindung& aktuelle) {
     einstellungen_.remove(QStringLiteral("Selected"));
     schreibeVerbindung(QStringLiteral("Selected"), QString(), aktuelle);
     const bool ok = passwortSchreiben(QStringLiteral("Selected"), aktuelle.pwc);
-    einstellungen_.sync();
+    speichern();
     return ok && einstellungen_.status() == QSettings::NoError;
+}
+
+void VerbindungsSpeicher::speichern() {
+    EntferneVerwaisteSperre(einstellungen_.fileName());
+    einstellungen_.sync();
 }
 
 QList<PasswortDateiProblem> VerbindungsSpeicher::nimmPasswortProbleme() {
@@ -174,15 +181,15 @@ void VerbindungsSpeicher::schreibeVerbindung(const QString& gruppe, const QStrin
     // The tenth key, PWC, stays out of the file: the password store keeps it.
 }
 
-QString VerbindungsSpeicher::passwortLesen(const QString& schluessel) {
-    return passwoerter_ ? passwoerter_->lesen(schluessel).value_or(QString()) : QString();
+GeheimerText VerbindungsSpeicher::passwortLesen(const QString& schluessel) {
+    return passwoerter_ ? passwoerter_->lesen(schluessel).value_or(GeheimerText()) : GeheimerText();
 }
 
-bool VerbindungsSpeicher::passwortSchreiben(const QString& schluessel, const QString& wert) {
+bool VerbindungsSpeicher::passwortSchreiben(const QString& schluessel, const GeheimerText& wert) {
     if (!passwoerter_) {
         return wert.isEmpty();
     }
-    if (passwoerter_->lesen(schluessel).value_or(QString()) == wert) {
+    if (passwoerter_->lesen(schluessel).value_or(GeheimerText()) == wert) {
         return true; // spares the keyring a write for every save
     }
     return wert.isEmpty() ? passwoerter_->loeschen(schluessel) : passwoerter_->schreiben(schluessel, wert);
@@ -192,7 +199,10 @@ bool VerbindungsSpeicher::uebernehmeAltePasswoerter() {
     // A store written by an older version may hold passwords in the clear: move them
     // into the password store and take them out of the file.
     bool gefunden = false;
-    const QString aktuell = alsText(einstellungen_.value(QStringLiteral("Selected/PWC")));
+    // The old file's texts pass through QSettings' own strings; they are wiped here, its copies are not
+    // reachable.
+    GeheimerText aktuell =
+        GeheimerText::ausText(alsText(einstellungen_.value(QStringLiteral("Selected/PWC"))));
     if (einstellungen_.contains(QStringLiteral("Selected/PWC"))) {
         if (!aktuell.isEmpty() && !passwortSchreiben(QStringLiteral("Selected"), aktuell)) {
             return false;
@@ -202,7 +212,8 @@ bool VerbindungsSpeicher::uebernehmeAltePasswoerter() {
     }
     const int anzahl =
         qBound(0, alsZahl(alsText(einstellungen_.value(QStringLiteral("List/Count"))), 0), MaxEintraege);
-    QJsonObject liste = QJsonDocument::fromJson(passwortLesen(QStringLiteral("List")).toUtf8()).object();
+    GeheimeListe liste =
+        LeseGeheimeListe(passwortLesen(QStringLiteral("List")).ansicht()).value_or(GeheimeListe());
     bool listeGeaendert = false;
     QStringList zuLoeschen;
     for (int i = 1; i <= anzahl; ++i) {
@@ -210,16 +221,15 @@ bool VerbindungsSpeicher::uebernehmeAltePasswoerter() {
         if (!einstellungen_.contains(schluessel)) {
             continue;
         }
-        const QString pwc = alsText(einstellungen_.value(schluessel));
+        GeheimerText pwc = GeheimerText::ausText(alsText(einstellungen_.value(schluessel)));
         if (!pwc.isEmpty()) {
-            liste.insert(alsText(einstellungen_.value(QStringLiteral("List/Name%1").arg(i))), pwc);
+            SetzeGeheimnis(liste, alsText(einstellungen_.value(QStringLiteral("List/Name%1").arg(i))),
+                           std::move(pwc));
             listeGeaendert = true;
         }
         zuLoeschen.append(schluessel);
     }
-    if (listeGeaendert &&
-        !passwortSchreiben(QStringLiteral("List"),
-                           QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact)))) {
+    if (listeGeaendert && !passwortSchreiben(QStringLiteral("List"), SchreibeGeheimeListe(liste))) {
         return false;
     }
     for (const QString& schluessel : zuLoeschen) {
@@ -227,7 +237,7 @@ bool VerbindungsSpeicher::uebernehmeAltePasswoerter() {
         gefunden = true;
     }
     if (gefunden) {
-        einstellungen_.sync();
+        speichern();
     }
     return true;
 }

@@ -30,7 +30,7 @@ public:
     QString aktuellerText(const QString& schluessel, const QString& vorgabe);
     int aktuelleZahl(const QString& schluessel, int vorgabe);
     bool aktuellerSchalter(const QString& schluessel, bool vorgabe);
-    QString aktuellesPasswort();
+    GeheimerText aktuellesPasswort();
 
     // Replaces both sections; without a current connection section "Selected" is removed.
     bool schreibe(const Verbindung* aktuelle, const QList<Verbindung>& liste);
@@ -45,9 +45,11 @@ private:
 
     Verbindung leseVerbindung(const QString& gruppe, const QString& nummer);
     void schreibeVerbindung(const QString& gruppe, const QString& nummer, const Verbindung& v);
-    QString passwortLesen(const QString& schluessel);
-    bool passwortSchreiben(const QString& schluessel, const QString& wert);
+    GeheimerText passwortLesen(const QString& schluessel);
+    bool passwortSchreiben(const QString& schluessel, const GeheimerText& wert);
     bool uebernehmeAltePasswoerter();
+    // Writes the changes to the file.
+    void speichern();
 };
 
 } // namespace portlist

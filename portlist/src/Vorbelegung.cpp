@@ -58,7 +58,9 @@ std::optional<GespeicherteVerbindung> LeseVerbindung(const QString& name, const 
         g.offHookEnabled = it->offHookEnabled;
         g.offHookTime = it->offHookTime;
         // "0" is how an entry without a saved password is kept.
-        g.password = it->pwc == QLatin1String("0") ? QString() : it->pwc;
+        if (it->pwc != QByteArrayView("0")) {
+            g.password = it->pwc;
+        }
         return g;
     }
     return std::nullopt;

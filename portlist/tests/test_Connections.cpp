@@ -93,7 +93,7 @@ TEST_F(ConnectionsTest, EmptyStoreGivesDefaults) {
     EXPECT_EQ(c->GetAutoOffHookTime(), 10);
     EXPECT_FALSE(c->GetAutoOffHookEnabled());
     EXPECT_FALSE(c->GetConnectionIsRemote());
-    EXPECT_EQ(c->GetPasswordSaved(), QString());
+    EXPECT_TRUE(c->GetPasswordSaved().isEmpty());
     EXPECT_FALSE(c->findChild<QPushButton*>(QStringLiteral("btn_edit"))->isEnabled());
     EXPECT_FALSE(c->findChild<QPushButton*>(QStringLiteral("btn_delete"))->isEnabled());
     EXPECT_TRUE(c->findChild<QPushButton*>(QStringLiteral("btn_add"))->isEnabled());
@@ -166,18 +166,18 @@ TEST_F(ConnectionsTest, PasswordIsKeptOutsideTheSettingsFile) {
     speichere(ZweiEintraege);
     {
         auto c = erzeuge();
-        c->SetPasswordSaved(QStringLiteral("91827"));
-        EXPECT_EQ(c->GetPasswordSaved(), QStringLiteral("91827"));
+        c->SetPasswordSaved(GeheimerText("91827"));
+        EXPECT_EQ(c->GetPasswordSaved(), GeheimerText("91827"));
     }
     EXPECT_FALSE(iniInhalt().contains("91827"));
     EXPECT_FALSE(iniInhalt().contains("PWC"));
     auto wieder = erzeuge();
-    EXPECT_EQ(wieder->GetPasswordSaved(), QStringLiteral("91827"));
+    EXPECT_EQ(wieder->GetPasswordSaved(), GeheimerText("91827"));
     // The password belongs to Plant: making Office current does not hand it over.
     EXPECT_TRUE(wieder->SetConnection(QStringLiteral("Office")));
-    EXPECT_EQ(wieder->GetPasswordSaved(), QString());
+    EXPECT_TRUE(wieder->GetPasswordSaved().isEmpty());
     EXPECT_TRUE(wieder->SetConnection(QStringLiteral("Plant")));
-    EXPECT_EQ(wieder->GetPasswordSaved(), QStringLiteral("91827"));
+    EXPECT_EQ(wieder->GetPasswordSaved(), GeheimerText("91827"));
 }
 
 TEST_F(ConnectionsTest, ADamagedPasswordFileIsReportedOnceTheListIsShown) {
@@ -207,8 +207,8 @@ TEST_F(ConnectionsTest, ADamagedPasswordFileIsReportedOnceTheListIsShown) {
     const QString kopie = verzeichnis.filePath(kopien[0]);
     EXPECT_TRUE(attrappe.meldungen[0].second.contains(kopie)) << attrappe.meldungen[0].second.toStdString();
 
-    c.SetPasswordSaved(QStringLiteral("5150"));
-    EXPECT_EQ(c.GetPasswordSaved(), QStringLiteral("5150"));
+    c.SetPasswordSaved(GeheimerText("5150"));
+    EXPECT_EQ(c.GetPasswordSaved(), GeheimerText("5150"));
     QFile kopieDatei(kopie);
     ASSERT_TRUE(kopieDatei.open(QIODevice::ReadOnly));
     EXPECT_EQ(kopieDatei.readAll(), QByteArray(R"({"Selected": "91)"));
@@ -252,7 +252,7 @@ TEST_F(ConnectionsTest, DeletingMakesTheFirstEntryCurrent) {
 TEST_F(ConnectionsTest, AddingAnEntryThroughTheDialog) {
     speichere(ZweiEintraege);
     auto c = erzeuge();
-    c->SetPasswordSaved(QStringLiteral("5555"));
+    c->SetPasswordSaved(GeheimerText("5555"));
     QSignalSpy change(c.get(), &Connections::Change);
     imDialog([](QDialog* d) {
         EXPECT_EQ(d->objectName(), QStringLiteral("frm_Edit"));
@@ -270,7 +270,7 @@ TEST_F(ConnectionsTest, AddingAnEntryThroughTheDialog) {
     EXPECT_EQ(c->GetPort(), 5);
     EXPECT_TRUE(c->GetAutoOffHookEnabled());
     EXPECT_EQ(c->GetAdditionalDelay(), 0);
-    EXPECT_EQ(c->GetPasswordSaved(), QString()) << "a new connection does not inherit another's password";
+    EXPECT_TRUE(c->GetPasswordSaved().isEmpty()) << "a new connection does not inherit another's password";
 }
 
 TEST_F(ConnectionsTest, AddingAnExistingNameIsRefused) {

@@ -3,10 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
 #include "Allgemeines.h"
+#include "GeheimeListe.h"
 #include "Speicher.h"
 #include "portlist/Vorbelegung.h"
 
@@ -52,7 +56,7 @@ TEST_F(SpeicherTest, RoundTripKeepsEveryFieldAndTheFileLayout) {
     b.port = 1;
     b.converter = 0;
     b.offHookTime = 45;
-    b.pwc = QStringLiteral("8812");
+    b.pwc = GeheimerText("8812");
     {
         portlist::VerbindungsSpeicher speicher(ini(), passwoerter());
         ASSERT_TRUE(speicher.schreibe(&b, {a, b}));
@@ -82,7 +86,7 @@ TEST_F(SpeicherTest, AnEntryIsReadByNameWithItsSavedPassword) {
     lokal.port = 3;
     lokal.converter = 7;
     lokal.additionalDelay = 120;
-    lokal.pwc = QStringLiteral("0");
+    lokal.pwc = GeheimerText("0");
     Verbindung modem;
     modem.name = QStringLiteral("Plant");
     modem.number = QStringLiteral("0301234567");
@@ -92,7 +96,7 @@ TEST_F(SpeicherTest, AnEntryIsReadByNameWithItsSavedPassword) {
     modem.remoteInitString = QStringLiteral("AT&F");
     modem.offHookEnabled = true;
     modem.offHookTime = 45;
-    modem.pwc = QStringLiteral("geheim");
+    modem.pwc = GeheimerText("geheim");
     {
         portlist::VerbindungsSpeicher speicher(ini(), passwoerter());
         ASSERT_TRUE(speicher.schreibe(&lokal, {alt, lokal, modem}));
@@ -107,7 +111,7 @@ TEST_F(SpeicherTest, AnEntryIsReadByNameWithItsSavedPassword) {
     EXPECT_EQ(p->remoteInitString, modem.remoteInitString);
     EXPECT_TRUE(p->offHookEnabled);
     EXPECT_EQ(p->offHookTime, 45);
-    EXPECT_EQ(p->password, QStringLiteral("geheim"));
+    EXPECT_EQ(p->password, GeheimerText("geheim"));
 
     const auto o = portlist::LeseVerbindung(QStringLiteral("Office"), ini(), passwoerter());
     ASSERT_TRUE(o);
@@ -138,7 +142,7 @@ TEST_F(SpeicherTest, APresetConnectionIsAddedOnceAndKeepsWhatIsThere) {
     Verbindung eigene;
     eigene.name = QStringLiteral("Plant");
     eigene.remote = true;
-    eigene.pwc = QStringLiteral("8812");
+    eigene.pwc = GeheimerText("8812");
     {
         portlist::VerbindungsSpeicher speicher(ini(), passwoerter());
         ASSERT_TRUE(speicher.schreibe(&eigene, {eigene}));
@@ -178,11 +182,11 @@ TEST_F(SpeicherTest, PasswordsNeverReachTheSettingsFile) {
     Verbindung v;
     v.name = QStringLiteral("Plant");
     v.remote = true;
-    v.pwc = QStringLiteral("73519");
+    v.pwc = GeheimerText("73519");
     {
         portlist::VerbindungsSpeicher speicher(ini(), passwoerter());
         ASSERT_TRUE(speicher.schreibe(&v, {v}));
-        EXPECT_EQ(speicher.aktuellesPasswort(), QStringLiteral("73519"));
+        EXPECT_EQ(speicher.aktuellesPasswort(), GeheimerText("73519"));
     }
     EXPECT_FALSE(lies(ini()).contains("73519"));
     EXPECT_FALSE(lies(ini()).contains("PWC"));
@@ -195,7 +199,7 @@ TEST_F(SpeicherTest, PasswordsNeverReachTheSettingsFile) {
 TEST_F(SpeicherTest, ANewPasswordFileIsPrivateWhateverTheUmask) {
     // With a permissive umask a new file would be readable by others unless the store restricts it.
     const mode_t alteMaske = ::umask(022);
-    const bool ok = passwoerter()->schreiben(QStringLiteral("Selected"), QStringLiteral("5150"));
+    const bool ok = passwoerter()->schreiben(QStringLiteral("Selected"), GeheimerText("5150"));
     ::umask(alteMaske);
     ASSERT_TRUE(ok);
     struct stat info {};
@@ -246,9 +250,9 @@ TEST_F(SpeicherTest, ADamagedPasswordFileIsKeptAsideReportedAndNeverWrittenOver)
         EXPECT_TRUE(speicher->nimmProbleme().isEmpty()) << "reported once";
 
         // Saving starts a new file; the kept copy stays as it was.
-        ASSERT_TRUE(speicher->schreiben(QStringLiteral("Selected"), QStringLiteral("1234")));
+        ASSERT_TRUE(speicher->schreiben(QStringLiteral("Selected"), GeheimerText("1234")));
         EXPECT_EQ(speicher->lesen(QStringLiteral("Selected")),
-                  std::optional<QString>(QStringLiteral("1234")));
+                  std::optional<GeheimerText>(GeheimerText("1234")));
         EXPECT_EQ(lies(kopien[0]), f.inhalt);
         EXPECT_TRUE(speicher->nimmProbleme().isEmpty());
 
@@ -270,7 +274,7 @@ TEST_F(SpeicherTest, AnEmptyPasswordFileIsNoDamage) {
         schreibeDatei(datei, inhalt);
         auto speicher = portlist::dateiPasswortSpeicher(datei);
         EXPECT_EQ(speicher->lesen(QStringLiteral("Selected")), std::nullopt);
-        EXPECT_TRUE(speicher->schreiben(QStringLiteral("Selected"), QStringLiteral("1234")));
+        EXPECT_TRUE(speicher->schreiben(QStringLiteral("Selected"), GeheimerText("1234")));
         EXPECT_TRUE(speicher->nimmProbleme().isEmpty());
         EXPECT_TRUE(beiseitegelegte(datei).isEmpty());
     }
@@ -282,7 +286,7 @@ TEST_F(SpeicherTest, APasswordFileThatCannotBeReadIsLeftAloneAndNothingIsSaved) 
     schreibeDatei(passwortDatei() + QStringLiteral("/inside"), "kept");
     auto speicher = passwoerter();
     EXPECT_EQ(speicher->lesen(QStringLiteral("Selected")), std::nullopt);
-    EXPECT_FALSE(speicher->schreiben(QStringLiteral("Selected"), QStringLiteral("1234")));
+    EXPECT_FALSE(speicher->schreiben(QStringLiteral("Selected"), GeheimerText("1234")));
     EXPECT_FALSE(speicher->loeschen(QStringLiteral("Selected")));
     EXPECT_EQ(lies(passwortDatei() + QStringLiteral("/inside")), QByteArray("kept"));
     EXPECT_TRUE(beiseitegelegte(passwortDatei()).isEmpty());
@@ -296,7 +300,7 @@ TEST_F(SpeicherTest, ADamagedPasswordFileDoesNotCostTheConnectionList) {
     Verbindung v;
     v.name = QStringLiteral("Plant");
     v.remote = true;
-    v.pwc = QStringLiteral("8812");
+    v.pwc = GeheimerText("8812");
     {
         portlist::VerbindungsSpeicher speicher(ini(), passwoerter());
         ASSERT_TRUE(speicher.schreibe(&v, {v}));
@@ -307,7 +311,7 @@ TEST_F(SpeicherTest, ADamagedPasswordFileDoesNotCostTheConnectionList) {
     ASSERT_EQ(probleme.size(), 1);
     EXPECT_EQ(lies(probleme[0].kopie), QByteArray("{\"Selected\": \"88"));
     Verbindung ohnePasswort = v;
-    ohnePasswort.pwc.clear();
+    ohnePasswort.pwc = GeheimerText();
     EXPECT_EQ(speicher.leseListe(), QList<Verbindung>{ohnePasswort});
     EXPECT_EQ(speicher.leseAktuelle(), ohnePasswort);
 }
@@ -318,11 +322,11 @@ TEST_F(SpeicherTest, PasswordsOfAnOlderStoreAreMovedOutOfTheFile) {
         "[Selected]\nName=Plant\nPWC=4711\n[List]\nCount=2\nName1=Office\nPWC1=\nName2=Plant\nPWC2=4711\n");
     {
         portlist::VerbindungsSpeicher speicher(ini(), passwoerter());
-        EXPECT_EQ(speicher.leseAktuelle().pwc, QStringLiteral("4711"));
+        EXPECT_EQ(speicher.leseAktuelle().pwc, GeheimerText("4711"));
         const QList<Verbindung> liste = speicher.leseListe();
         ASSERT_EQ(liste.size(), 2);
-        EXPECT_EQ(liste[0].pwc, QString());
-        EXPECT_EQ(liste[1].pwc, QStringLiteral("4711"));
+        EXPECT_TRUE(liste[0].pwc.isEmpty());
+        EXPECT_EQ(liste[1].pwc, GeheimerText("4711"));
     }
     EXPECT_FALSE(lies(ini()).contains("4711"));
     EXPECT_FALSE(lies(ini()).contains("PWC"));
@@ -333,7 +337,8 @@ TEST_F(SpeicherTest, ALooseOldPasswordFileIsMadePrivate) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(passwortDatei()).absolutePath()));
     schreibeDatei(passwortDatei(), R"({"Selected": "99"})");
     ::chmod(QFile::encodeName(passwortDatei()).constData(), 0644);
-    EXPECT_EQ(passwoerter()->lesen(QStringLiteral("Selected")), std::optional<QString>(QStringLiteral("99")));
+    EXPECT_EQ(passwoerter()->lesen(QStringLiteral("Selected")),
+              std::optional<GeheimerText>(GeheimerText("99")));
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(passwortDatei()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600);
@@ -389,8 +394,8 @@ TEST(KeyringSpeicher, FallsBackToThePrivateFileWhenNoKeyringAnswers) {
     const QString datei = verzeichnis.filePath(QStringLiteral("passwords.json"));
     auto speicher = portlist::keyringPasswortSpeicher(datei);
     EXPECT_EQ(speicher->lesen(QStringLiteral("Selected")), std::nullopt);
-    EXPECT_TRUE(speicher->schreiben(QStringLiteral("Selected"), QStringLiteral("2468")));
-    EXPECT_EQ(speicher->lesen(QStringLiteral("Selected")), std::optional<QString>(QStringLiteral("2468")));
+    EXPECT_TRUE(speicher->schreiben(QStringLiteral("Selected"), GeheimerText("2468")));
+    EXPECT_EQ(speicher->lesen(QStringLiteral("Selected")), std::optional<GeheimerText>(GeheimerText("2468")));
     EXPECT_TRUE(lies(datei).contains("2468"));
     EXPECT_TRUE(speicher->loeschen(QStringLiteral("Selected")));
     EXPECT_EQ(speicher->lesen(QStringLiteral("Selected")), std::nullopt);
@@ -398,3 +403,59 @@ TEST(KeyringSpeicher, FallsBackToThePrivateFileWhenNoKeyringAnswers) {
 }
 
 } // namespace
+
+// The password file is read and written by hand (so that no Qt copy of a
+// password is left unwiped); it must agree with the JSON that QJsonDocument
+// wrote before and reads now, escapes and all.
+TEST(GeheimeListeTest, AgreesWithQJsonDocumentBothWays) {
+    const QStringList werte = {QStringLiteral("4711"),
+                               QString(),
+                               QStringLiteral("quote \" backslash \\ slash /"),
+                               QStringLiteral("tab\tline\ncr\r\x01\x1f"),
+                               QStringLiteral("Grüße ñ €"),
+                               QString::fromUtf8("\xF0\x9F\x94\x91 key"),
+                               QStringLiteral(R"({"Plant":"8812","Hall \"2\"":"x"})")};
+    QJsonObject objekt;
+    for (int i = 0; i < werte.size(); ++i) {
+        objekt.insert(QStringLiteral("k%1 ä\"").arg(i), werte[i]);
+    }
+    // What the older version wrote, indented or compact, with non-text values beside.
+    QJsonObject mitAnderen = objekt;
+    mitAnderen.insert(QStringLiteral("zahl"), 12.5);
+    mitAnderen.insert(QStringLiteral("tief"),
+                      QJsonObject{{QStringLiteral("a"), QJsonArray{1, true, QJsonValue()}}});
+    for (const auto format : {QJsonDocument::Indented, QJsonDocument::Compact}) {
+        const QByteArray json = QJsonDocument(mitAnderen).toJson(format);
+        const std::optional<portlist::GeheimeListe> liste = portlist::LeseGeheimeListe(json);
+        ASSERT_TRUE(liste) << json.toStdString();
+        EXPECT_EQ(liste->size(), std::size_t(werte.size())) << "only the texts";
+        for (int i = 0; i < werte.size(); ++i) {
+            const GeheimerText* wert = portlist::FindeGeheimnis(*liste, QStringLiteral("k%1 ä\"").arg(i));
+            ASSERT_TRUE(wert) << i;
+            EXPECT_EQ(wert->alsText(), werte[i]) << i;
+        }
+        // Written again, QJsonDocument reads the same object.
+        const GeheimerText wieder = portlist::SchreibeGeheimeListe(*liste);
+        QJsonParseError fehler{};
+        const QJsonDocument d = QJsonDocument::fromJson(QByteArray(wieder.data(), wieder.size()), &fehler);
+        EXPECT_EQ(fehler.error, QJsonParseError::NoError) << wieder.data();
+        EXPECT_EQ(d.object(), objekt);
+    }
+    // \u escapes, a surrogate pair among them, as other writers put them.
+    const auto l = portlist::LeseGeheimeListe(R"({"a":"\u0047r\u00fc\u00DFe \ud83d\udd11","a":"last"})");
+    ASSERT_TRUE(l);
+    ASSERT_EQ(l->size(), 1u) << "a name given twice counts once";
+    EXPECT_EQ(l->front().second.alsText(), QStringLiteral("last"));
+    const auto u = portlist::LeseGeheimeListe(R"({"a":"\u0047r\u00fc\u00DFe \ud83d\udd11"})");
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->front().second.alsText(), QStringLiteral("Grüße ") + QString::fromUtf8("\xF0\x9F\x94\x91"));
+}
+
+TEST(GeheimeListeTest, RejectsWhatIsNoObjectOfTexts) {
+    for (const char* json : {"", "[]", "\"x\"", "{", "{\"a\"}", "{\"a\":}", "{\"a\":\"b\"", "{\"a\":\"b\",}",
+                             "{\"a\":\"b\"} x", "{\"a\":\"\\x\"}", "{\"a\":\"\\u12\"}", "{\"a\":\"\\ud83d\"}",
+                             "{\"a\":\"\\udd11\"}", "{\"a\":\"line\nbreak\"}", "{\"a\":[1,}", "{a:\"b\"}"}) {
+        EXPECT_FALSE(portlist::LeseGeheimeListe(json)) << json;
+    }
+    EXPECT_TRUE(portlist::LeseGeheimeListe(" { } "));
+}

@@ -258,7 +258,7 @@ TEST_F(FrmEditTest, EditingShowsTheEntryAndReportsChanges) {
     v.port = 5;
     v.additionalDelay = 250;
     v.remoteInitString = QStringLiteral("ATZ");
-    v.pwc = QStringLiteral("secret");
+    v.pwc = GeheimerText("secret");
     ASSERT_TRUE(dialog.bearbeite({lokal(QStringLiteral("Office")), v}, 1));
     dialog.show();
     EXPECT_EQ(attrappe.getestet, QList<int>{5}) << "the entry's port is tested when the dialog opens";
@@ -277,7 +277,7 @@ TEST_F(FrmEditTest, EditingShowsTheEntryAndReportsChanges) {
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialog.geaendert());
     EXPECT_EQ(dialog.ergebnis().offHookTime, 30);
-    EXPECT_EQ(dialog.ergebnis().pwc, QStringLiteral("secret")) << "fields the dialog does not show are kept";
+    EXPECT_EQ(dialog.ergebnis().pwc, GeheimerText("secret")) << "fields the dialog does not show are kept";
     EXPECT_EQ(dialog.ergebnis().additionalDelay, 250);
 }
 

@@ -13,6 +13,8 @@
 #include "documents/Datendatei.h"
 #include "documents/Export.h"
 #include "documents/LoggerDokument.h"
+#include "views/AnsichtAblauf.h"
+#include "views/AnsichtHost.h"
 
 #include "portlist/Umgebung.h"
 
@@ -102,6 +104,70 @@ FunktionsDatei funktion(int version, int datensaetze) {
     return f;
 }
 
+// The main window as saving a view sees it: a number of logger windows over
+// data files, named after the version; restoring counts what comes back.
+class AnsichtFenster : public AnsichtHost {
+public:
+    AnsichtFenster(const QString& datendatei, int fenster) : datendatei_(datendatei), fenster_(fenster) {}
+    int version = 0;
+    int geoeffnet = 0;
+
+    FensterPlatz hauptfensterPlatz() override { return {2, 0, 0, 9000, 6000}; }
+    std::vector<AnsichtLogger> loggerFenster() override {
+        std::vector<AnsichtLogger> l;
+        for (int k = 1; k <= fenster_; ++k) {
+            AnsichtLogger a;
+            a.slot = k;
+            a.name = QStringLiteral("Halle %1 Stand %2").arg(k).arg(version);
+            a.pfad = datendatei_;
+            a.tab = version;
+            a.platz = {0, 100 * k, 50 * k + version, 4000, 3000};
+            l.push_back(a);
+        }
+        return l;
+    }
+    std::vector<AnsichtFunktion> funktionsFenster() override { return {}; }
+    std::vector<AnsichtDiagramm> diagrammFenster() override { return {}; }
+    QString verbindungsName() override { return {}; }
+    int verbindungsPort() override { return 1; }
+    void hauptfensterPlatzieren(const FensterPlatz&) override {}
+    bool alleFensterSchliessen() override {
+        geoeffnet = 0;
+        return true;
+    }
+    std::int16_t verbindungOeffnen(const QString&, bool& gefunden) override {
+        gefunden = false;
+        return -1;
+    }
+    int liveLoggerFensterOeffnen(int, const QString&, std::int16_t) override { return 0; }
+    int loggerDateiOeffnen(const QString& pfad) override { return pfad == datendatei_ ? ++geoeffnet : 0; }
+    void loggerNameSetzen(int, const QString&) override {}
+    void loggerFensterPlatzieren(int, int, const FensterPlatz&) override {}
+    bool loggerHatDaten(int) override { return true; }
+    void loggerLesen() override {}
+    int funktionsDateiOeffnen(const QString&) override { return 0; }
+    int funktionsFensterAnlegen() override { return 0; }
+    int funktionsReiheHinzufuegen(int, const FunktionsDefinition&) override { return 0; }
+    void funktionsNameSetzen(int, const QString&) override {}
+    void funktionsFensterPlatzieren(int, int, const FensterPlatz&) override {}
+    void funktionsFensterSchliessen(int) override {}
+    int diagrammAnlegen(const QString&) override { return 0; }
+    void diagrammPlatzieren(int, const FensterPlatz&) override {}
+    void diagrammZeichnen(int, bool) override {}
+    bool diagrammReiheHinzufuegen(int, int, int, int, double&, double&) override { return false; }
+    bool diagrammHatReihen(int) override { return false; }
+    void diagrammOptionen(int, bool, bool, bool, bool) override {}
+    void diagrammZoom(int, int, double, double, double, double) override {}
+    void diagrammLabel(int, int, int, int, const QString&) override {}
+    void diagrammSchliessen(int) override {}
+    void fortschritt(const QString&, int) override {}
+    void fortschrittSchliessen() override {}
+
+private:
+    QString datendatei_;
+    int fenster_;
+};
+
 class Absturzsicherheit : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -168,6 +234,8 @@ protected:
             for (const QFileInfo& f : QDir(info.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden)) {
                 if (f.fileName() != info.fileName() && !f.fileName().endsWith(QStringLiteral(".lock")) &&
                     f.fileName() != QStringLiteral("passwords.json")) {
+                    if (std::getenv("VENTOLO_RESTE"))
+                        std::printf("  left behind: %s\n", qPrintable(f.fileName()));
                     QFile::remove(f.absoluteFilePath());
                     ++e.resteEntfernt;
                 }
@@ -268,6 +336,30 @@ TEST_F(Absturzsicherheit, EinstellungenUndVerbindungen) {
         const Ergebnis e = pruefe(art, mal);
         EXPECT_EQ(e.kaputt + e.nichtGeoeffnet, 0) << art.name;
     }
+}
+
+TEST_F(Absturzsicherheit, Ansichtsdatei) {
+    const QString datendatei = pfad(QStringLiteral("ansicht-daten/halle.pv1"));
+    QFile(datendatei).open(QIODevice::WriteOnly);
+    constexpr int Fenster = 60;
+    AnsichtFenster fenster(datendatei, Fenster);
+    const QString ansicht = pfad(QStringLiteral("ansicht/werk.vaf"));
+    const Dateiart art{"view file (.vaf)", ansicht,
+                       [&](int v) {
+                           fenster.version = v;
+                           meldungen.leeren();
+                           meldungen.waehleDatei(ansicht);
+                           return AnsichtSpeichern(fenster) == 0;
+                       },
+                       [&](const QByteArray&) {
+                           // Opened as the File menu opens a view: every window comes back, nothing told.
+                           meldungen.leeren();
+                           const bool keineAnsicht = AnsichtLaden(fenster, ansicht);
+                           return !keineAnsicht && fenster.geoeffnet == Fenster &&
+                                  meldungen.protokoll().empty();
+                       }};
+    const Ergebnis e = pruefe(art, mal);
+    EXPECT_EQ(e.kaputt + e.nichtGeoeffnet, 0);
 }
 
 TEST_F(Absturzsicherheit, AutoreadZeitenUndBericht) {

@@ -14,6 +14,7 @@
 #include "connection/Verbindung.h"
 
 #include "portlist/Umgebung.h"
+#include "sicher/GeheimerText.h"
 
 #include "ScriptedMeldungen.h"
 #include "Speicher.h"
@@ -46,38 +47,53 @@ constexpr std::int16_t Port = 86;
 const QString Nummer1 = QStringLiteral("0301111111");
 const QString Nummer2 = QStringLiteral("0302222222");
 
-// Built from pieces so that the binary itself does not hold them whole.
-std::string passwort1() {
-    return std::string("Kw7q") + "RuL2xv";
+// Kept in halves so that the binary itself does not hold them whole; put
+// together in wiped buffers, so that the test leaves no copy of its own.
+struct Haelften {
+    const char* vorne;
+    const char* hinten;
+};
+constexpr Haelften Passwort1{"Kw7qR", "uL2xv"};
+constexpr Haelften Passwort2{"Zt9mP", "eH4sj"};
+
+GeheimerText zusammen(const Haelften& h) {
+    GeheimerText t = GeheimerText::mitGroesse(qsizetype(std::strlen(h.vorne) + std::strlen(h.hinten)));
+    std::memcpy(t.schreibbar(), h.vorne, std::strlen(h.vorne));
+    std::memcpy(t.schreibbar() + std::strlen(h.vorne), h.hinten, std::strlen(h.hinten));
+    return t;
 }
-std::string passwort2() {
-    return std::string("Zt9m") + "PeH4sj";
+GeheimerText passwort1() {
+    return zusammen(Passwort1);
+}
+GeheimerText passwort2() {
+    return zusammen(Passwort2);
 }
 
-// The forms a text can take in a file: single-byte and UTF-16.
-std::vector<QByteArray> formen(const std::string& p) {
-    const QString s = QString::fromStdString(p);
-    return {QByteArray::fromStdString(p), QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2)};
+// The password as UTF-16, the form of a Qt text (the passwords are ASCII).
+GeheimerText breit(const GeheimerText& p) {
+    GeheimerText b = GeheimerText::mitGroesse(p.size() * 2);
+    for (qsizetype i = 0; i < p.size(); ++i)
+        b.schreibbar()[2 * i] = p.data()[i];
+    return b;
 }
 
-bool enthaelt(const QByteArray& daten, const std::string& p) {
-    for (const QByteArray& f : formen(p))
-        if (daten.contains(f))
-            return true;
-    return false;
+// Single-byte or UTF-16.
+bool enthaelt(const QByteArray& daten, const GeheimerText& p) {
+    return daten.contains(p.ansicht()) || daten.contains(breit(p).ansicht());
 }
 
 // Occurrences of a byte pattern in the process's own writable memory (its
 // data, heap and stacks), region by region as a core dump would hold them.
 // The pattern is given as two halves, so that the search itself leaves no
-// whole copy anywhere but in `ganz`, which is skipped.
-int imSpeicher(const std::string& vorne, const std::string& hinten) {
+// whole copy anywhere but in `ganz`, which is skipped; what is read is wiped
+// before it is released.
+int imSpeicher(QByteArrayView vorne, QByteArrayView hinten) {
     static char ganz[64];
-    const std::size_t laenge = vorne.size() + hinten.size();
+    const std::size_t laenge = std::size_t(vorne.size() + hinten.size());
     if (laenge >= sizeof ganz)
         return -1;
-    std::memcpy(ganz, vorne.data(), vorne.size());
-    std::memcpy(ganz + vorne.size(), hinten.data(), hinten.size());
+    std::memcpy(ganz, vorne.data(), std::size_t(vorne.size()));
+    std::memcpy(ganz + vorne.size(), hinten.data(), std::size_t(hinten.size()));
     const QByteArrayView gesucht(ganz, qsizetype(laenge));
     std::ifstream maps("/proc/self/maps");
     const int mem = ::open("/proc/self/mem", O_RDONLY);
@@ -110,10 +126,33 @@ int imSpeicher(const std::string& vorne, const std::string& hinten) {
                             zeile.c_str(),
                             block.mid(std::max<qsizetype>(0, at - 24), 64).toHex(' ').constData());
         }
+        WischeText(block);
     }
     ::close(mem);
-    std::memset(ganz, 0, sizeof ganz);
+    WischeSpeicher(ganz, sizeof ganz);
     return treffer;
+}
+
+// Copies of a password in memory: single-byte (as the library and files get
+// it) and UTF-16 (as a Qt text holds it); `zeilenende` searches the library's
+// form with the carriage return it appends. Only halves exist outside the
+// searcher's own skipped buffer while it searches.
+struct Kopien {
+    int einzeln = 0, breit = 0;
+};
+Kopien imSpeicher(const Haelften& h, bool zeilenende = false) {
+    const std::string vorne = h.vorne;
+    const std::string hinten = h.hinten;
+    if (zeilenende)
+        return {imSpeicher(QByteArrayView(vorne), QByteArrayView(hinten + "\r")), 0};
+    const auto weit = [](const std::string& t) {
+        std::string w;
+        for (const char c : t)
+            w += std::string{c, '\0'};
+        return w;
+    };
+    return {imSpeicher(QByteArrayView(vorne), QByteArrayView(hinten)),
+            imSpeicher(QByteArrayView(weit(vorne)), QByteArrayView(weit(hinten)))};
 }
 
 class Geheimnisse : public ::testing::Test {
@@ -158,8 +197,8 @@ protected:
             s.latencyMs = 0;
             dxsim::ModemConfig m;
             m.connectDelayMs = 50;
-            m.numbers[Nummer1.toStdString()] = {true, dxsim::PasswordPrompt::Long, passwort1()};
-            m.numbers[Nummer2.toStdString()] = {true, dxsim::PasswordPrompt::Long, passwort2()};
+            m.numbers[Nummer1.toStdString()] = {true, dxsim::PasswordPrompt::Long, passwort1().data()};
+            m.numbers[Nummer2.toStdString()] = {true, dxsim::PasswordPrompt::Long, passwort2().data()};
             s.modem = m;
             dxsim::LoggerConfig l;
             l.id = 0x05212345;
@@ -187,7 +226,7 @@ protected:
         p.name = QStringLiteral("Pumpwerk");
         p.meldungenZeigen = false;
         p.passwort.lesen = [&speicher] { return speicher.aktuellesPasswort(); };
-        p.passwort.schreiben = [&speicher](const QString& t) {
+        p.passwort.schreiben = [&speicher](const GeheimerText& t) {
             portlist::Verbindung v = speicher.leseAktuelle();
             v.pwc = t;
             speicher.schreibeAktuelle(v);
@@ -204,12 +243,11 @@ protected:
             QFile f(datei);
             if (!f.open(QIODevice::ReadOnly))
                 continue;
-            const QByteArray b = f.readAll();
+            QByteArray b = f.readAll();
             alleDateien << QDir(profil.path()).relativeFilePath(datei);
-            if (datei == passwortDatei)
-                continue;
-            if (enthaelt(b, passwort1()) || enthaelt(b, passwort2()))
+            if (datei != passwortDatei && (enthaelt(b, passwort1()) || enthaelt(b, passwort2())))
                 gefunden << datei;
+            WischeText(b);
         }
         return gefunden;
     }
@@ -238,7 +276,7 @@ TEST_F(Geheimnisse, PasswortNurImPrivatenSpeicher) {
         v.remote = true;
         v.port = Port;
         v.converter = 2;
-        v.pwc = QString::fromStdString(passwort1());
+        v.pwc = passwort1();
         ASSERT_TRUE(speicher.schreibeAktuelle(v));
 
         // Used: the saved password logs in.
@@ -252,11 +290,10 @@ TEST_F(Geheimnisse, PasswortNurImPrivatenSpeicher) {
         VerbindungSchliessen();
 
         // Changed: the site asks, the dialog sends the new one and saves it.
-        setzePasswortAbfrage([](const PasswortZugang& zugang) {
-            return PasswortEingeben(QString::fromStdString(passwort2()), true, zugang) == 0;
-        });
+        setzePasswortAbfrage(
+            [](const PasswortZugang& zugang) { return PasswortEingeben(passwort2(), true, zugang) == 0; });
         ASSERT_GE(VerbindungOeffnenRemote(parameter(Nummer2, speicher)), 0);
-        EXPECT_EQ(speicher.aktuellesPasswort(), QString::fromStdString(passwort2()));
+        EXPECT_TRUE(speicher.aktuellesPasswort() == passwort2());
         VerbindungSchliessen();
         setzePasswortAbfrage({});
         SpeichereOptionen();
@@ -277,40 +314,45 @@ TEST_F(Geheimnisse, PasswortNurImPrivatenSpeicher) {
     EXPECT_EQ(st.st_mode & 0077, 0u);
 
     // What is left in memory once everything is closed. The library gets the
-    // password with a carriage return appended; copies in that form are the
-    // library's buffers and the buffer the program hands it, which must be
-    // wiped. Bare copies are the program's own texts (the settings layer and
-    // the password store keep them in Qt strings), counted for the record.
-    const int bibliothek1 = imSpeicher(passwort1(), "\r");
-    const int bibliothek2 = imSpeicher(passwort2(), "\r");
-    const int programm1 = imSpeicher(passwort1().substr(0, 5), passwort1().substr(5));
-    const int programm2 = imSpeicher(passwort2().substr(0, 5), passwort2().substr(5));
+    // password with a carriage return appended (its buffers and the buffer
+    // the program hands it); bare copies are the program's own texts: the
+    // store's, its reader's and those on the way to the library. All of them
+    // travel in buffers that are wiped when released, so none may be left.
+    const Kopien bibliothek1 = imSpeicher(Passwort1, true);
+    const Kopien bibliothek2 = imSpeicher(Passwort2, true);
+    const Kopien programm1 = imSpeicher(Passwort1);
+    const Kopien programm2 = imSpeicher(Passwort2);
     std::printf(
         "copies left in memory after the session: with the line end (library and its buffer) %d + %d, "
-        "single-byte in all (with the program's own) %d + %d\n",
-        bibliothek1, bibliothek2, programm1, programm2);
-    // On request the same as a real core dump (gcore), searched as a file.
+        "single-byte in all %d + %d, UTF-16 %d + %d\n",
+        bibliothek1.einzeln, bibliothek2.einzeln, programm1.einzeln, programm2.einzeln, programm1.breit,
+        programm2.breit);
+    EXPECT_EQ(bibliothek1.einzeln + bibliothek2.einzeln, 0);
+    EXPECT_EQ(programm1.einzeln + programm2.einzeln, 0);
+    EXPECT_EQ(programm1.breit + programm2.breit, 0);
+
+    // On request the same in a real core dump (gcore), searched as a file.
     if (const char* kern = std::getenv("VENTOLO_KERNDATEI"); kern && *kern) {
         const std::string befehl =
             "gcore -o " + std::string(kern) + " " + std::to_string(getpid()) + " > /dev/null 2>&1";
         ASSERT_EQ(std::system(befehl.c_str()), 0) << befehl;
         QFile f(QString::fromLocal8Bit(kern) + u'.' + QString::number(getpid()));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(f.fileName());
-        const QByteArray kernInhalt = f.readAll();
-        const auto zaehle = [&](const std::string& p) {
+        QByteArray kernInhalt = f.readAll();
+        const auto zaehle = [&](QByteArrayView g) {
             int n = 0;
-            const QByteArray g = QByteArray::fromStdString(p);
             for (qsizetype at = kernInhalt.indexOf(g); at >= 0; at = kernInhalt.indexOf(g, at + 1))
                 ++n;
             return n;
         };
-        std::printf("core dump %s (%lld bytes): with the line end %d + %d, single-byte in all %d + %d\n",
-                    qPrintable(f.fileName()), static_cast<long long>(kernInhalt.size()),
-                    zaehle(passwort1() + "\r"), zaehle(passwort2() + "\r"), zaehle(passwort1()),
-                    zaehle(passwort2()));
+        const int einzeln = zaehle(passwort1().ansicht()) + zaehle(passwort2().ansicht());
+        const int utf16 = zaehle(breit(passwort1()).ansicht()) + zaehle(breit(passwort2()).ansicht());
+        std::printf("core dump (%lld bytes): single-byte %d, UTF-16 %d\n",
+                    static_cast<long long>(kernInhalt.size()), einzeln, utf16);
+        WischeText(kernInhalt);
+        EXPECT_EQ(einzeln, 0);
+        EXPECT_EQ(utf16, 0);
     }
-    EXPECT_EQ(bibliothek1, 0);
-    EXPECT_EQ(bibliothek2, 0);
 }
 
 } // namespace

@@ -177,10 +177,9 @@ bool AutoreadBusUmgebung::oeffneModem(const AutoreadVerbindung& v) {
     p.autoTrennenMinuten = v.minuten;
     p.meldungenZeigen = false;
     p.gespeichertesPasswort = true;
-    const QString passwort = v.passwort;
-    p.passwort.lesen = [passwort] { return passwort; };
+    p.passwort.lesen = [&v] { return v.passwort; };
     // The run never changes a saved password.
-    p.passwort.schreiben = [](const QString&) {};
+    p.passwort.schreiben = [](const GeheimerText&) {};
     const std::int16_t status = VerbindungOeffnenRemote(p);
     if (status >= 0 && verbindung().VerbindungOffen) {
         verbindung().AnschlussName = v.name;

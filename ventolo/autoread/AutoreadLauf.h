@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autoread/Autoread.h"
+#include "sicher/GeheimerText.h"
 
 #include <QString>
 #include <functional>
@@ -25,8 +26,8 @@ struct AutoreadVerbindung {
     bool abheben = false; // the modem's off-hook option
     int minuten = 0;
     int zusatzVerzoegerung = 0;
-    QString initString; // the modem's own initialisation, empty for none
-    QString passwort;   // the saved password of the remote site, empty when none is saved
+    QString initString;    // the modem's own initialisation, empty for none
+    GeheimerText passwort; // the saved password of the remote site, empty when none is saved
 };
 
 // How a memory read ended.

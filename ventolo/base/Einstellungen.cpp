@@ -4,6 +4,8 @@
 #include "base/TextHilfen.h"
 #include "base/Texte.h"
 
+#include "sicher/VerwaisteSperre.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -138,6 +140,7 @@ bool SchreibeEinstellungen(const QString& bereich, const std::function<void(QSet
         return false;
     }
     schreiben(*s);
+    EntferneVerwaisteSperre(s->fileName());
     s->sync();
     return pruefeStatus(*s, bereich);
 }

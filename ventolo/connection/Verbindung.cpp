@@ -54,6 +54,30 @@ ModemPuffer alsPuffer(const QString& text) {
     return puffer;
 }
 
+// A secret as the modem gets it: its characters as single bytes (ones that
+// have none become "?"), without any Qt text in between.
+ModemPuffer alsPuffer(const GeheimerText& text) {
+    ModemPuffer puffer{};
+    const auto* u = reinterpret_cast<const unsigned char*>(text.data());
+    const qsizetype n = text.size();
+    std::size_t aus = 0;
+    for (qsizetype i = 0; i < n && aus < 200;) {
+        char32_t z = u[i];
+        int folge = z < 0x80 ? 0 : z < 0xE0 ? 1 : z < 0xF0 ? 2 : 3;
+        z = folge == 0 ? z : folge == 1 ? (z & 0x1F) : folge == 2 ? (z & 0x0F) : (z & 0x07);
+        ++i;
+        for (; folge > 0 && i < n; --folge, ++i) {
+            z = (z << 6) | (u[i] & 0x3F);
+        }
+        // Characters beyond the first plane count twice, as they do in a Qt text.
+        puffer[aus++] = z < 0x100 ? char(z) : '?';
+        if (z >= 0x10000 && aus < 200) {
+            puffer[aus++] = '?';
+        }
+    }
+    return puffer;
+}
+
 QString ausPuffer(const ModemPuffer& puffer) {
     return QString::fromLatin1(puffer.data(), qsizetype(strnlen(puffer.data(), puffer.size() - 1)));
 }
@@ -116,15 +140,15 @@ void setzePasswortAbfrage(PasswortAbfrage a) {
     abfrage() = std::move(a);
 }
 
-QString GespeichertesPasswort(const PasswortZugang& zugang) {
+GeheimerText GespeichertesPasswort(const PasswortZugang& zugang) {
     if (!zugang.lesen)
-        return QString();
-    const QString text = zugang.lesen();
-    return text == QLatin1String("0") ? QString() : text;
+        return GeheimerText();
+    GeheimerText text = zugang.lesen();
+    return text == QByteArrayView("0") ? GeheimerText() : std::move(text);
 }
 
-std::int16_t PasswortEingeben(const QString& passwort, bool speichern, const PasswortZugang& zugang) {
-    rufe(zugang.schreiben, speichern ? passwort : QString());
+std::int16_t PasswortEingeben(const GeheimerText& passwort, bool speichern, const PasswortZugang& zugang) {
+    rufe(zugang.schreiben, speichern ? passwort : GeheimerText());
     ModemPuffer puffer = alsPuffer(passwort);
     std::int16_t status = 0;
     {

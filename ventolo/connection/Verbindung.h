@@ -6,6 +6,8 @@
 // verbindung() (base/Globales.h); this module is the only one that opens or
 // closes the port.
 
+#include "sicher/GeheimerText.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -35,10 +37,11 @@ struct VerbindungsAnzeige {
 void setzeVerbindungsAnzeige(VerbindungsAnzeige anzeige);
 
 // The saved modem password of the connection entry in use. Kept by the
-// connection list (keyring or a private file); in the clear only here in memory.
+// connection list (keyring or a private file); in memory only in buffers that
+// are wiped when released.
 struct PasswortZugang {
-    std::function<QString()> lesen;
-    std::function<void(const QString&)> schreiben;
+    std::function<GeheimerText()> lesen;
+    std::function<void(const GeheimerText&)> schreiben;
 };
 
 // The password dialog: shown modally when the remote site asks for a
@@ -48,12 +51,12 @@ using PasswortAbfrage = std::function<bool(const PasswortZugang& zugang)>;
 void setzePasswortAbfrage(PasswortAbfrage abfrage);
 
 // A stored text that means "no password saved": empty or "0".
-QString GespeichertesPasswort(const PasswortZugang& zugang);
+GeheimerText GespeichertesPasswort(const PasswortZugang& zugang);
 
 // The password dialog's OK: stores the password (or an empty text when it is
 // not to be saved) and sends it to the modem. Returns the modem's status; a
 // failure is shown as FehlerText with a warning.
-std::int16_t PasswortEingeben(const QString& passwort, bool speichern, const PasswortZugang& zugang);
+std::int16_t PasswortEingeben(const GeheimerText& passwort, bool speichern, const PasswortZugang& zugang);
 // The dialog's Cancel: an empty password goes to the modem so it gives up.
 void PasswortAbbrechen();
 

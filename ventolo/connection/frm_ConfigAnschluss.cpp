@@ -53,7 +53,7 @@ std::int16_t oeffneGewaehlteVerbindung(Connections* liste) {
     p.meldungenZeigen = true;
     p.gespeichertesPasswort = false;
     p.passwort.lesen = [liste] { return liste->GetPasswordSaved(); };
-    p.passwort.schreiben = [liste](const QString& passwort) { liste->SetPasswordSaved(passwort); };
+    p.passwort.schreiben = [liste](const GeheimerText& passwort) { liste->SetPasswordSaved(passwort); };
     return VerbindungOeffnenRemote(p);
 }
 } // namespace

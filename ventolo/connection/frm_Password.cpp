@@ -34,10 +34,13 @@ frm_Password::frm_Password(PasswortZugang zugang, QWidget* parent)
     connect(btn_Cancel, &QPushButton::clicked, this, &frm_Password::btn_Cancel_Click);
     connect(txb_Password, &QLineEdit::returnPressed, this, &frm_Password::btn_Ok_Click);
 
-    const QString gespeichert = GespeichertesPasswort(zugang_);
+    const GeheimerText gespeichert = GespeichertesPasswort(zugang_);
     chk_SavePassword->setChecked(!gespeichert.isEmpty());
     if (!gespeichert.isEmpty()) {
-        txb_Password->setText(gespeichert);
+        // The field keeps a Qt text of its own until it is cleared; ours is wiped at once.
+        QString text = gespeichert.alsText();
+        txb_Password->setText(text);
+        WischeText(text);
         txb_Password->selectAll();
     }
 }
@@ -48,13 +51,18 @@ void frm_Password::btn_Ok_Click() {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::int16_t status =
-        PasswortEingeben(txb_Password->text(), chk_SavePassword->isChecked(), zugang_);
+    const std::int16_t status = PasswortEingeben(nimmEingabe(), chk_SavePassword->isChecked(), zugang_);
     QApplication::restoreOverrideCursor();
     LoginSucceeded = status == 0;
     beantwortet_ = true;
-    txb_Password->clear();
     accept();
+}
+
+GeheimerText frm_Password::nimmEingabe() {
+    QString text = txb_Password->text();
+    // Once the field has let go of its text, ours is the only owner and is wiped.
+    txb_Password->clear();
+    return GeheimerText::ausText(std::move(text));
 }
 
 void frm_Password::btn_Cancel_Click() {
@@ -67,7 +75,7 @@ void frm_Password::reject() {
         beantwortet_ = true;
         LoginSucceeded = false;
         PasswortAbbrechen();
-        txb_Password->clear();
+        nimmEingabe();
     }
     QDialog::reject();
 }

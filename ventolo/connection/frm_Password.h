@@ -27,6 +27,9 @@ public slots:
     void reject() override;
 
 private:
+    // The typed password, taken out of the field (which is left empty).
+    GeheimerText nimmEingabe();
+
     PasswortZugang zugang_;
     QLineEdit* txb_Password;
     QCheckBox* chk_SavePassword;

@@ -408,7 +408,7 @@ TEST_F(Tastenkuerzel, ConnectionDialogInEachModeAndTheConnectionEditDialog) {
 
 TEST_F(Tastenkuerzel, PasswordDialog) {
     inJederSprache([](Pruefung& p) {
-        frm_Password d(PasswortZugang{[] { return QString(); }, [](const QString&) {}});
+        frm_Password d(PasswortZugang{[] { return GeheimerText(); }, [](const GeheimerText&) {}});
         d.show();
         EXPECT_GT(p.pruefe(&d, QStringLiteral("password dialog")), 0);
         d.close();

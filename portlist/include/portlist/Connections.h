@@ -34,7 +34,8 @@ public:
     // The current connection as stored in section "Selected".
     Q_INVOKABLE QString GetName() const;
     Q_INVOKABLE QString GetNumber() const;
-    Q_INVOKABLE QString GetPasswordSaved() const;
+    // The saved password of the current connection, read from its store.
+    GeheimerText GetPasswordSaved() const;
     Q_INVOKABLE bool GetAutoOffHookEnabled() const;
     Q_INVOKABLE int GetAutoOffHookTime() const;
     Q_INVOKABLE int GetConverter() const;
@@ -45,7 +46,7 @@ public:
     Q_INVOKABLE QString GetRemoteInitString() const;
 
     // Saves the text as the password of the current connection and of its list entry, then stores all.
-    Q_INVOKABLE void SetPasswordSaved(const QString& Passwort);
+    void SetPasswordSaved(const GeheimerText& Passwort);
     Q_INVOKABLE void Liste_Zeigen();
     // List position (0-based) of the last entry with that name; 0 when there is none.
     Q_INVOKABLE int Liste_SucheName(const QString& Name) const;

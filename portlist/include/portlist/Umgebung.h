@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "portlist/portlist_export.h"
+#include "sicher/GeheimerText.h"
 
 class QWidget;
 
@@ -23,9 +24,10 @@ struct PasswortDateiProblem {
 class PORTLIST_EXPORT PasswortSpeicher {
 public:
     virtual ~PasswortSpeicher() = default;
-    // The stored text, or nothing when the key has no entry.
-    virtual std::optional<QString> lesen(const QString& schluessel) = 0;
-    virtual bool schreiben(const QString& schluessel, const QString& wert) = 0;
+    // The stored text, or nothing when the key has no entry. Passwords stay in
+    // buffers that are wiped when released (see GeheimerText).
+    virtual std::optional<GeheimerText> lesen(const QString& schluessel) = 0;
+    virtual bool schreiben(const QString& schluessel, const GeheimerText& wert) = 0;
     virtual bool loeschen(const QString& schluessel) = 0;
     // The problems met since the last call, each one once.
     virtual QList<PasswortDateiProblem> nimmProbleme() { return {}; }

@@ -30,7 +30,7 @@ struct GespeicherteVerbindung {
     QString remoteInitString;
     bool offHookEnabled = false;
     int offHookTime = 0;
-    QString password; // empty when none is saved
+    GeheimerText password; // empty when none is saved
 };
 
 // The last entry with that name (as Liste_SucheName finds it); nothing when

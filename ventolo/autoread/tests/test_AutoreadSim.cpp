@@ -218,7 +218,7 @@ TEST_F(AutoreadSim, EinModemAuftragWaehltMitDemGespeichertenPasswort) {
     v.wandler = 2;
     v.modem = true;
     v.telefon = QStringLiteral("0301234567");
-    v.passwort = QStringLiteral("geheim");
+    v.passwort = GeheimerText("geheim");
     AutoreadBusUmgebung u(
         [v](const QString& name) { return name == v.name ? std::optional(v) : std::nullopt; },
         AutoreadDiagrammDrucker(false));

@@ -223,23 +223,23 @@ TEST_F(VerbindungLogik, GespeichertesPasswortLeerOderNullHeisstKeins) {
     const Fall faelle[] = {{"", ""}, {"0", ""}, {"00", "00"}, {"geheim", "geheim"}};
     for (const Fall& f : faelle) {
         PasswortZugang z;
-        z.lesen = [&] { return f.gespeichert; };
-        EXPECT_EQ(GespeichertesPasswort(z), f.passwort) << f.gespeichert.toStdString();
+        z.lesen = [&] { return GeheimerText(f.gespeichert.toUtf8()); };
+        EXPECT_EQ(GespeichertesPasswort(z).alsText(), f.passwort) << f.gespeichert.toStdString();
     }
-    EXPECT_EQ(GespeichertesPasswort(PasswortZugang{}), QString()) << "no store at all";
+    EXPECT_TRUE(GespeichertesPasswort(PasswortZugang{}).isEmpty()) << "no store at all";
 }
 
 TEST_F(VerbindungLogik, PasswortEingabeSpeichertNurAufWunsch) {
     // Without a modem the library refuses (-3); the store is written first all the same.
     QString gespeichert = QStringLiteral("alt");
     PasswortZugang z;
-    z.schreiben = [&](const QString& p) { gespeichert = p; };
-    EXPECT_EQ(PasswortEingeben(QStringLiteral("neu"), true, z), -3);
+    z.schreiben = [&](const GeheimerText& p) { gespeichert = p.alsText(); };
+    EXPECT_EQ(PasswortEingeben(GeheimerText("neu"), true, z), -3);
     EXPECT_EQ(gespeichert, QStringLiteral("neu"));
     ASSERT_EQ(meldungen.meldungenNur().size(), 1u);
     EXPECT_TRUE(meldungen.meldungenNur()[0].text.startsWith(QStringLiteral("Error -3: ")));
     EXPECT_FALSE(meldungen.meldungenNur()[0].text.contains(QStringLiteral("neu")));
-    EXPECT_EQ(PasswortEingeben(QStringLiteral("neu"), false, z), -3);
+    EXPECT_EQ(PasswortEingeben(GeheimerText("neu"), false, z), -3);
     EXPECT_EQ(gespeichert, QString());
 }
 

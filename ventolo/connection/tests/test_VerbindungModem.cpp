@@ -32,8 +32,8 @@ protected:
         p.wandler = 2;
         p.telefonnummer = nummer;
         p.name = QStringLiteral("Station");
-        p.passwort.lesen = [this] { return gespeichert; };
-        p.passwort.schreiben = [this](const QString& t) { gespeichert = t; };
+        p.passwort.lesen = [this] { return GeheimerText(gespeichert.toUtf8()); };
+        p.passwort.schreiben = [this](const GeheimerText& t) { gespeichert = t.alsText(); };
         return p;
     }
 
@@ -114,8 +114,8 @@ TEST_F(ModemVerbindung, PasswortUeberDenDialogUndDanachGespeichert) {
     int gefragt = 0;
     setzePasswortAbfrage([&](const PasswortZugang& z) {
         ++gefragt;
-        EXPECT_EQ(GespeichertesPasswort(z), QString()) << "nothing saved yet";
-        return PasswortEingeben(QStringLiteral("geheim"), true, z) == 0;
+        EXPECT_TRUE(GespeichertesPasswort(z).isEmpty()) << "nothing saved yet";
+        return PasswortEingeben(GeheimerText("geheim"), true, z) == 0;
     });
     const std::int16_t status = VerbindungOeffnenRemote(parameter(MitPasswort));
     EXPECT_EQ(status, 0);
@@ -150,7 +150,7 @@ TEST_F(ModemVerbindung, AbgebrochenerOderFalscherLoginLaesstDenPortZu) {
                 PasswortAbbrechen();
                 return false;
             }
-            return PasswortEingeben(*f.passwort, false, z) == 0;
+            return PasswortEingeben(GeheimerText(f.passwort->toUtf8()), false, z) == 0;
         });
         EXPECT_EQ(VerbindungOeffnenRemote(parameter(MitPasswort)), -57);
         EXPECT_FALSE(verbindung().VerbindungOffen);

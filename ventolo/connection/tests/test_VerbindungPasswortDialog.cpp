@@ -23,9 +23,9 @@ protected:
         setzeSprachbasis(BasisEnglisch);
         setzeBibliothekssprache(BibliothekEnglisch);
         shell().FehlerPrefix = QStringLiteral("Error ");
-        zugang.lesen = [this] { return gespeichert; };
-        zugang.schreiben = [this](const QString& t) {
-            gespeichert = t;
+        zugang.lesen = [this] { return GeheimerText(gespeichert.toUtf8()); };
+        zugang.schreiben = [this](const GeheimerText& t) {
+            gespeichert = t.alsText();
             ++geschrieben;
         };
     }
