@@ -126,8 +126,8 @@ protected:
         p.telefonnummer = QStringLiteral("0305550000");
         p.name = QStringLiteral("Station");
         p.meldungenZeigen = false;
-        p.passwort.lesen = [] { return QString(); };
-        p.passwort.schreiben = [](const QString&) {};
+        p.passwort.lesen = [] { return GeheimerText(); };
+        p.passwort.schreiben = [](const GeheimerText&) {};
         return VerbindungOeffnenRemote(p) >= 0 && verbindung().VerbindungOffen;
     }
 
@@ -279,7 +279,7 @@ TEST_F(ModemAutoread, DerLaufMeldetDenAbbruchUndLiestDenNaechstenAuftrag) {
     fern.wandler = 2;
     fern.modem = true;
     fern.telefon = QStringLiteral("0301234567");
-    fern.passwort = QStringLiteral("geheim");
+    fern.passwort = GeheimerText("geheim");
     const AutoreadVerbindungsliste liste = [fern](const QString& name) {
         return name == fern.name ? std::optional(fern) : AutoreadVerbindungAusListe(name);
     };
