@@ -19,18 +19,31 @@
 
 namespace {
 
-// The resident set of this process in kB, from /proc/self/status.
-long vmRssKb() {
+// A figure of this process's memory in kB from /proc/self/status ("VmRSS:",
+// "RssAnon:", "RssFile:").
+long statusKb(const QByteArray& schluessel) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) {
         return -1;
     }
     for (const QByteArray& zeile : f.readAll().split('\n')) {
-        if (zeile.startsWith("VmRSS:")) {
-            return zeile.mid(6).trimmed().split(' ').value(0).toLong();
+        if (zeile.startsWith(schluessel)) {
+            return zeile.mid(schluessel.size()).trimmed().split(' ').value(0).toLong();
         }
     }
     return -1;
+}
+
+// The resident set in all.
+long vmRssKb() {
+    return statusKb("VmRSS:");
+}
+
+// The part of the resident set that is the process's own data (heap, stacks),
+// as opposed to pages of the program and its libraries read in from disk,
+// which grow as code runs for the first time.
+long rssAnonKb() {
+    return statusKb("RssAnon:");
 }
 
 // Bytes the allocator has handed out and not got back, in kB: grows with a
@@ -63,9 +76,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("start: VmRSS %ld kB\n", vmRssKb());
-    std::printf("%4s %6s %5s %6s %6s %6s %9s %10s %11s %8s %7s %7s\n", "day", "steps", "runs", "reads",
-                "files", "lines", "values", "report_B", "settings_B", "files_n", "wall_s", "rss_kB");
+    std::printf("%4s %6s %5s %6s %6s %6s %9s %10s %11s %8s %7s %7s %7s %7s %7s\n", "day", "steps", "runs",
+                "reads", "files", "lines", "values", "report_B", "settings_B", "files_n", "wall_s", "rss_kB",
+                "anon_kB", "heap_kB", "free_kB");
     long rssTag1 = 0;
+    long anonTag1 = 0;
+    long anon = 0;
     long heapTag1 = 0;
     long rss = 0;
     int laeufe = 0, lesungen = 0, dateien = 0, zeilen = 0;
@@ -75,8 +91,10 @@ int main(int argc, char** argv) {
         uhr.start();
         const DauerlaufTag t = lauf.naechsterTag();
         rss = vmRssKb();
+        anon = rssAnonKb();
         if (tag == 1) {
             rssTag1 = rss;
+            anonTag1 = anon;
             heapTag1 = heapKb();
         }
         laeufe += t.laeufe;
@@ -84,16 +102,19 @@ int main(int argc, char** argv) {
         dateien += t.dateien;
         zeilen += t.zeilen;
         werte += t.werte;
-        std::printf("%4d %6d %5d %6d %6d %6d %9lld %10lld %11lld %8d %7.1f %7ld %7ld %7ld\n", t.tag,
+        std::printf("%4d %6d %5d %6d %6d %6d %9lld %10lld %11lld %8d %7.1f %7ld %7ld %7ld %7ld\n", t.tag,
                     t.schritte, t.laeufe, t.lesungen, t.dateien, t.zeilen, static_cast<long long>(t.werte),
                     static_cast<long long>(t.berichtBytes), static_cast<long long>(t.einstellungenBytes),
-                    t.dateienImOrdner, static_cast<double>(uhr.elapsed()) / 1000.0, rss, heapKb(), freiKb());
+                    t.dateienImOrdner, static_cast<double>(uhr.elapsed()) / 1000.0, rss, anon, heapKb(),
+                    freiKb());
         std::fflush(stdout);
     }
     std::printf("total: %d days, %d runs, %d reads, %d files, %d report lines, %lld values checked, %.0f s\n",
                 tage, laeufe, lesungen, dateien, zeilen, static_cast<long long>(werte),
                 static_cast<double>(gesamt.elapsed()) / 1000.0);
     std::printf("VmRSS day 1: %ld kB, day %d: %ld kB, growth %ld kB\n", rssTag1, tage, rss, rss - rssTag1);
+    std::printf("of it the process's own data (RssAnon) day 1: %ld kB, day %d: %ld kB, growth %ld kB\n",
+                anonTag1, tage, anon, anon - anonTag1);
     std::printf("heap in use day 1: %ld kB, day %d: %ld kB, growth %ld kB\n", heapTag1, tage, heapKb(),
                 heapKb() - heapTag1);
     std::printf("faults: %d\n", lauf.fehlerzahl());
