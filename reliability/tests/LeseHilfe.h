@@ -1,8 +1,8 @@
 #pragma once
 
-// What the memory-read harnesses share: counts from the environment, a read
-// that nobody watches, and the check that every record a document kept is
-// the value the simulated logger recorded at that time.
+// What the memory-read harnesses share: counts from the environment, how a
+// read ended, a read that nobody watches, and the check that every record a
+// document kept is the value the simulated logger recorded at that time.
 
 #include "connection/Speicherlesen.h"
 #include "documents/LoggerDokument.h"
@@ -16,6 +16,25 @@
 inline double zahlAusUmgebung(const char* name, double vorgabe) {
     const char* text = std::getenv(name);
     return text && *text ? std::atof(text) : vorgabe;
+}
+
+// How one read ended.
+enum class Ausgang { Genau, FehlerMitTeil, FehlerOhneWerte, KurzOhneFehler, Falsch };
+
+inline const char* name(Ausgang a) {
+    switch (a) {
+    case Ausgang::Genau:
+        return "all values, exact";
+    case Ausgang::FehlerMitTeil:
+        return "error reported, values read so far kept and exact";
+    case Ausgang::FehlerOhneWerte:
+        return "error reported, no values kept";
+    case Ausgang::KurzOhneFehler:
+        return "fewer values without an error (failure reported as success)";
+    case Ausgang::Falsch:
+        return "WRONG VALUE";
+    }
+    return "?";
 }
 
 class StilleBegleitung : public LeseBegleitung {

@@ -37,25 +37,6 @@ double sekundenSeit(Uhrzeit::time_point t) {
     return std::chrono::duration<double>(Uhrzeit::now() - t).count();
 }
 
-// How one read ended.
-enum class Ausgang { Genau, FehlerMitTeil, FehlerOhneWerte, KurzOhneFehler, Falsch };
-
-const char* name(Ausgang a) {
-    switch (a) {
-    case Ausgang::Genau:
-        return "all values, exact (the line went after the last value)";
-    case Ausgang::FehlerMitTeil:
-        return "error reported, values read so far kept and exact";
-    case Ausgang::FehlerOhneWerte:
-        return "error reported, no values kept";
-    case Ausgang::KurzOhneFehler:
-        return "fewer values without an error (failure reported as success)";
-    case Ausgang::Falsch:
-        return "WRONG VALUE";
-    }
-    return "?";
-}
-
 // ---- memory reads through the engine ---------------------------------------------------
 
 class ModemLesung : public LiveSimBus {

@@ -22,25 +22,6 @@
 
 namespace {
 
-// How one read ended.
-enum class Ausgang { Genau, FehlerMitTeil, FehlerOhneWerte, KurzOhneFehler, Falsch };
-
-const char* name(Ausgang a) {
-    switch (a) {
-    case Ausgang::Genau:
-        return "all values, exact";
-    case Ausgang::FehlerMitTeil:
-        return "clean error, values read so far kept and exact";
-    case Ausgang::FehlerOhneWerte:
-        return "clean error, no values kept";
-    case Ausgang::KurzOhneFehler:
-        return "fewer values without an error (failure reported as success)";
-    case Ausgang::Falsch:
-        return "WRONG VALUE";
-    }
-    return "?";
-}
-
 class VerrauschteLeitung : public LiveSimBus {
 protected:
     static constexpr std::int16_t Adresse = 1;
