@@ -78,3 +78,19 @@ inline std::int32_t gehaltenGenau(const LoggerDokument& dokument,
     }
     return n;
 }
+
+// How a read of `werte` records of every channel ended, from what the document
+// kept and whether the read reported an error.
+inline Ausgang LesungBewerten(const LoggerDokument& dokument, const std::vector<std::vector<double>>& soll,
+                              int intervall, std::int32_t werte, bool abgebrochen, std::string& warum) {
+    const std::int32_t gehalten = gehaltenGenau(dokument, soll, intervall, warum);
+    if (gehalten < 0)
+        return Ausgang::Falsch;
+    if (abgebrochen)
+        return gehalten > 0 ? Ausgang::FehlerMitTeil : Ausgang::FehlerOhneWerte;
+    if (gehalten != werte || dokument.P_Daten_Serien() != std::int32_t(soll.size())) {
+        warum = std::to_string(gehalten) + " records, no error";
+        return Ausgang::KurzOhneFehler;
+    }
+    return Ausgang::Genau;
+}

@@ -119,16 +119,7 @@ protected:
         double start = dokument.LoggerStart;
         double stopp = dokument.LoggerStopp;
         LLS_LeseLoggerspeicher(live, begleitung, start, stopp);
-        const std::int32_t gehalten = gehaltenGenau(dokument, soll, Intervall, warum);
-        if (gehalten < 0)
-            return Ausgang::Falsch;
-        if (lesezustand().LeseAbgebrochen)
-            return gehalten > 0 ? Ausgang::FehlerMitTeil : Ausgang::FehlerOhneWerte;
-        if (gehalten != Werte || dokument.P_Daten_Serien() != 2) {
-            warum = std::to_string(gehalten) + " records, no error";
-            return Ausgang::KurzOhneFehler;
-        }
-        return Ausgang::Genau;
+        return LesungBewerten(dokument, soll, Intervall, Werte, lesezustand().LeseAbgebrochen, warum);
     }
 
     LoggerDokument dokument;
