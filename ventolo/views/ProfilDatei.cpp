@@ -21,9 +21,9 @@ QString alsText(const QByteArray& bytes) {
 }
 
 // Values in double quotes lose them, as the profile functions returned them.
-QString ohneAnfuehrung(const QString& wert) {
-    if (wert.size() >= 2 && wert.front() == QLatin1Char('"') && wert.back() == QLatin1Char('"')) {
-        return wert.mid(1, wert.size() - 2);
+QStringView ohneAnfuehrung(QStringView wert) {
+    if (wert.size() >= 2 && wert.front() == u'"' && wert.back() == u'"') {
+        return wert.sliced(1, wert.size() - 2);
     }
     return wert;
 }
@@ -59,75 +59,100 @@ std::optional<ProfilDatei> ProfilDatei::lesen(const QByteArray& bytes) {
     ProfilDatei datei;
     Abschnitt* aktuell = nullptr;
     const QString text = alsText(bytes);
+    const QStringView alles(text);
     qsizetype anfang = 0;
-    while (anfang <= text.size()) {
-        qsizetype ende = text.indexOf(QLatin1Char('\n'), anfang);
+    while (anfang <= alles.size()) {
+        qsizetype ende = alles.indexOf(u'\n', anfang);
         if (ende < 0) {
-            ende = text.size();
+            ende = alles.size();
         }
         if (ende - anfang > MaxZeilenBytes) {
             return std::nullopt;
         }
-        QString zeile = text.mid(anfang, ende - anfang);
+        QStringView zeile = alles.sliced(anfang, ende - anfang);
         anfang = ende + 1;
-        if (zeile.endsWith(QLatin1Char('\r'))) {
+        if (zeile.endsWith(u'\r')) {
             zeile.chop(1);
         }
         zeile = zeile.trimmed();
-        if (zeile.isEmpty() || zeile.startsWith(QLatin1Char(';'))) {
+        if (zeile.isEmpty() || zeile.startsWith(u';')) {
             continue;
         }
-        if (zeile.startsWith(QLatin1Char('['))) {
-            const qsizetype zu = zeile.indexOf(QLatin1Char(']'));
+        if (zeile.startsWith(u'[')) {
+            const qsizetype zu = zeile.indexOf(u']');
             if (zu < 0) {
                 return std::nullopt;
             }
-            const QString name = zeile.mid(1, zu - 1).trimmed();
+            const QStringView name = zeile.sliced(1, zu - 1).trimmed();
             aktuell = datei.finde(name);
             if (aktuell == nullptr) {
                 if (static_cast<int>(datei.abschnitte_.size()) >= MaxAbschnitte) {
                     return std::nullopt;
                 }
-                aktuell = &datei.neuerAbschnitt(name);
+                aktuell = &datei.neuerAbschnitt(name.toString());
             }
             continue;
         }
-        const qsizetype gleichheit = zeile.indexOf(QLatin1Char('='));
+        const qsizetype gleichheit = zeile.indexOf(u'=');
         // A line that is neither a section nor an entry, or an entry before
         // any section: no profile file.
         if (gleichheit <= 0 || aktuell == nullptr) {
             return std::nullopt;
         }
-        const QString schluessel = zeile.left(gleichheit).trimmed();
+        const QStringView schluessel = zeile.first(gleichheit).trimmed();
         if (schluessel.isEmpty()) {
             return std::nullopt;
         }
         // The first of two equal keys counts, as a lookup finds it first.
-        const QString gefaltet = schluessel.toCaseFolded();
-        if (aktuell->index.contains(gefaltet)) {
+        if (aktuell->index.contains(schluessel)) {
             continue;
         }
         if (static_cast<int>(aktuell->eintraege.size()) >= MaxSchluessel) {
             return std::nullopt;
         }
-        aktuell->index.insert(gefaltet, aktuell->eintraege.size());
-        aktuell->eintraege.emplace_back(schluessel, ohneAnfuehrung(zeile.mid(gleichheit + 1).trimmed()));
+        const QString name = schluessel.toString();
+        aktuell->index.emplace(name, aktuell->eintraege.size());
+        aktuell->eintraege.emplace_back(name,
+                                        ohneAnfuehrung(zeile.sliced(gleichheit + 1).trimmed()).toString());
     }
     return datei;
 }
 
-const ProfilDatei::Abschnitt* ProfilDatei::finde(const QString& name) const {
-    const auto it = abschnittIndex_.constFind(name.toCaseFolded());
-    return it != abschnittIndex_.cend() ? &abschnitte_[*it] : nullptr;
+std::size_t ProfilDatei::GefaltetHash::operator()(QStringView name) const noexcept {
+    // FNV-1a over the case-folded code points; ASCII, which nearly every
+    // name is, folds without the Unicode tables.
+    std::size_t h = 14695981039346656037ull;
+    const char16_t* z = name.utf16();
+    const char16_t* const ende = z + name.size();
+    while (z != ende) {
+        char32_t zeichen = *z++;
+        if (zeichen < 0x80) {
+            if (zeichen >= u'A' && zeichen <= u'Z') {
+                zeichen += u'a' - u'A';
+            }
+        } else {
+            if (QChar::isHighSurrogate(zeichen) && z != ende && QChar::isLowSurrogate(*z)) {
+                zeichen = QChar::surrogateToUcs4(char16_t(zeichen), *z++);
+            }
+            zeichen = QChar::toCaseFolded(zeichen);
+        }
+        h = (h ^ zeichen) * 1099511628211ull;
+    }
+    return h;
+}
+
+const ProfilDatei::Abschnitt* ProfilDatei::finde(QStringView name) const {
+    const auto it = abschnittIndex_.find(name);
+    return it != abschnittIndex_.end() ? &abschnitte_[it->second] : nullptr;
 }
 
 ProfilDatei::Abschnitt& ProfilDatei::neuerAbschnitt(const QString& name) {
-    abschnittIndex_.insert(name.toCaseFolded(), abschnitte_.size());
+    abschnittIndex_.emplace(name, abschnitte_.size());
     abschnitte_.push_back({name, {}, {}});
     return abschnitte_.back();
 }
 
-ProfilDatei::Abschnitt* ProfilDatei::finde(const QString& name) {
+ProfilDatei::Abschnitt* ProfilDatei::finde(QStringView name) {
     return const_cast<Abschnitt*>(std::as_const(*this).finde(name));
 }
 
@@ -137,9 +162,9 @@ bool ProfilDatei::hatAbschnitt(const QString& abschnitt) const {
 
 std::optional<QString> ProfilDatei::wert(const QString& abschnitt, const QString& schluessel) const {
     if (const Abschnitt* a = finde(abschnitt)) {
-        const auto it = a->index.constFind(schluessel.toCaseFolded());
-        if (it != a->index.cend()) {
-            return a->eintraege[*it].second.left(WertPuffer - 1);
+        const auto it = a->index.find(QStringView(schluessel));
+        if (it != a->index.end()) {
+            return a->eintraege[it->second].second.left(WertPuffer - 1);
         }
     }
     return std::nullopt;
@@ -161,13 +186,14 @@ void ProfilDatei::setze(const QString& abschnitt, const QString& schluessel, con
     }
     // A line break in a value would end the line: it becomes a blank.
     QString w = wert;
-    w.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QString gefaltet = schluessel.toCaseFolded();
-    if (const auto it = a->index.constFind(gefaltet); it != a->index.cend()) {
-        a->eintraege[*it].second = w;
+    if (w.contains(u'\r') || w.contains(u'\n')) {
+        w.replace(u'\r', u' ').replace(u'\n', u' ');
+    }
+    if (const auto it = a->index.find(QStringView(schluessel)); it != a->index.end()) {
+        a->eintraege[it->second].second = w;
         return;
     }
-    a->index.insert(gefaltet, a->eintraege.size());
+    a->index.emplace(schluessel, a->eintraege.size());
     a->eintraege.emplace_back(schluessel, w);
 }
 

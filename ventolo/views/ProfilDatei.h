@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
+#include <QStringView>
+#include <cstddef>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,19 +50,33 @@ public:
     QByteArray alsBytes() const;
 
 private:
+    // Names hash and compare case-folded character by character, so that a
+    // lookup needs no folded copy of the name it looks for.
+    struct GefaltetHash {
+        using is_transparent = void;
+        std::size_t operator()(QStringView name) const noexcept;
+    };
+    struct GefaltetGleich {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept {
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        }
+    };
+    using NamensIndex = std::unordered_map<QString, std::size_t, GefaltetHash, GefaltetGleich>;
+
     struct Abschnitt {
         QString name;
         std::vector<std::pair<QString, QString>> eintraege;
-        QHash<QString, std::size_t> index; // case-folded key -> entry
+        NamensIndex index; // key -> entry
     };
-    const Abschnitt* finde(const QString& name) const;
-    Abschnitt* finde(const QString& name);
+    const Abschnitt* finde(QStringView name) const;
+    Abschnitt* finde(QStringView name);
     Abschnitt& neuerAbschnitt(const QString& name);
 
-    // Lookups go through hashes of the case-folded names, so that a large
-    // file costs time in proportion to its size.
+    // Lookups go through hashes of the names, so that a large file costs
+    // time in proportion to its size.
     std::vector<Abschnitt> abschnitte_;
-    QHash<QString, std::size_t> abschnittIndex_;
+    NamensIndex abschnittIndex_;
 };
 
 // The leading integer of a text as the profile functions read it.

@@ -32,6 +32,29 @@ TEST(ProfilDatei, LiestWieDieProfilfunktionen) {
     EXPECT_FALSE(d->hatAbschnitt(QStringLiteral("Logger2")));
 }
 
+// Names that differ only in case are one name, beyond ASCII too; other names stay apart.
+TEST(ProfilDatei, NamenOhneUnterschiedDerSchreibung) {
+    const auto d =
+        ProfilDatei::lesen(QStringLiteral("[Größe Ärger]\nMaß\U0001D400=1\nÜber=2\n[Ab]\nA=3\n").toUtf8());
+    ASSERT_TRUE(d);
+    struct Fall {
+        QString abschnitt, schluessel;
+        std::optional<QString> wert;
+    };
+    const Fall faelle[] = {
+        {QStringLiteral("GRÖSSE ÄRGER"), QStringLiteral("Über"), std::nullopt}, // ß is not "SS"
+        {QStringLiteral("grÖße äRGER"), QStringLiteral("über"), QStringLiteral("2")},
+        {QStringLiteral("GRÖßE ÄRGER"), QStringLiteral("MAß\U0001D400"), QStringLiteral("1")},
+        {QStringLiteral("Größe Ärger"), QStringLiteral("Maß\U0001D401"), std::nullopt},
+        {QStringLiteral("aB"), QStringLiteral("a"), QStringLiteral("3")},
+        {QStringLiteral("Ab "), QStringLiteral("A"), std::nullopt},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(d->wert(f.abschnitt, f.schluessel), f.wert)
+            << qPrintable(f.abschnitt + u'/' + f.schluessel);
+    }
+}
+
 TEST(ProfilDatei, FuehrendeZahl) {
     struct Fall {
         const char* text;
