@@ -376,9 +376,12 @@ void Dauerlauf::Daten::pruefeDatei(int auftrag, int j, const QString& datei, dou
                             .arg(zeiten.front() - bisher));
         }
     }
-    // The values are the logger's own.
+    // The values are the logger's own. One value more than the file holds
+    // tells whether the logger holds more; asking for its whole memory would
+    // copy more every day until the memory is full.
     for (int k = 0; k < p.kanaele; ++k) {
-        const std::vector<double> werte = sims[static_cast<std::size_t>(b)]->recordedValues(p.adresse, k);
+        const std::vector<double> werte =
+            sims[static_cast<std::size_t>(b)]->recordedValues(p.adresse, k, static_cast<std::size_t>(n) + 1);
         if (static_cast<std::int64_t>(werte.size()) < n) {
             fehlt(wer +
                   QStringLiteral(": %1 records in the file, the logger holds %2").arg(n).arg(werte.size()));

@@ -211,7 +211,7 @@ LoggerSnapshot Logger::snapshot(int64_t now) {
     return s;
 }
 
-std::vector<Value> Logger::recordedValues(int channel, int64_t now) {
+std::vector<Value> Logger::recordedValues(int channel, int64_t now, size_t newest) {
     const int64_t t = loggerTime(now);
     refresh(t);
     std::vector<Value> out;
@@ -219,7 +219,10 @@ std::vector<Value> Logger::recordedValues(int channel, int64_t now) {
         return out;
     const Recording& rec = recordings_.back();
     const auto& c = channels_[size_t(channel)].config;
-    for (int64_t seq = rec.firstSeq(t), end = seq + rec.stored(t); seq < end; ++seq) {
+    const int64_t stored = rec.stored(t);
+    const int64_t count = newest < uint64_t(stored) ? int64_t(newest) : stored;
+    out.reserve(size_t(count));
+    for (int64_t end = rec.firstSeq(t) + stored, seq = end - count; seq < end; ++seq) {
         Value v = recordedValue(c, config_.seed, channel, seq, rec.t0 + seq * rec.interval);
         v.dp = c.dp;
         out.push_back(v);

@@ -32,8 +32,10 @@ public:
     // For tests and the API: state after the clock has been applied.
     LoggerState state(int64_t now);
     int64_t storedValues(int64_t now);
-    // The values of channel `channel` (0-based) in the last recording, oldest first.
-    std::vector<Value> recordedValues(int channel, int64_t now);
+    // The values of channel `channel` (0-based) in the last recording, oldest first; at most
+    // `newest` of them, the newest.
+    std::vector<Value> recordedValues(int channel, int64_t now,
+                                      size_t newest = std::numeric_limits<size_t>::max());
     int64_t loggerTime(int64_t now) const { return now + clockOffset_; }
     // The settings channel `channel` (0-based) holds now, with the name it keeps.
     ChannelConfig channelSettings(int channel) const {

@@ -507,12 +507,12 @@ std::optional<LoggerSnapshot> Simulator::loggerSnapshot(int address) {
     return l->snapshot(d_->deviceNow());
 }
 
-std::vector<double> Simulator::recordedValues(int address, int channel) {
+std::vector<double> Simulator::recordedValues(int address, int channel, size_t newest) {
     std::lock_guard lock(d_->mu);
     Logger* l = d_->bus ? d_->bus->loggerAt(address) : nullptr;
     std::vector<double> out;
     if (l)
-        for (const Value& v : l->recordedValues(channel, d_->deviceNow()))
+        for (const Value& v : l->recordedValues(channel, d_->deviceNow(), newest))
             out.push_back(v.toDouble());
     return out;
 }

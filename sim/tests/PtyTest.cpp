@@ -221,6 +221,21 @@ TEST_F(SimTest, RecordedErrorValuesAndWideRangeBlocks) {
     }
 }
 
+// A check may ask for the newest values only: the same values as the end of the whole memory.
+TEST_F(SimTest, RecordedValuesNewestOnly) {
+    auto l = logger(0x05212345, 1, {ChannelConfig{}});
+    l.interval = 60;
+    l.historyDays = 1;
+    start(bus({l}));
+    const std::vector<double> all = sim->recordedValues(1);
+    ASSERT_GT(all.size(), 10u);
+    for (size_t newest : {size_t(0), size_t(1), size_t(7), all.size() - 1, all.size(), all.size() + 5}) {
+        const std::vector<double> newestOnly = sim->recordedValues(1, 0, newest);
+        const size_t n = std::min(newest, all.size());
+        EXPECT_EQ(newestOnly, std::vector<double>(all.end() - std::ptrdiff_t(n), all.end())) << newest;
+    }
+}
+
 TEST_F(SimTest, BlockWithNumberAndTimeShrinksToTheValuesThereAre) {
     ChannelConfig c;
     c.wideRange = true;

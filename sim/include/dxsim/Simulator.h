@@ -4,8 +4,10 @@
 
 #include "dxsim/Scenario.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -71,8 +73,10 @@ public:
     // Everything a test checks after an operation on the logger at this address; nullopt when none.
     std::optional<LoggerSnapshot> loggerSnapshot(int address);
     // The values channel `channel` (0-based) of that logger holds in its last recording, oldest
-    // first, as a reader decodes them (error values as 100000000 + code); empty when none.
-    std::vector<double> recordedValues(int address, int channel = 0);
+    // first, as a reader decodes them (error values as 100000000 + code); empty when none. With
+    // `newest`, only that many of the newest, so that a long check need not copy a full memory.
+    std::vector<double> recordedValues(int address, int channel = 0,
+                                       size_t newest = std::numeric_limits<size_t>::max());
     // The settings channel `channel` (0-based) of that logger holds now (limits, delay,
     // corrections, altitude and the name it keeps), as written by the PC; nullopt when none.
     std::optional<ChannelConfig> channelSettings(int address, int channel = 0);
