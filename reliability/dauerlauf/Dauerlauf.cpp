@@ -18,6 +18,7 @@
 #include "documents/LoggerDokument.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -486,9 +487,13 @@ DauerlaufTag Dauerlauf::naechsterTag() {
         d_->uhr.vorstellen(jetzt.msecsTo(naechste.addSecs(3600)));
     }
     d_->pruefeSpeicher();
+    // Counted one entry at a time: a list of every file would be a temporary
+    // that grows with each day and shows in the memory measured after it.
     int imOrdner = 0;
     for (const QString& o : d_->ordner) {
-        imOrdner += static_cast<int>(QDir(o).entryList(QDir::Files | QDir::Hidden).size());
+        for (QDirIterator it(o, QDir::Files | QDir::Hidden); it.hasNext(); it.next()) {
+            ++imOrdner;
+        }
     }
     t.dateienImOrdner = imOrdner;
     if (imOrdner != d_->dateienErwartet) {

@@ -384,9 +384,9 @@ void AutoreadPruefen(AutoreadUmgebung& umgebung) {
 }
 
 namespace {
-// A run's documents, texts and buffers leave the heap in pieces that the
-// allocator keeps for itself; an unattended process that runs for months
-// hands them back after every run, so that it does not grow day by day.
+// A run's documents, texts and buffers leave freed memory that the allocator
+// keeps for itself (about half a megabyte); a process that waits an hour for
+// its next run hands it back, so that it holds only what it uses meanwhile.
 void gibFreienSpeicherZurueck() {
 #if defined(__GLIBC__)
     malloc_trim(0);
