@@ -143,6 +143,25 @@ void BM_Speichern(benchmark::State& state) {
 }
 BENCHMARK(BM_Speichern)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// What a day of automatic reading saves (288 records, one every five minutes)
+// into a data folder that already holds range(0) files: each save also looks
+// through the folder for temporary files of killed saves.
+void BM_SpeichernImVollenOrdner(benchmark::State& state) {
+    QTemporaryDir ordner;
+    for (int k = 0; k < state.range(0); ++k) {
+        QFile(ordner.filePath(QStringLiteral("Halle_%1.pv1").arg(k))).open(QIODevice::WriteOnly);
+    }
+    const auto dokument = BenchDokument(288);
+    const QString ziel = ordner.filePath(QStringLiteral("Halle_neu.pv1"));
+    for (auto _ : state) {
+        if (FILE_DateiSpeichern(*dokument, ziel, false) != 0) {
+            state.SkipWithError("save failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_SpeichernImVollenOrdner)->Arg(0)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -4,6 +4,9 @@
 // contents, whole, and the program must open it. Append-only files (the
 // automatic-reading report) must hold only whole lines.
 //
+// A temporary file of the program's own that a kill left must be gone after
+// the next save of the same file.
+//
 // VENTOLO_SPEICHERUNGEN sets the kills per file (default 20); VENTOLO_SAAT
 // the random seed.
 
@@ -62,7 +65,8 @@ struct Dateiart {
 };
 
 struct Ergebnis {
-    int alt = 0, neu = 0, kaputt = 0, nichtGeoeffnet = 0, resteEntfernt = 0;
+    int alt = 0, neu = 0, kaputt = 0, nichtGeoeffnet = 0, resteNachAbbruch = 0, eigeneReste = 0,
+        resteNachSpeichern = 0;
 };
 
 // A logger document with two channels and enough records that a save takes a
@@ -199,6 +203,18 @@ protected:
         std::uniform_int_distribution<long> verzoegerung(0, 3 * std::max<long>(dauer, 200) + 500);
 
         long laengsteNachAbbruch = 0;
+        // The program's own temporary files a kill left; the next save must remove them.
+        QStringList eigeneReste;
+        const auto eigeneRestePruefen = [&](int nachAbbruch) {
+            for (const QString& rest : std::as_const(eigeneReste)) {
+                if (QFile::remove(rest)) {
+                    ++e.resteNachSpeichern;
+                    ADD_FAILURE() << art.name << ": " << qPrintable(rest) << " left by kill " << nachAbbruch
+                                  << " is still there after the next save";
+                }
+            }
+            eigeneReste.clear();
+        };
         for (int i = 0; i < mal; ++i) {
             // The first save after a kill meets whatever the killed one left (locks, temporary files).
             const auto vor = std::chrono::steady_clock::now();
@@ -207,6 +223,7 @@ protected:
                                                  long(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                           std::chrono::steady_clock::now() - vor)
                                                           .count()));
+            eigeneRestePruefen(i);
             const pid_t kind = fork();
             if (kind == 0) {
                 prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -230,22 +247,30 @@ protected:
                 ++e.nichtGeoeffnet;
                 ADD_FAILURE() << art.name << ": kill " << i + 1 << " left a file the program does not open";
             }
-            // What an interrupted save left beside the file (its temporary file).
+            // What an interrupted save left beside the file (its temporary file). The program's
+            // own are left for its next save; those of Qt's settings writer nothing removes.
             for (const QFileInfo& f : QDir(info.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden)) {
                 if (f.fileName() != info.fileName() && !f.fileName().endsWith(QStringLiteral(".lock")) &&
                     f.fileName() != QStringLiteral("passwords.json")) {
                     if (std::getenv("VENTOLO_RESTE"))
                         std::printf("  left behind: %s\n", qPrintable(f.fileName()));
-                    QFile::remove(f.absoluteFilePath());
-                    ++e.resteEntfernt;
+                    ++e.resteNachAbbruch;
+                    if (f.fileName().startsWith(info.fileName() + QStringLiteral(".~"))) {
+                        eigeneReste << f.absoluteFilePath();
+                        ++e.eigeneReste;
+                    } else
+                        QFile::remove(f.absoluteFilePath());
                 }
             }
         }
+        EXPECT_TRUE(art.speichern(0)) << art.name << ": save after the last kill";
+        eigeneRestePruefen(mal);
         std::printf(
-            "%-28s %5d kills: %5d old, %5d new, %d torn, %d not opened; %d temporary files left behind "
-            "(save takes about %ld us, the longest after a kill %ld ms)\n",
-            art.name, mal, e.alt, e.neu, e.kaputt, e.nichtGeoeffnet, e.resteEntfernt, long(dauer),
-            laengsteNachAbbruch);
+            "%-28s %5d kills: %5d old, %5d new, %d torn, %d not opened; %d temporary files left by a kill, "
+            "%d of them the program's own, %d of those still there after its next save (save takes about "
+            "%ld us, the longest after a kill %ld ms)\n",
+            art.name, mal, e.alt, e.neu, e.kaputt, e.nichtGeoeffnet, e.resteNachAbbruch, e.eigeneReste,
+            e.resteNachSpeichern, long(dauer), laengsteNachAbbruch);
         return e;
     }
 

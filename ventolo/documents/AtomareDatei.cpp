@@ -4,10 +4,85 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// A temporary file is named "<target>.~<process>.<n>": the process number
+// lets a later save tell a file a killed save left behind from one that a
+// running process is writing at this moment. Tries n = 0, 1, ... until
+// anlegen makes one of them.
+template <typename Anlegen> QString ersterFreierTempName(const QString& ziel, Anlegen anlegen) {
+    const QByteArray basis = QFile::encodeName(ziel) + ".~" + QByteArray::number(::getpid()) + ".";
+    for (int n = 0; n < 100; ++n) {
+        const QByteArray name = basis + QByteArray::number(n);
+        if (anlegen(name.constData())) {
+            return QFile::decodeName(name);
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return {};
+}
+
+// The process number of a temporary file name "<pid>.<n>" after the prefix, or 0.
+pid_t tempProzess(const char* rest) {
+    pid_t pid = 0;
+    const char* p = rest;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (pid > 100000000) {
+            return 0;
+        }
+        pid = pid * 10 + (*p - '0');
+    }
+    if (p == rest || *p != '.' || !p[1]) {
+        return 0;
+    }
+    for (++p; *p; ++p) {
+        if (*p < '0' || *p > '9') {
+            return 0;
+        }
+    }
+    return pid;
+}
+
+bool prozessLebt(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Removes the temporary files that saves of this target left when their
+// process was killed before the rename. Files of live processes stay.
+void entferneReste(const QString& ziel) {
+    const QFileInfo info(ziel);
+    const QByteArray praefix = QFile::encodeName(info.fileName()) + ".~";
+    const QByteArray ordner = QFile::encodeName(info.absolutePath());
+    DIR* verzeichnis = ::opendir(ordner.constData());
+    if (!verzeichnis) {
+        return;
+    }
+    while (const dirent* eintrag = ::readdir(verzeichnis)) {
+        if (std::strncmp(eintrag->d_name, praefix.constData(), std::size_t(praefix.size())) != 0) {
+            continue;
+        }
+        const pid_t pid = tempProzess(eintrag->d_name + praefix.size());
+        struct stat st {};
+        if (pid > 0 && !prozessLebt(pid) &&
+            ::fstatat(::dirfd(verzeichnis), eintrag->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode)) {
+            ::unlinkat(::dirfd(verzeichnis), eintrag->d_name, 0);
+        }
+    }
+    ::closedir(verzeichnis);
+}
+
+} // namespace
 
 AtomareDatei::AtomareDatei(const QString& ziel) : ziel_(ziel) {
     QFileInfo info(ziel);
@@ -25,16 +100,17 @@ AtomareDatei::AtomareDatei(const QString& ziel) : ziel_(ziel) {
     // rename. Where the file system cannot do that, a named temporary file.
     fd_ = ::open(QFile::encodeName(info.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd_ < 0) {
-        QByteArray muster = QFile::encodeName(info.absoluteFilePath()) + ".XXXXXX";
-        fd_ = ::mkstemp(muster.data());
+        temp_ = ersterFreierTempName(info.absoluteFilePath(), [this](const char* name) {
+            fd_ = ::open(name, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+            return fd_ >= 0;
+        });
         if (fd_ < 0) {
             fehler_ = DateiFehler::ausErrno(errno);
             return;
         }
-        temp_ = QFile::decodeName(muster);
     }
-    // mkstemp makes the file private; give it the mode a new file or the
-    // replaced one would have.
+    // The file starts private; give it the mode a new file or the replaced
+    // one would have.
     struct stat alt {};
     mode_t modus = 0;
     if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &alt) == 0) {
@@ -110,21 +186,14 @@ bool AtomareDatei::abschliessen() {
         return false;
     }
     temp_.clear();
+    entferneReste(ziel_);
     return true;
 }
 
 bool AtomareDatei::benenne() {
     const QByteArray quelle = "/proc/self/fd/" + QByteArray::number(fd_);
-    const QByteArray basis = QFile::encodeName(ziel_) + "." + QByteArray::number(::getpid()) + ".";
-    for (int n = 0; n < 100; ++n) {
-        const QByteArray name = basis + QByteArray::number(n);
-        if (::linkat(AT_FDCWD, quelle.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
-            temp_ = QFile::decodeName(name);
-            return true;
-        }
-        if (errno != EEXIST) {
-            return false;
-        }
-    }
-    return false;
+    temp_ = ersterFreierTempName(ziel_, [&quelle](const char* name) {
+        return ::linkat(AT_FDCWD, quelle.constData(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
+    });
+    return !temp_.isEmpty();
 }

@@ -10,7 +10,8 @@
 // flushed to disk and then renamed over the target. Until abschliessen()
 // succeeds the old file stays as it was; an unfinished temporary file is
 // removed when the object goes away, and has no name at all while it is
-// written where the file system allows it, so a killed process leaves none.
+// written where the file system allows it. What a killed process still left
+// (it had named the file and not yet renamed it) the next save removes.
 class AtomareDatei {
 public:
     explicit AtomareDatei(const QString& ziel);

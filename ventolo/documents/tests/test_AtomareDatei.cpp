@@ -118,6 +118,39 @@ TEST_F(AtomareDateiTest, KilledSaveLeavesNothingBehind) {
     EXPECT_EQ(dateien(), QStringList{QStringLiteral("z.bin")});
 }
 
+// The temporary file of a save killed between naming it and the rename is
+// removed by the next save of the same target; files of live processes,
+// of other targets and of the user stay.
+TEST_F(AtomareDateiTest, NextSaveRemovesWhatAKilledSaveLeft) {
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    const QString tot = QString::number(kind);
+    const QString lebt = QString::number(::getpid());
+    const QStringList bleiben = {
+        "y.bin.~" + tot + ".0",  "z.bin.~" + lebt + ".0", "z.bin.~" + tot,
+        "z.bin.~" + tot + ".0x", "z.bin.~backup",         "z.bin." + tot + ".0",
+    };
+    lege(QStringLiteral("z.bin.~") + tot + ".0", "rest");
+    lege(QStringLiteral("z.bin.~") + tot + ".17", "rest");
+    for (const QString& name : bleiben) {
+        lege(name, "bleibt");
+    }
+    ASSERT_TRUE(QDir(ordner_.path()).mkdir("z.bin.~" + tot + ".1"));
+
+    AtomareDatei d(pfad("z.bin"));
+    ASSERT_TRUE(d.schreibe("neu", 3));
+    ASSERT_TRUE(d.abschliessen());
+    QStringList erwartet = bleiben;
+    erwartet << QStringLiteral("z.bin");
+    erwartet.sort();
+    EXPECT_EQ(dateien(), erwartet);
+    EXPECT_TRUE(QFileInfo(pfad("z.bin.~" + tot + ".1")).isDir()) << "only files are removed";
+}
+
 TEST_F(AtomareDateiTest, FailedSaveKeepsTheOldDataFile) {
     LoggerDokument alt;
     alt.DatenLesenBeginnen(1, 60, 45000.0, 3);
