@@ -21,7 +21,7 @@
 
 #include "portlist/Umgebung.h"
 
-#include "ScriptedMeldungen.h"
+#include "ProfilOrdner.h"
 #include "Speicher.h"
 
 #include <gtest/gtest.h>
@@ -172,18 +172,8 @@ private:
     int fenster_;
 };
 
-class Absturzsicherheit : public ::testing::Test {
+class Absturzsicherheit : public ProfilOrdner {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(ordner.isValid());
-        setzeEinstellungsOrdner(ordner.filePath(QStringLiteral("profil")));
-        QDir().mkpath(einstellungsOrdner());
-    }
-    void TearDown() override {
-        setzeEinstellungsOrdner(QString());
-        AutoreadZustandZuruecksetzen();
-    }
-
     // Kills `mal` savers of the file at random moments and checks what is left.
     Ergebnis pruefe(const Dateiart& art, int mal) {
         Ergebnis e;
@@ -280,9 +270,7 @@ protected:
         return p;
     }
 
-    QTemporaryDir ordner;
     std::mt19937 zufall{std::uint32_t(zahlAusUmgebung("VENTOLO_SAAT", 19))};
-    ScriptedMeldungen meldungen;
     const int mal = zahlAusUmgebung("VENTOLO_SPEICHERUNGEN", 20);
 };
 

@@ -8,7 +8,7 @@
 
 #include "portlist/Umgebung.h"
 
-#include "ScriptedMeldungen.h"
+#include "ProfilOrdner.h"
 #include "Speicher.h"
 
 #include <gtest/gtest.h>
@@ -23,18 +23,8 @@
 
 namespace {
 
-class VerwaisteSperre : public ::testing::Test {
+class VerwaisteSperre : public ProfilOrdner {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(ordner.isValid());
-        setzeEinstellungsOrdner(ordner.filePath(QStringLiteral("profil")));
-        QDir().mkpath(einstellungsOrdner());
-    }
-    void TearDown() override {
-        setzeEinstellungsOrdner(QString());
-        AutoreadZustandZuruecksetzen();
-    }
-
     // The empty lock a killed save leaves, made `alterSekunden` old.
     static void legeLeereSperreAn(const QString& datei, int alterSekunden) {
         QFile sperre(datei + QStringLiteral(".lock"));
@@ -42,9 +32,6 @@ protected:
         ASSERT_TRUE(sperre.setFileTime(QDateTime::currentDateTime().addSecs(-alterSekunden),
                                        QFileDevice::FileModificationTime));
     }
-
-    QTemporaryDir ordner;
-    ScriptedMeldungen meldungen;
 };
 
 TEST_F(VerwaisteSperre, SpeichernGehtWeiter) {

@@ -460,24 +460,32 @@ TEST_F(Speicherlesen, StoerungenGebenExakteDatenOderEinenSauberenFehler) {
 
 namespace {
 
+// The modem bus dialled through the program's remote connection, logger 1 open.
+class SpeicherlesenModem : public Speicherlesen {
+protected:
+    void SetUp() override {
+        Speicherlesen::SetUp();
+        std::string fehler;
+        auto szenario = dxsim::builtInScenario("modem", &fehler);
+        ASSERT_TRUE(szenario) << fehler;
+        szenario->modem->connectDelayMs = 100;
+        szenario->latencyMs = 0;
+        starte(std::make_unique<dxsim::Simulator>(*szenario));
+        DXCloseCom();
+        RemoteParameter p;
+        p.port = Port;
+        p.wandler = 2;
+        p.telefonnummer = QStringLiteral("0305550000");
+        p.name = QStringLiteral("Station");
+        const std::int16_t status = VerbindungOeffnenRemote(p);
+        ASSERT_GE(status, 0) << FehlerText(status).toStdString();
+        verbindung().Pegelwandler = 2;
+        oeffne(1);
+    }
+};
+
 // Over a modem: 250 values per block, the same values.
-TEST_F(Speicherlesen, UeberDasModem) {
-    std::string fehler;
-    auto szenario = dxsim::builtInScenario("modem", &fehler);
-    ASSERT_TRUE(szenario) << fehler;
-    szenario->modem->connectDelayMs = 100;
-    szenario->latencyMs = 0;
-    starte(std::make_unique<dxsim::Simulator>(*szenario));
-    DXCloseCom();
-    RemoteParameter p;
-    p.port = Port;
-    p.wandler = 2;
-    p.telefonnummer = QStringLiteral("0305550000");
-    p.name = QStringLiteral("Station");
-    const std::int16_t status = VerbindungOeffnenRemote(p);
-    ASSERT_GE(status, 0) << FehlerText(status).toStdString();
-    verbindung().Pegelwandler = 2;
-    oeffne(1);
+TEST_F(SpeicherlesenModem, UeberDasModem) {
     leseAlles();
     EXPECT_EQ(lesezustand().WerteProBlock, 250);
     EXPECT_FALSE(lesezustand().LeseAbgebrochen);
@@ -492,23 +500,7 @@ TEST_F(Speicherlesen, UeberDasModem) {
 // The remote site hangs up after the third block: the two whole records
 // blocks stay, the error says the connection is gone, and the port is closed
 // at once, free for the next dial.
-TEST_F(Speicherlesen, ModemDasAuflegtBehaeltDieWerteUndSchliesstDenPort) {
-    std::string fehler;
-    auto szenario = dxsim::builtInScenario("modem", &fehler);
-    ASSERT_TRUE(szenario) << fehler;
-    szenario->modem->connectDelayMs = 100;
-    szenario->latencyMs = 0;
-    starte(std::make_unique<dxsim::Simulator>(*szenario));
-    DXCloseCom();
-    RemoteParameter p;
-    p.port = Port;
-    p.wandler = 2;
-    p.telefonnummer = QStringLiteral("0305550000");
-    p.name = QStringLiteral("Station");
-    const std::int16_t status = VerbindungOeffnenRemote(p);
-    ASSERT_GE(status, 0) << FehlerText(status).toStdString();
-    verbindung().Pegelwandler = 2;
-    oeffne(1);
+TEST_F(SpeicherlesenModem, ModemDasAuflegtBehaeltDieWerteUndSchliesstDenPort) {
     beobachter.danach = [&](std::int16_t befehl, std::int32_t) {
         if (befehl == Befehl::Block && beobachter.anzahl(Befehl::Block) == 3)
             sim->setFaults({.modemDropAfter = 0});
