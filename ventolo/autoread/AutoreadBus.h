@@ -42,9 +42,7 @@ public:
     int leseKennung(int adresse) override;
     std::unique_ptr<AutoreadFenster> oeffneLoggerFenster(const QString& titel, int adresse) override;
 
-    // Without a user interface nothing is shown, no dialog is open and no
-    // read of the user's can be running.
-    void brecheLesenAb() override {}
+    // Without a user interface nothing is shown and no dialog is open.
     void zeigeWerkzeugleiste(bool) override {}
     void zeigeStatus() override {}
     void schliesseDialoge() override {}

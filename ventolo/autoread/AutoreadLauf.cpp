@@ -367,6 +367,10 @@ bool AutoreadUmgebung::leseAktiv() const {
     return ::beschaeftigt().LeseAktiv;
 }
 
+void AutoreadUmgebung::brecheLesenAb() {
+    ::beschaeftigt().LeseAbbrechen = true;
+}
+
 bool AutoreadUmgebung::frage(const QString& titel, const QString& text) {
     const std::int64_t start = Uhr::aktuell().millisekunden();
     const int antwort = ZeigeMeldung(text, Meldungen::OkAbbrechen, Meldungen::Frage, titel);

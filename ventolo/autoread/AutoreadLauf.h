@@ -91,8 +91,10 @@ public:
     // A memory read of a logger window is running (LeseAktiv); the default
     // reads the busy flag.
     virtual bool leseAktiv() const;
-    // Sets Cancel of the progress window, which ends the running read.
-    virtual void brecheLesenAb() = 0;
+    // Asks the running read to end after its block, as its Cancel button
+    // does; the default sets the busy flag LeseAbbrechen, which the logger
+    // window's read polls.
+    virtual void brecheLesenAb();
 
     // The connection is in use (VerbindungOffen).
     virtual bool verbindungOffen() const = 0;

@@ -12,6 +12,7 @@ struct Beschaeftigt {
     bool AnsichtWaehlen = false;     // a view file is being chosen
     bool AnsichtLaden = false;       // a view is being restored
     bool LeseAktiv = false;          // a logger memory read is running
+    bool LeseAbbrechen = false;      // that read is asked to end after its block (as by its Cancel)
 };
 Beschaeftigt& beschaeftigt();
 

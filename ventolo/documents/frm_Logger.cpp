@@ -142,6 +142,8 @@ public:
 
     void einstellungenLesen(LiveLogger& live) override { EinstellungenVorDemLesen(live); }
     void beginnen(const QString& beschriftung) override {
+        // Like the Cancel button, a request to end applies to the read it meets.
+        beschaeftigt().LeseAbbrechen = false;
         frm_WaitProgress& w = frm_WaitProgress::instanz(fenster_->window());
         w.setWindowTitle(beschriftung);
         w.lbl_Rest()->clear();
@@ -163,7 +165,8 @@ public:
     }
     bool abbruchGewuenscht() override {
         QCoreApplication::processEvents();
-        return frm_WaitProgress::vorhanden() && frm_WaitProgress::instanz().Cancel();
+        return beschaeftigt().LeseAbbrechen ||
+               (frm_WaitProgress::vorhanden() && frm_WaitProgress::instanz().Cancel());
     }
     void beenden() override {
         if (!gezeigt_) {

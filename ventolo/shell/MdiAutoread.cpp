@@ -71,11 +71,6 @@ public:
     explicit MdiAutoread(MDI& mdi)
         : AutoreadBusUmgebung(&AutoreadVerbindungAusListe, AutoreadDiagrammDrucker(true)), mdi_(mdi) {}
 
-    void brecheLesenAb() override {
-        if (frm_WaitProgress::vorhanden()) {
-            frm_WaitProgress::instanz().setCancel(true);
-        }
-    }
     void zeigeWerkzeugleiste(bool sichtbar) override {
         if (mdi_.toolbar_ != nullptr) {
             mdi_.toolbar_->setVisible(sichtbar);

@@ -8,6 +8,7 @@
 #include "base/frm_WaitProgress.h"
 #include "connection/DravixTexte.h"
 #include "connection/LoggerBefehle.h"
+#include "connection/Speicherlesen.h"
 #include "documents/DateiOperationen.h"
 #include "documents/frm_Logger.h"
 #include "shell/MDI.h"
@@ -172,6 +173,41 @@ TEST_F(LiveFenster, AFailedOpeningIsReportedAndAsksForTheWindowToGo) {
     EXPECT_FALSE(frm_WaitProgress::instanz().isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(beschaeftigt().Startup);
+}
+
+// The automatic reading ends a read of the user's the way its Cancel button
+// does: through LeseAbbrechen, after the block under way, keeping what came.
+// A request left from before does not stop the next read.
+TEST_F(LiveFenster, AReadEndsAfterItsBlockWhenAskedToAndOnlyThen) {
+    starte("demo");
+    frm_Logger* f = neuesFenster(1);
+    ASSERT_TRUE(f->LoggerOeffnen());
+    // The last four days: several blocks, a fraction of the memory.
+    const double stopp = f->dokument().LoggerStopp;
+    const auto lese = [&] {
+        double start = stopp - 4.0;
+        double stop = stopp;
+        lesezustand().RestWerte = 0;
+        f->speicherLesen(start, stop);
+        EXPECT_FALSE(frm_WaitProgress::instanz().isVisible());
+        return f->dokument().P_Daten_Datensaetze();
+    };
+    const std::int32_t ganz = lese();
+    ASSERT_FALSE(lesezustand().LeseAbgebrochen);
+    ASSERT_GT(ganz, 2 * lesezustand().WerteProBlock);
+
+    // A request left from before does not stop the next read.
+    beschaeftigt().LeseAbbrechen = true;
+    EXPECT_EQ(lese(), ganz);
+    EXPECT_FALSE(lesezustand().LeseAbgebrochen);
+
+    // A request while reading ends it after the block under way, which stays.
+    QTimer::singleShot(0, [] { beschaeftigt().LeseAbbrechen = true; });
+    const std::int32_t teil = lese();
+    EXPECT_TRUE(lesezustand().LeseAbgebrochen);
+    EXPECT_GT(teil, 0);
+    EXPECT_LT(teil, ganz);
+    beschaeftigt().LeseAbbrechen = false;
 }
 
 TEST_F(LiveFenster, TheInfoTabReadsTheExtendedInformationWhenFirstShown) {
