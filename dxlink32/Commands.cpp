@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include <array>
+#include <utility>
 
 namespace dx {
 
@@ -114,6 +115,15 @@ const CommandInfo* findCommand(int command) {
         if (c.command == command)
             return &c;
     return nullptr;
+}
+
+int decimalsReadFor(int writeCommand) {
+    constexpr std::pair<int, int> kReads[] = {{43, 42},  {45, 42},   {51, 50},  {102, 22},
+                                              {103, 22}, {215, 214}, {217, 216}};
+    for (const auto& [write, read] : kReads)
+        if (write == writeCommand)
+            return read;
+    return 0;
 }
 
 } // namespace dx

@@ -54,4 +54,7 @@ struct CommandInfo {
 // The entry of a command, or nullptr for a code outside the table.
 const CommandInfo* findCommand(int command);
 
+// The read that tells a scaled write its decimal places and value format (0 for other commands).
+int decimalsReadFor(int writeCommand);
+
 } // namespace dx

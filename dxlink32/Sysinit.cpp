@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace dx {
 
@@ -181,6 +183,228 @@ bool walkPrefix(Walk& walk, uint32_t prefix) {
     return true;
 }
 
+// The tables list what a search found in the order of the IDs.
+void sortById(std::vector<ModuleEntry>& found) {
+    std::stable_sort(found.begin(), found.end(),
+                     [](const ModuleEntry& a, const ModuleEntry& b) { return a.id < b.id; });
+}
+
+void storeFound(FoundTables& tables, const std::vector<ModuleEntry>& found) {
+    tables.count = static_cast<int16_t>(found.size());
+    for (size_t k = 0; k < found.size(); ++k) {
+        tables.ids[k] = static_cast<int32_t>(found[k].id);
+        tables.addresses[k] = static_cast<int16_t>(found[k].address);
+    }
+}
+
+// One DXSysinit: the reset, the ID search (or the fixed addresses of an RS232 converter), and the
+// address assignment; arg is the address word the caller gave.
+class ModuleSearch {
+public:
+    ModuleSearch(BusAccess& bus, SysinitHost& host, FoundTables& tables, int arg)
+        : bus_(bus), host_(host), tables_(tables), arg_(arg), nodeMode_(tables.nodeMode),
+          nodeId_(tables.nodeId), repeat_(bus), proto_(host.protocolPath) {
+        tables.clear();
+    }
+
+    int16_t run();
+
+private:
+    // Writes the protocol's summary of the modules found and passes result on.
+    int16_t finish(int16_t result);
+    // A module found at its address: into the list, the protocol, the host and the module table.
+    void record(uint32_t id, int address);
+    // An RS232 converter reaches only a few fixed addresses: each is asked for its ID.
+    int16_t scanRs232();
+    // One probe of the ID search with pattern p.
+    Outcome probe(uint32_t p);
+    // Command 14 with the pattern; patterns of particular bits that fail at the caller's address
+    // are asked again of every module.
+    int16_t sendPattern(uint32_t p, double& d);
+    // A break on the bus during the search: every module found so far goes back to the park address.
+    Outcome parkAllAfterBreak();
+    // The one module that answered: its address, its record and its move to the park address.
+    Outcome takeModule(double& d);
+    // Addresses 1, 2, ... for the modules in the order of their IDs; 0 or the status that ended it.
+    int16_t assignAddresses();
+
+    BusAccess& bus_;
+    SysinitHost& host_;
+    FoundTables& tables_;
+    const int arg_;
+    const bool nodeMode_;
+    const int32_t nodeId_;
+    std::vector<ModuleEntry> found_;
+    RepeatGuard repeat_;
+    Protocol proto_;
+    int16_t error_ = 0;
+};
+
+int16_t ModuleSearch::run() {
+    proto_.write("DXSysinit(" + std::to_string(static_cast<int16_t>(arg_)) + ") started ");
+    if (arg_ == 255) {
+        send(bus_, 255, 240);
+        proto_.write("----------------------------------------------------------\nReset done\r\n");
+        bus_.sleepMs(150);
+    }
+    if (host_.rs232Converter)
+        return finish(scanRs232());
+
+    runIdSearch(false, [this](uint32_t p) { return probe(p); });
+    if (error_ != 0)
+        return finish(error_);
+    sortById(found_);
+    storeFound(tables_, found_);
+    if (arg_ == 0xFF80) {
+        if (const int16_t st = assignAddresses(); st != 0)
+            return finish(st);
+    }
+    return finish(tables_.count);
+}
+
+int16_t ModuleSearch::finish(int16_t result) {
+    proto_.write("Sysinit finished, " + std::to_string(found_.size()) + " Modules\r\n");
+    for (size_t k = 0; k < found_.size(); ++k)
+        proto_.write("Modul:" + std::to_string(k + 1) + " ID:" + std::to_string(found_[k].id) +
+                     " Address: " + std::to_string(found_[k].address) + "\r\n");
+    return result;
+}
+
+void ModuleSearch::record(uint32_t id, int address) {
+    found_.push_back({id, address});
+    proto_.write(" Module found: " + hex8(id) + " initial Address: " + std::to_string(address) + "\r\n");
+    if (nodeMode_) {
+        if (host_.moduleFoundOnNode)
+            host_.moduleFoundOnNode(nodeId_, kNodeWord, static_cast<int32_t>(id), address);
+        for (auto& n : moduleTable().nodes)
+            if (static_cast<int32_t>(n.id) == nodeId_)
+                n.modules.push_back({id, address});
+    } else {
+        if (host_.moduleFound)
+            host_.moduleFound(static_cast<int32_t>(id), address);
+        moduleTable().modules.push_back({id, address});
+    }
+}
+
+int16_t ModuleSearch::scanRs232() {
+    for (int a : kRs232Addresses) {
+        double d = 0;
+        int32_t id = 0;
+        const int16_t st = bus_.transmit(a, 12, d, id);
+        if (st >= 0)
+            record(static_cast<uint32_t>(id), a);
+        else
+            proto_.write("Module: " + std::to_string(a) + ", not Responding\r\n");
+    }
+    storeFound(tables_, found_);
+    return tables_.count;
+}
+
+Outcome ModuleSearch::probe(uint32_t p) {
+    double d = 0;
+    const int16_t st = sendPattern(p, d);
+    bus_.sleepMs(4);
+    if (st == -23)
+        return Outcome::Silence;
+    if (isGarbled(st)) {
+        proto_.write(" Error, CRC, ErrorCode: " + std::to_string(st) + "\r\n");
+        return Outcome::Collision;
+    }
+    if (st == -70)
+        return parkAllAfterBreak();
+    if (st < 0) {
+        proto_.write(" Failed, unknown Error: " + std::to_string(st) + "\r\n");
+        error_ = st;
+        return Outcome::Abort;
+    }
+    return takeModule(d);
+}
+
+int16_t ModuleSearch::sendPattern(uint32_t p, double& d) {
+    int32_t v = static_cast<int32_t>(p);
+    int16_t st = bus_.transmit(arg_, 14, d, v);
+    if (arg_ != 255 && (p & 0x000F0000u) != 0x000F0000u) {
+        if (st == -25 && allBitsSet(p, {20, 21, 25})) {
+            v = static_cast<int32_t>(p);
+            st = bus_.transmit(255, 14, d, v);
+        }
+        if (st == -23 && allBitsSet(p, {21, 24, 26})) {
+            v = static_cast<int32_t>(p);
+            st = bus_.transmit(255, 14, d, v);
+        }
+    }
+    return st;
+}
+
+Outcome ModuleSearch::parkAllAfterBreak() {
+    proto_.write(" Kavrel Break detected, ModuleCount: " + std::to_string(found_.size()) + "\r\n");
+    bus_.purge();
+    if (!found_.empty()) {
+        send(bus_, 255, 240);
+        bus_.sleepMs(25);
+        bus_.purge();
+        bus_.sleepMs(100);
+        for (const auto& m : found_) {
+            const int16_t ps = park(bus_, m.id, 20, 125, true);
+            if (ps < 0) {
+                proto_.write(" Assign Parkaddress failed, ErrorCode: " + std::to_string(ps) + "\r\n");
+                error_ = -47;
+                return Outcome::Abort;
+            }
+        }
+        proto_.write("All modules on parkaddress\r\n");
+    }
+    return Outcome::Collision;
+}
+
+Outcome ModuleSearch::takeModule(double& d) {
+    const uint32_t id = bus_.lastReplyWord();
+    // The address is asked by the full ID; a lost reply here is tried again
+    // rather than losing the module.
+    int32_t address = static_cast<int32_t>(id);
+    int16_t as = 0;
+    for (int t = 0; t < 3; ++t) {
+        address = static_cast<int32_t>(id);
+        as = bus_.transmit(255, 14, d, address);
+        if (as >= 0)
+            break;
+    }
+    if (as < 0) {
+        error_ = as;
+        return Outcome::Abort;
+    }
+    record(id, address);
+    const int16_t ps = park(bus_, id, 3, 150, false);
+    if (ps < 0) {
+        proto_.write(" Assign Parkaddress failed, ErrorCode: " + std::to_string(ps) + "\r\n");
+        error_ = ps;
+        return Outcome::Abort;
+    }
+    if (static_cast<int>(found_.size()) >= kMaxFound) {
+        error_ = 0;
+        return Outcome::Abort; // the tables are full
+    }
+    return Outcome::Unique;
+}
+
+int16_t ModuleSearch::assignAddresses() {
+    for (size_t k = 0; k < found_.size(); ++k) {
+        const int address = static_cast<int>(k) + 1;
+        proto_.write(", Assigning Module ID: " + hex8(found_[k].id) + ", Module: " + std::to_string(address));
+        const int16_t st = send(bus_, address, 13, 0, static_cast<int32_t>(found_[k].id));
+        proto_.write(", ErrorCode: " + std::to_string(st) + "\r\n");
+        if (st == -48 || st == -26 || st == -25 || st == -24 || st == 14)
+            break;
+        if (st < 0 && st != -23)
+            return st;
+        if (st >= 0) {
+            found_[k].address = address;
+            tables_.addresses[k] = static_cast<int16_t>(address);
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 void FoundTables::clear() {
@@ -287,167 +511,8 @@ int16_t searchAddresses(BusAccess& bus, SysinitHost& host, FoundTables& tables, 
 }
 
 int16_t sysinit(BusAccess& bus, SysinitHost& host, FoundTables& tables, int addressWord) {
-    const int arg = addressWord & 0xFFFF;
-    const bool nodeMode = tables.nodeMode;
-    const int32_t nodeId = tables.nodeId;
-    tables.clear();
-    std::vector<ModuleEntry> found;
-    RepeatGuard repeat(bus);
-    Protocol proto(host.protocolPath);
-    proto.write("DXSysinit(" + std::to_string(static_cast<int16_t>(arg)) + ") started ");
-
-    auto finish = [&](int16_t result) {
-        proto.write("Sysinit finished, " + std::to_string(found.size()) + " Modules\r\n");
-        for (size_t k = 0; k < found.size(); ++k)
-            proto.write("Modul:" + std::to_string(k + 1) + " ID:" + std::to_string(found[k].id) +
-                        " Address: " + std::to_string(found[k].address) + "\r\n");
-        return result;
-    };
-    auto record = [&](uint32_t id, int address) {
-        found.push_back({id, address});
-        proto.write(" Module found: " + hex8(id) + " initial Address: " + std::to_string(address) + "\r\n");
-        if (nodeMode) {
-            if (host.moduleFoundOnNode)
-                host.moduleFoundOnNode(nodeId, kNodeWord, static_cast<int32_t>(id), address);
-            for (auto& n : moduleTable().nodes)
-                if (static_cast<int32_t>(n.id) == nodeId)
-                    n.modules.push_back({id, address});
-        } else {
-            if (host.moduleFound)
-                host.moduleFound(static_cast<int32_t>(id), address);
-            moduleTable().modules.push_back({id, address});
-        }
-    };
-
-    if (arg == 255) {
-        send(bus, 255, 240);
-        proto.write("----------------------------------------------------------\nReset done\r\n");
-        bus.sleepMs(150);
-    }
-
-    if (host.rs232Converter) {
-        for (int a : kRs232Addresses) {
-            double d = 0;
-            int32_t id = 0;
-            const int16_t st = bus.transmit(a, 12, d, id);
-            if (st >= 0)
-                record(static_cast<uint32_t>(id), a);
-            else
-                proto.write("Module: " + std::to_string(a) + ", not Responding\r\n");
-        }
-        tables.count = static_cast<int16_t>(found.size());
-        for (size_t k = 0; k < found.size(); ++k) {
-            tables.ids[k] = static_cast<int32_t>(found[k].id);
-            tables.addresses[k] = static_cast<int16_t>(found[k].address);
-        }
-        return finish(tables.count);
-    }
-
-    int16_t error = 0;
-    auto probe = [&](uint32_t p) -> Outcome {
-        double d = 0;
-        int32_t v = static_cast<int32_t>(p);
-        int16_t st = bus.transmit(arg, 14, d, v);
-        if (arg != 255 && (p & 0x000F0000u) != 0x000F0000u) {
-            if (st == -25 && allBitsSet(p, {20, 21, 25})) {
-                v = static_cast<int32_t>(p);
-                st = bus.transmit(255, 14, d, v);
-            }
-            if (st == -23 && allBitsSet(p, {21, 24, 26})) {
-                v = static_cast<int32_t>(p);
-                st = bus.transmit(255, 14, d, v);
-            }
-        }
-        bus.sleepMs(4);
-        if (st == -23)
-            return Outcome::Silence;
-        if (isGarbled(st)) {
-            proto.write(" Error, CRC, ErrorCode: " + std::to_string(st) + "\r\n");
-            return Outcome::Collision;
-        }
-        if (st == -70) {
-            proto.write(" Kavrel Break detected, ModuleCount: " + std::to_string(found.size()) + "\r\n");
-            bus.purge();
-            if (!found.empty()) {
-                send(bus, 255, 240);
-                bus.sleepMs(25);
-                bus.purge();
-                bus.sleepMs(100);
-                for (const auto& m : found) {
-                    const int16_t ps = park(bus, m.id, 20, 125, true);
-                    if (ps < 0) {
-                        proto.write(" Assign Parkaddress failed, ErrorCode: " + std::to_string(ps) + "\r\n");
-                        error = -47;
-                        return Outcome::Abort;
-                    }
-                }
-                proto.write("All modules on parkaddress\r\n");
-            }
-            return Outcome::Collision;
-        }
-        if (st < 0) {
-            proto.write(" Failed, unknown Error: " + std::to_string(st) + "\r\n");
-            error = st;
-            return Outcome::Abort;
-        }
-        const uint32_t id = bus.lastReplyWord();
-        // The address is asked by the full ID; a lost reply here is tried again
-        // rather than losing the module.
-        int32_t address = static_cast<int32_t>(id);
-        int16_t as = 0;
-        for (int t = 0; t < 3; ++t) {
-            address = static_cast<int32_t>(id);
-            as = bus.transmit(255, 14, d, address);
-            if (as >= 0)
-                break;
-        }
-        if (as < 0) {
-            error = as;
-            return Outcome::Abort;
-        }
-        record(id, address);
-        const int16_t ps = park(bus, id, 3, 150, false);
-        if (ps < 0) {
-            proto.write(" Assign Parkaddress failed, ErrorCode: " + std::to_string(ps) + "\r\n");
-            error = ps;
-            return Outcome::Abort;
-        }
-        if (static_cast<int>(found.size()) >= kMaxFound) {
-            error = 0;
-            return Outcome::Abort; // the tables are full
-        }
-        return Outcome::Unique;
-    };
-    runIdSearch(false, probe);
-    if (error != 0)
-        return finish(error);
-
-    std::stable_sort(found.begin(), found.end(),
-                     [](const ModuleEntry& a, const ModuleEntry& b) { return a.id < b.id; });
-    tables.count = static_cast<int16_t>(found.size());
-    for (size_t k = 0; k < found.size(); ++k) {
-        tables.ids[k] = static_cast<int32_t>(found[k].id);
-        tables.addresses[k] = static_cast<int16_t>(found[k].address);
-    }
-
-    if (arg == 0xFF80) {
-        for (size_t k = 0; k < found.size(); ++k) {
-            const int address = static_cast<int>(k) + 1;
-            proto.write(", Assigning Module ID: " + hex8(found[k].id) +
-                        ", Module: " + std::to_string(address));
-            const int16_t st = send(bus, address, 13, 0, static_cast<int32_t>(found[k].id));
-            proto.write(", ErrorCode: " + std::to_string(st) + "\r\n");
-            if (st == -48 || st == -26 || st == -25 || st == -24 || st == 14)
-                break;
-            if (st < 0 && st != -23)
-                return finish(st);
-            if (st >= 0) {
-                found[k].address = address;
-                tables.addresses[k] = static_cast<int16_t>(address);
-            }
-        }
-    }
-    return finish(tables.count);
+    ModuleSearch search(bus, host, tables, addressWord & 0xFFFF);
+    return search.run();
 }
 
 int16_t nodeSysinit(BusAccess& bus, SysinitHost& host, FoundTables& tables) {
@@ -501,13 +566,8 @@ int16_t nodeSysinit(BusAccess& bus, SysinitHost& host, FoundTables& tables) {
     runIdSearch(true, probe);
     if (error != 0)
         return error;
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [](const ModuleEntry& a, const ModuleEntry& b) { return a.id < b.id; });
-    tables.count = static_cast<int16_t>(nodes.size());
-    for (size_t k = 0; k < nodes.size(); ++k) {
-        tables.ids[k] = static_cast<int32_t>(nodes[k].id);
-        tables.addresses[k] = static_cast<int16_t>(nodes[k].address);
-    }
+    sortById(nodes);
+    storeFound(tables, nodes);
     return tables.count;
 }
 
