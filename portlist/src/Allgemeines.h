@@ -5,26 +5,10 @@
 #include <QString>
 #include <QStringView>
 
+#include "Verbindung.h"
 #include "portlist/portlist_export.h"
-#include "sicher/GeheimerText.h"
 
 namespace portlist {
-
-// One logger connection; the current connection is one more of these.
-struct Verbindung {
-    QString name;
-    QString number;
-    bool remote = false;
-    int port = 2;
-    int converter = 6;
-    int additionalDelay = 0;
-    QString remoteInitString;
-    bool offHookEnabled = false;
-    int offHookTime = 10;
-    GeheimerText pwc;
-
-    bool operator==(const Verbindung&) const = default;
-};
 
 // The list's text for an entry: Name + " [COM" + Port + "]".
 PORTLIST_EXPORT QString eintragsText(const Verbindung& v);

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "portlist/portlist_export.h"
+#include "portlist/portlist_speicher_export.h"
 #include "sicher/GeheimerText.h"
 
 namespace portlist {
@@ -18,13 +18,13 @@ using GeheimeListe = std::vector<std::pair<QString, GeheimerText>>;
 
 // Nothing when the bytes are no JSON object. Values that are not texts
 // (numbers, nested objects) are skipped; of a name given twice the last counts.
-PORTLIST_EXPORT std::optional<GeheimeListe> LeseGeheimeListe(QByteArrayView json);
+PORTLIST_SPEICHER_EXPORT std::optional<GeheimeListe> LeseGeheimeListe(QByteArrayView json);
 // Compact JSON, names in the list's order.
-PORTLIST_EXPORT GeheimerText SchreibeGeheimeListe(const GeheimeListe& liste);
+PORTLIST_SPEICHER_EXPORT GeheimerText SchreibeGeheimeListe(const GeheimeListe& liste);
 
 // The value of a name, or nothing.
-PORTLIST_EXPORT const GeheimerText* FindeGeheimnis(const GeheimeListe& liste, const QString& name);
+PORTLIST_SPEICHER_EXPORT const GeheimerText* FindeGeheimnis(const GeheimeListe& liste, const QString& name);
 // Sets (or adds) a name's value.
-PORTLIST_EXPORT void SetzeGeheimnis(GeheimeListe& liste, const QString& name, GeheimerText wert);
+PORTLIST_SPEICHER_EXPORT void SetzeGeheimnis(GeheimeListe& liste, const QString& name, GeheimerText wert);
 
 } // namespace portlist

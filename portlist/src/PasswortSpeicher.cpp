@@ -1,3 +1,5 @@
+#include "portlist/PasswortSpeicher.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
@@ -11,7 +13,6 @@
 #include <utility>
 
 #include "GeheimeListe.h"
-#include "portlist/Umgebung.h"
 
 namespace portlist {
 

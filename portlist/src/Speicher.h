@@ -5,8 +5,9 @@
 #include <QString>
 #include <memory>
 
-#include "Allgemeines.h"
-#include "portlist/Umgebung.h"
+#include "Verbindung.h"
+#include "portlist/PasswortSpeicher.h"
+#include "portlist/portlist_speicher_export.h"
 
 namespace portlist {
 
@@ -14,7 +15,7 @@ namespace portlist {
 // connection, section "List" the count and every entry with its keys numbered
 // from 1. Booleans are 0 or -1. Passwords go to the password store instead:
 // key "Selected" for the current one, key "List" for a JSON object name -> password.
-class PORTLIST_EXPORT VerbindungsSpeicher {
+class PORTLIST_SPEICHER_EXPORT VerbindungsSpeicher {
 public:
     VerbindungsSpeicher(const QString& pfad, std::shared_ptr<PasswortSpeicher> passwoerter);
 

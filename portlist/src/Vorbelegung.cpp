@@ -1,7 +1,7 @@
 #include "portlist/Vorbelegung.h"
 
 #include "Speicher.h"
-#include "portlist/Umgebung.h"
+#include "portlist/PasswortSpeicher.h"
 
 namespace portlist {
 

@@ -127,19 +127,47 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* event) override;
 
 private:
+    // Steps of Laden (MDI.cpp): the default printer, the library's version,
+    // the window shown with its texts and first key states.
+    void ermittleDrucker();
+    void pruefeBibliothek();
+    void zeigeStartzustand();
+    // Notes the user's activity, for the automatic disconnection of a telephone line.
+    void merkeAktivitaet();
+
+    // Menus, toolbar and status bar (MdiMenues.cpp).
     void baueMenues();
     void baueToolbar();
     void baueStatusleiste();
     void setzeTexte();
-    void merkeAktivitaet();
     QAction* taste(const char* schluessel) const;
+    // The steps of CheckMDIMenues: whether a diagram has something to show,
+    // then "save" and "print", the diagram keys and entries, the function
+    // keys and entries, and the connection panel.
+    bool diagrammMoeglich() const;
+    void zeigeDateiTasten();
+    void zeigeDiagrammTasten(bool diagrammFaehig);
+    void zeigeFunktionsTasten();
+    void zeigeVerbindungsText();
+
+    // Child windows (MdiFenster.cpp).
     QMdiSubWindow* zeigeKind(QWidget* fenster);
     int richteLoggerFensterEin(int slot, const QString& caption, int adresse, bool automatisch);
     QWidget* aktivesKind() const;
+    // A logger window in `slot` on a live logger (not on a data file).
+    bool istLiveLoggerFenster(int slot) const;
+    // The highest slot with a live logger window, 256 when there is none.
+    std::int16_t hoechstesLiveLoggerFenster() const;
     // Tiles the child windows side by side (vertical strips) or one above the other.
     void kacheln(bool nebeneinander);
+    // Minimised windows in a row along the bottom edge.
+    void symboleAnordnen();
 
-    // Menu and toolbar commands.
+    // The close sequence (MdiSchliessen.cpp): every child window asked to
+    // close; false when a function window stays open.
+    bool schliesseKindfenster();
+
+    // Menu and toolbar commands (MdiBefehle.cpp).
     void mnu_DOeffnen_Click();
     void mnu_DProjektOeffnen_Click();
     void mnu_DProjektSpeichern_Click();
@@ -173,7 +201,8 @@ private:
     // The connection dialog, to open a logger (true) or to configure (false).
     void ZeigeVerbindungsDialog(bool loggerOeffnen);
 
-    // Timer steps.
+    // Timer steps (MdiTimer.cpp).
+    void starteTimer();
     void EchtzeitSchritt();
     void RemoteSchritt();
 

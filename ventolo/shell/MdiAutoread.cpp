@@ -1,11 +1,13 @@
-// The main window's side of automatic reading: the timer step that runs a
-// pass, and what the pass shows here (toolbar, status panel, the question
-// before a run, the progress window). What is read, written and reported is
+// The main window's side of automatic reading: the jobs read at start-up, the
+// timer step that runs a pass, what the pass shows here (toolbar, status
+// panel, the question before a run, the progress window), and the report's
+// line at the program's end. What is read, written and reported is
 // the shared bus runner's (autoread/AutoreadBus.h), the same as ventolo-cli's.
 
 #include "shell/MDI.h"
 
 #include "autoread/Autoread.h"
+#include "autoread/AutoreadBericht.h"
 #include "autoread/AutoreadBus.h"
 #include "autoread/AutoreadDiagramm.h"
 #include "autoread/AutoreadLauf.h"
@@ -14,10 +16,12 @@
 #include "base/frm_WaitProgress.h"
 #include "connection/Speicherlesen.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -118,4 +122,25 @@ void MDI::AutoreadSchritt() {
         timer_->start();
     }
     CheckMDIMenues();
+}
+
+void MDI::AutoreadJobsLaden() {
+    LeseAutoreadAuftraege();
+}
+
+void MDI::AutoreadAnzeigeAktualisieren() {
+    QAction* menue = findChild<QAction*>(QStringLiteral("mnu_KAutoread"));
+    if (menue != nullptr) {
+        menue->setVisible(true);
+    }
+    const QString text = AutoreadStatusText();
+    // Written only on a change, so the status bar does not flicker every tick.
+    if (panels_[4] != nullptr && panels_[4]->text() != text) {
+        panels_[4]->setText(text);
+        statusBar()->repaint();
+    }
+}
+
+void MDI::AutoreadBerichtProgrammEnde() {
+    ::AutoreadBerichtProgrammEnde();
 }

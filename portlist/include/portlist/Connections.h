@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "portlist/PasswortSpeicher.h"
 #include "portlist/Umgebung.h"
 #include "portlist/portlist_export.h"
 

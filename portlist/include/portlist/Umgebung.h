@@ -3,44 +3,15 @@
 #include <QList>
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 
+// The password stores live in the store library; hosts that hand the control one find them through here too.
+#include "portlist/PasswortSpeicher.h"
 #include "portlist/portlist_export.h"
-#include "sicher/GeheimerText.h"
 
 class QWidget;
 
 namespace portlist {
-
-// A password file that could not be used. The user has to hear of it: the
-// passwords it held are no longer found.
-struct PasswortDateiProblem {
-    QString datei; // the password file
-    QString kopie; // where the damaged file was kept; empty when it could not be moved and stays in place
-};
-
-// Where the saved modem passwords live. They never go into the settings file.
-class PORTLIST_EXPORT PasswortSpeicher {
-public:
-    virtual ~PasswortSpeicher() = default;
-    // The stored text, or nothing when the key has no entry. Passwords stay in
-    // buffers that are wiped when released (see GeheimerText).
-    virtual std::optional<GeheimerText> lesen(const QString& schluessel) = 0;
-    virtual bool schreiben(const QString& schluessel, const GeheimerText& wert) = 0;
-    virtual bool loeschen(const QString& schluessel) = 0;
-    // The problems met since the last call, each one once.
-    virtual QList<PasswortDateiProblem> nimmProbleme() { return {}; }
-};
-
-// A JSON file readable only by the user (mode 0600), replaced atomically on every write.
-// A damaged file is renamed to "<pfad>.damaged-<date>-<time>" and reported, never written over;
-// a file that cannot be read at all stays as it is, and writes fail until it is repaired.
-PORTLIST_EXPORT std::shared_ptr<PasswortSpeicher> dateiPasswortSpeicher(const QString& pfad);
-
-// The desktop keyring (Secret Service through QtKeychain); when no keyring
-// answers, the file store at `ersatzPfad` takes over for the rest of the process.
-PORTLIST_EXPORT std::shared_ptr<PasswortSpeicher> keyringPasswortSpeicher(const QString& ersatzPfad);
 
 // What the control needs from outside: the serial ports of the device library
 // and the message box. The standard set calls dxlink32 and shows QMessageBox

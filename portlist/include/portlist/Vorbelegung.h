@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "portlist/Umgebung.h"
-#include "portlist/portlist_export.h"
+#include "portlist/PasswortSpeicher.h"
+#include "portlist/portlist_speicher_export.h"
 
 namespace portlist {
 
@@ -14,9 +14,9 @@ namespace portlist {
 // user has configured anything. The entry becomes the current connection when
 // there is none yet. An empty path and a null password store mean the user's
 // own. Returns true when the entry was added.
-PORTLIST_EXPORT bool TrageVerbindungEin(const QString& name, int port, int converter,
-                                        const QString& speicherPfad = QString(),
-                                        std::shared_ptr<PasswortSpeicher> passwoerter = nullptr);
+PORTLIST_SPEICHER_EXPORT bool TrageVerbindungEin(const QString& name, int port, int converter,
+                                                 const QString& speicherPfad = QString(),
+                                                 std::shared_ptr<PasswortSpeicher> passwoerter = nullptr);
 
 // An entry of the list as a program reads it without showing the control
 // (automatic reading): its settings and its saved password.
@@ -35,7 +35,7 @@ struct GespeicherteVerbindung {
 
 // The last entry with that name (as Liste_SucheName finds it); nothing when
 // the list has none. An empty path and a null password store mean the user's own.
-PORTLIST_EXPORT std::optional<GespeicherteVerbindung>
+PORTLIST_SPEICHER_EXPORT std::optional<GespeicherteVerbindung>
 LeseVerbindung(const QString& name, const QString& speicherPfad = QString(),
                std::shared_ptr<PasswortSpeicher> passwoerter = nullptr);
 
