@@ -53,19 +53,11 @@ bool leseBerichtsdatei(Berichtsdatei& d, Ausgaben& a) {
 
 // What the file's window would print: a data file's window has its path as caption.
 DruckAuftrag tabellenAuftrag(const Berichtsdatei& d) {
-    DruckAuftrag auftrag;
-    auftrag.caption = d.pfad;
     if (d.logger) {
-        auftrag.art = BerichtLogger;
-        auftrag.myName = d.dokument.MyName();
-        auftrag.logger = LoggerKopfAus(d.dokument, d.pfad);
-        auftrag.tabelle = LoggerTabelle(d.dokument);
-    } else {
-        auftrag.art = BerichtFunktion;
-        auftrag.myName = d.datei.name.trimmed().isEmpty() ? d.pfad : d.datei.name.trimmed();
-        auftrag.tabelle = FunktionsTabelle(d.funktion);
+        return LoggerDruckauftrag(d.dokument, d.pfad);
     }
-    return auftrag;
+    return FunktionsDruckauftrag(d.funktion, d.pfad,
+                                 d.datei.name.trimmed().isEmpty() ? d.pfad : d.datei.name.trimmed());
 }
 
 // The chart of all series, drawn as the diagram window would print it.

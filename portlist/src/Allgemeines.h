@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "Verbindung.h"
+#include "portlist/Verbindung.h"
 #include "portlist/portlist_export.h"
 
 namespace portlist {

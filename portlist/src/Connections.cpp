@@ -6,8 +6,8 @@
 #include <choicectl/Anschluesse.h>
 
 #include "Allgemeines.h"
-#include "Speicher.h"
 #include "frm_Edit.h"
+#include "portlist/Speicher.h"
 
 using portlist::Verbindung;
 

@@ -1,4 +1,4 @@
-#include "Speicher.h"
+#include "portlist/Speicher.h"
 
 #include "GeheimeListe.h"
 

@@ -1,7 +1,7 @@
 #include "portlist/Vorbelegung.h"
 
-#include "Speicher.h"
 #include "portlist/PasswortSpeicher.h"
+#include "portlist/Speicher.h"
 
 namespace portlist {
 

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 #include "GeheimeListe.h"
-#include "Speicher.h"
+#include "portlist/Speicher.h"
 #include "portlist/Vorbelegung.h"
 
 using portlist::Verbindung;

@@ -17,9 +17,9 @@
 #include "sicher/GeheimerText.h"
 
 #include "ScriptedMeldungen.h"
-#include "Speicher.h"
 #include "dxlink32.h"
 #include "dxsim/Simulator.h"
+#include "portlist/Speicher.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "portlist/Umgebung.h"
 
 #include "ProfilOrdner.h"
-#include "Speicher.h"
+#include "portlist/Speicher.h"
 
 #include <gtest/gtest.h>
 

@@ -38,7 +38,6 @@ Verbindungszustand& verbindung();
 
 // Remaining state of the application shell.
 struct Shellzustand {
-    bool DialogErgebnis = false; // OK (true) or Cancel (false) of the last modal dialog
     bool DruckerVorhanden = false;
     QString Standarddrucker;                 // the system's default printer, empty for none
     std::int16_t AktivesLoggerFenster = 256; // slot of a live logger window, 256 when none

@@ -91,8 +91,6 @@ frm_ConfigAnschluss::frm_ConfigAnschluss(Connections::Optionen optionen, QWidget
         connections_->update();
     });
     connect(connections_, &Connections::DblClick, this, &frm_ConfigAnschluss::btn_Ok_Click);
-    // However the dialog is left without OK (Cancel, Escape, the caption's close).
-    connect(this, &QDialog::rejected, this, []() { shell().DialogErgebnis = false; });
 }
 
 void frm_ConfigAnschluss::showEvent(QShowEvent* event) {
@@ -216,7 +214,6 @@ void frm_ConfigAnschluss::btn_Ok_Click() {
         return;
     }
     try {
-        shell().DialogErgebnis = true;
         connections_->SettingsSave();
         hide();
         QCoreApplication::processEvents();
@@ -256,7 +253,6 @@ void frm_ConfigAnschluss::btn_Ok_Click() {
     } catch (const std::exception& e) {
         ZeigeMeldung(QString::fromUtf8(e.what()) + QStringLiteral(": 0"), Meldungen::Ok, Meldungen::Stop,
                      QStringLiteral("ConfigAnschluss.btn_Ok"));
-        shell().DialogErgebnis = false;
         show();
     }
 }
@@ -266,7 +262,6 @@ void frm_ConfigAnschluss::btn_Cancel_Click() {
         Host->pruefeVerbindung();
     }
     QCoreApplication::processEvents();
-    shell().DialogErgebnis = false;
     reject();
 }
 

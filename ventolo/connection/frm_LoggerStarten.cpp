@@ -255,11 +255,9 @@ void frm_LoggerStarten::btn_Ok_Click() {
     }
     switch (r.ausgang) {
     case StartAusgang::Gestartet:
-        shell().DialogErgebnis = true;
         accept();
         break;
     case StartAusgang::Geschlossen:
-        shell().DialogErgebnis = false;
         reject();
         break;
     case StartAusgang::DatumFalsch:

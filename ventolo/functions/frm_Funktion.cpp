@@ -9,15 +9,14 @@
 #include "base/Texte.h"
 #include "base/Twips.h"
 #include "base/Zeitzone.h"
+#include "connection/frm_Logger.h"
 #include "documents/DateiOperationen.h"
 #include "documents/Datendatei.h"
 #include "documents/DokumentSchliessen.h"
 #include "documents/Export.h"
-#include "documents/frm_Logger.h"
 #include "functions/FunktionsFenster.h"
 #include "functions/frm_FunktionKurvenauswahl.h"
 #include "functions/frm_FunktionsEingabe.h"
-#include "reports/frm_Print.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -583,22 +582,12 @@ void frm_Funktion::contextMenuEvent(QContextMenuEvent* event) {
     mnu_Funktion_->popup(event->globalPos());
 }
 
-DruckAuftrag frm_Funktion::Druckauftrag() const {
-    DruckAuftrag a;
-    a.art = BerichtFunktion;
-    a.caption = windowTitle();
-    a.myName = MyName();
-    a.tabelle = FunktionsTabelle(daten_);
-    return a;
-}
-
 void frm_Funktion::mnu_DDrucken_Click() {
     if (beschaeftigt().LeseAktiv || daten_.P_Daten_Datensaetze() <= 0) {
         return;
     }
     verbindung().LetzteAktivitaet = JetztOle();
-    frm_Print dialog(Druckauftrag(), window());
-    dialog.exec();
+    emit druckenAngefordert();
 }
 
 void frm_Funktion::closeEvent(QCloseEvent* event) {

@@ -2,7 +2,6 @@
 
 #include "base/Fensterbausteine.h"
 #include "functions/FunktionsDefinition.h"
-#include "reports/Bericht.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -81,9 +80,9 @@ public:
     int mnu_DSpeichern_Click();
     int mnu_DSpeichernUnter_Click();
     void mnu_DExport_Click();
+    // Asks the program to print the window (druckenAngefordert) when it
+    // holds data and the program is not busy.
     void mnu_DDrucken_Click();
-    // What the print dialog prints of this window.
-    DruckAuftrag Druckauftrag() const;
 
     // Sizes the columns of series `serie` (0 = all) to their texts and the
     // window to its table.
@@ -103,6 +102,9 @@ public slots:
 
 signals:
     void zustandGeaendert();
+    // File > Print: the program prints the window's table; the print dialog
+    // lives layers above the window.
+    void druckenAngefordert();
     // "Save View" (true) or "Open View" of the File menu.
     void AnsichtAngefordert(bool speichern);
     // An entry of the Configuration, Window or Info menu (its object name),

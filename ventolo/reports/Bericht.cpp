@@ -20,6 +20,25 @@
 #include <set>
 #include <utility>
 
+DruckAuftrag LoggerDruckauftrag(const LoggerDokument& d, const QString& caption, DruckGitter einstellungen) {
+    DruckAuftrag a;
+    a.art = BerichtLogger;
+    a.caption = caption;
+    a.myName = d.MyName();
+    a.logger = LoggerKopfAus(d, caption, std::move(einstellungen));
+    a.tabelle = LoggerTabelle(d);
+    return a;
+}
+
+DruckAuftrag FunktionsDruckauftrag(const FunktionsDaten& d, const QString& caption, const QString& myName) {
+    DruckAuftrag a;
+    a.art = BerichtFunktion;
+    a.caption = caption;
+    a.myName = myName;
+    a.tabelle = FunktionsTabelle(d);
+    return a;
+}
+
 namespace {
 
 // The page number as the report writes it: a non-negative number gets a

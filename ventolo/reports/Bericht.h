@@ -32,6 +32,13 @@ struct DruckAuftrag {
     DiagrammZeichner diagramm;                   // diagram report
 };
 
+// What a logger window prints of its document: caption, title line, the
+// settings grid's shown rows, the information grid and the table.
+DruckAuftrag LoggerDruckauftrag(const LoggerDokument& d, const QString& caption,
+                                DruckGitter einstellungen = {});
+// What a function window prints: its table under its title line.
+DruckAuftrag FunktionsDruckauftrag(const FunktionsDaten& d, const QString& caption, const QString& myName);
+
 // The options of the print dialog.
 struct DruckOptionen {
     int randOben = 5, randUnten = 5, randLinks = 15, randRechts = 5; // millimetres

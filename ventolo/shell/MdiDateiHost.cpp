@@ -1,9 +1,9 @@
 #include "shell/MdiDateiHost.h"
 
 #include "base/Fensterregister.h"
+#include "connection/frm_Logger.h"
 #include "documents/Datendatei.h"
 #include "documents/frm_ConfigExport.h"
-#include "documents/frm_Logger.h"
 #include "functions/frm_Funktion.h"
 #include "shell/MDI.h"
 

@@ -10,10 +10,10 @@
 #include "base/Einstellungen.h"
 #include "base/Fensterregister.h"
 #include "base/Globales.h"
+#include "connection/frm_Logger.h"
 #include "diagrams/DiagrammReihe.h"
 #include "diagrams/frm_Diagramm.h"
 #include "diagrams/frm_DiagrammOeffnen.h"
-#include "documents/frm_Logger.h"
 #include "functions/frm_Funktion.h"
 
 std::vector<DiagrammHost::LoggerQuelle> MDI::loggerQuellen() {

@@ -11,9 +11,10 @@
 #include "base/Globales.h"
 #include "base/Texte.h"
 #include "base/Twips.h"
+#include "connection/frm_Logger.h"
 #include "diagrams/frm_Diagramm.h"
-#include "documents/frm_Logger.h"
 #include "functions/frm_Funktion.h"
+#include "reports/frm_Print.h"
 #include "shell/Fensteranordnung.h"
 #include "shell/MdiDateiHost.h"
 
@@ -21,6 +22,13 @@ namespace {
 
 // AktivesLoggerFenster when no live logger window is open.
 constexpr std::int16_t KeinLoggerFenster = 256;
+
+// The print dialog on a window's report; the logger and function windows ask
+// for it, as it lies layers above them.
+void zeigeDruckdialog(DruckAuftrag auftrag, QWidget* fenster) {
+    frm_Print dialog(std::move(auftrag), fenster->window());
+    dialog.exec();
+}
 
 } // namespace
 
@@ -60,6 +68,13 @@ int MDI::richteLoggerFensterEin(int slot, const QString& caption, int adresse, b
     connect(f, &frm_Logger::HauptfensterBefehlAngefordert, this, &MDI::HauptfensterBefehl);
     connect(f, &frm_Logger::AnsichtAngefordert, this,
             [this](bool speichern) { speichern ? AnsichtSpeichern() : AnsichtOeffnen(); });
+    connect(f, &frm_Logger::druckenAngefordert, this, [f] {
+        // The settings grid as the window shows it, rows of height 0 left out.
+        DruckAuftrag auftrag =
+            LoggerDruckauftrag(f->dokument(), f->windowTitle(), f->exportFenster().einstellungsZeilen);
+        auftrag.logger.seriennummer = f->seriennummer();
+        zeigeDruckdialog(std::move(auftrag), f);
+    });
     // A connection lives only as long as a window uses it: after a logger
     // window goes, the connection is checked (once the window is gone).
     connect(f, &QObject::destroyed, this, [this] {
@@ -101,6 +116,8 @@ int MDI::OeffneFunktionsFenster(const QString& filename, bool bearbeitbar, bool 
     connect(f, &frm_Funktion::HauptfensterBefehlAngefordert, this, &MDI::HauptfensterBefehl);
     connect(f, &frm_Funktion::AnsichtAngefordert, this,
             [this](bool speichern) { speichern ? AnsichtSpeichern() : AnsichtOeffnen(); });
+    connect(f, &frm_Funktion::druckenAngefordert, this,
+            [f] { zeigeDruckdialog(FunktionsDruckauftrag(f->Daten(), f->windowTitle(), f->MyName()), f); });
     connect(f, &frm_Funktion::neuesDiagrammAngefordert, this, &MDI::NeuesDiagramm);
     connect(f, &frm_Funktion::LoggerBefehlAngefordert, this, &MDI::LoggerBefehl);
     connect(f, &frm_Funktion::datenNeu, this, [this, f] { FunktionsDatenNeu(f->MyIndex); });

@@ -18,8 +18,8 @@
 #include "base/Texte.h"
 #include "base/Twips.h"
 #include "connection/Verbindung.h"
+#include "connection/frm_Logger.h"
 #include "diagrams/frm_Diagramm.h"
-#include "documents/frm_Logger.h"
 #include "functions/frm_Funktion.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "base/TextHilfen.h"
 #include "base/Uhr.h"
 #include "connection/Verbindung.h"
-#include "documents/frm_Logger.h"
+#include "connection/frm_Logger.h"
 
 namespace {
 

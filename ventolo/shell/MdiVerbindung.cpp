@@ -13,9 +13,9 @@
 #include "base/frm_WaitProgress.h"
 #include "connection/Verbindung.h"
 #include "connection/frm_ConfigAnschluss.h"
+#include "connection/frm_Logger.h"
 #include "connection/frm_LoggerOeffnen.h"
 #include "connection/frm_Password.h"
-#include "documents/frm_Logger.h"
 
 // What the connection shows here: the wait window, the connection panels,
 // menus, hourglass, and the password dialog of a remote site.

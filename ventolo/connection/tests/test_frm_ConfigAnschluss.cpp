@@ -33,7 +33,6 @@ protected:
         setzeEinstellungsOrdner(ordner.path());
         setzeSprachbasis(BasisEnglisch);
         verbindung() = Verbindungszustand{};
-        shell().DialogErgebnis = false;
         // The entries name port 1; it must never reach a real serial port of the machine.
         portsVorher_ = qgetenv("DXLINK_PORTS");
         qputenv("DXLINK_PORTS", "1=/nonexistent/ventolo-test-port");
@@ -130,7 +129,6 @@ TEST_F(Verbindungsdialog, ConfigureWithAnEmptyListAllowsOnlyCancel) {
         knopf(*d, "btn_Cancel")->click();
     });
     EXPECT_EQ(ergebnis, QDialog::Rejected);
-    EXPECT_FALSE(shell().DialogErgebnis);
     EXPECT_FALSE(verbindung().VerbindungOffen);
 }
 
@@ -156,7 +154,6 @@ TEST_F(Verbindungsdialog, OpeningWithASingleConnectionTakesItWithoutWaiting) {
     const int ergebnis = zeige(*d, [&]() { gewartet = true; });
     EXPECT_FALSE(gewartet);
     EXPECT_EQ(ergebnis, QDialog::Accepted);
-    EXPECT_TRUE(shell().DialogErgebnis);
     EXPECT_EQ(verbindung().Pegelwandler, 4);
 }
 
@@ -193,9 +190,8 @@ TEST_F(Verbindungsdialog, AutoreadModeKeepsTheChosenName) {
     auto d = dialog();
     d->ShowForOpeningLogger = true;
     d->LoggerFuerAutoread = true;
-    zeige(*d, [&]() { knopf(*d, "btn_Ok")->click(); });
+    EXPECT_EQ(zeige(*d, [&]() { knopf(*d, "btn_Ok")->click(); }), QDialog::Accepted);
     EXPECT_EQ(d->AutoreadAnschlussName, QStringLiteral("Labor"));
-    EXPECT_TRUE(shell().DialogErgebnis);
 }
 
 TEST_F(Verbindungsdialog, DeletingOrRenamingAConnectionMovesItsRecentLoggers) {

@@ -2,10 +2,10 @@
 #include "base/Fensterregister.h"
 #include "base/TextHilfen.h"
 #include "base/Zeitzone.h"
+#include "connection/frm_Logger.h"
 #include "diagrams/frm_Diagramm.h"
 #include "diagrams/frm_DiagrammOeffnen.h"
 #include "documents/Datendatei.h"
-#include "documents/frm_Logger.h"
 #include "functions/Funktionen.h"
 #include "functions/FunktionsDefinition.h"
 #include "functions/frm_Funktion.h"
@@ -479,6 +479,14 @@ TEST_F(FunktionsFensterTest, TheLoggerWindowsMenusRunTheMainWindowsCommands) {
     frm_Diagramm* d = mdi->diagrammFenster(1);
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->zeigtQuelle(QuelleFunktion, f->MyIndex));
+}
+
+// The window asks the program to print; the print dialog opens on its table.
+TEST_F(FunktionsFensterTest, FilePrintOpensThePrintDialogOnTheFunctionReport) {
+    frm_Funktion* f = fensterMitTaupunkt();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(BerichtsartDesDruckdialogs(f->findChild<QAction*>(QStringLiteral("mnu_DDrucken"))),
+              BerichtFunktion);
 }
 
 TEST_F(FunktionsFensterTest, CancellingTheFirstFunctionLeavesNoWindow) {

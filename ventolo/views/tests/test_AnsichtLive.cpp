@@ -8,7 +8,7 @@
 #include "base/Globales.h"
 #include "base/Texte.h"
 #include "connection/LoggerSuche.h"
-#include "documents/frm_Logger.h"
+#include "connection/frm_Logger.h"
 #include "dxsim/Simulator.h"
 #include "shell/MDI.h"
 #include "shell/Programmzustand.h"

@@ -9,8 +9,8 @@
 #include "connection/DravixTexte.h"
 #include "connection/LoggerBefehle.h"
 #include "connection/Speicherlesen.h"
+#include "connection/frm_Logger.h"
 #include "documents/DateiOperationen.h"
-#include "documents/frm_Logger.h"
 #include "shell/MDI.h"
 #include "shell/Programmzustand.h"
 

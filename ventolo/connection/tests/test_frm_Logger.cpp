@@ -3,10 +3,10 @@
 #include "base/Globales.h"
 #include "base/Zeitzone.h"
 #include "base/frm_WaitProgress.h"
+#include "connection/frm_Logger.h"
 #include "documents/DatenTabelle.h"
 #include "documents/Datendatei.h"
 #include "documents/frm_ConfigExport.h"
-#include "documents/frm_Logger.h"
 #include "shell/EinzelInstanz.h"
 #include "shell/MDI.h"
 #include "shell/MdiDateiHost.h"
@@ -182,6 +182,20 @@ TEST_F(LoggerFensterTest, FileOpenShowsTheFileInALoggerWindow) {
     QTest::mouseClick(einstellungen->viewport(), Qt::LeftButton, {},
                       einstellungen->visualItemRect(einstellungen->item(1, 1)).center());
     EXPECT_FALSE(f->findChild<QLineEdit*>(QStringLiteral("txb_Edit"))->isVisible());
+}
+
+// The window asks the program to print; the print dialog opens on its report
+// only when the window holds data.
+TEST_F(LoggerFensterTest, FilePrintOpensThePrintDialogOnTheLoggerReport) {
+    MdiDateiHost dateien(mdi.get());
+    ASSERT_EQ(DateiOeffnen(dateien, loggerDatei(QStringLiteral("keller.pv1"))), 0);
+    ASSERT_EQ(fenster().size(), 1u);
+    EXPECT_EQ(BerichtsartDesDruckdialogs(fenster()[0]->findChild<QAction*>(QStringLiteral("mnu_DDrucken"))),
+              BerichtLogger);
+
+    frm_Logger* ohneDaten = mdi->loggerFenster(mdi->OeffneLoggerFenster(QStringLiteral("Typ 1"), 3, false));
+    EXPECT_EQ(BerichtsartDesDruckdialogs(ohneDaten->findChild<QAction*>(QStringLiteral("mnu_DDrucken"))),
+              KeinBericht);
 }
 
 TEST_F(LoggerFensterTest, ValuesAtTheAlarmLimitsAreColouredAndErrorValuesShowTheirText) {

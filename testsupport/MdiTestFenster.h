@@ -7,11 +7,14 @@
 #include "base/Einstellungen.h"
 #include "base/Fensterregister.h"
 #include "base/Zeitzone.h"
-#include "documents/frm_Logger.h"
+#include "connection/frm_Logger.h"
+#include "reports/frm_Print.h"
 #include "shell/MDI.h"
 #include "shell/MdiDateiHost.h"
 #include "shell/Programmzustand.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -44,4 +47,20 @@ inline void SchliesseTestMdi(std::unique_ptr<MDI>& mdi) {
     mdi.reset();
     ProgrammZustandZuruecksetzen();
     setzeEinstellungsOrdner(QString());
+}
+
+// Triggers `aktion` and returns the report kind of the print dialog it opened
+// (closed again without printing), or KeinBericht when none opened.
+inline int BerichtsartDesDruckdialogs(QAction* aktion) {
+    auto art = std::make_shared<int>(KeinBericht);
+    QTimer::singleShot(0, [art] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<frm_Print*>(w); dialog != nullptr && dialog->isVisible()) {
+                *art = dialog->Berichtsart();
+                dialog->reject();
+            }
+        }
+    });
+    aktion->trigger();
+    return *art;
 }

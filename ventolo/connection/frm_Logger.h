@@ -5,7 +5,6 @@
 #include "connection/LiveLoggerFenster.h"
 #include "documents/Export.h"
 #include "documents/LoggerDokument.h"
-#include "reports/Bericht.h"
 
 class DateiFensterHost;
 
@@ -102,9 +101,11 @@ public:
     // program is busy reading, else an error number.
     int mnu_DSpeichern_Click();
     int mnu_DSpeichernUnter_Click();
+    // Asks the program to print the window (druckenAngefordert) when it
+    // holds data and the program is not busy.
     void mnu_DDrucken_Click();
-    // What the print dialog prints of this window.
-    DruckAuftrag Druckauftrag() const;
+    // The logger's serial number as the device labels show it.
+    QString seriennummer() const;
     // Asks for the export options, then the file, and writes it.
     void mnu_DExport_Click();
     // The caption and the shown rows of the settings and information grids,
@@ -165,6 +166,9 @@ signals:
     void LoggerBefehlAngefordert(const QString& schluessel);
     // btn_ConfigNormsignal: the main window shows the input configuration.
     void NormsignalKonfigurationAngefordert();
+    // File > Print: the program prints what the window shows; the print
+    // dialog lives layers above the window.
+    void druckenAngefordert();
     // "Save View" (true) or "Open View" of the File menu.
     void AnsichtAngefordert(bool speichern);
     // An entry of the Configuration, Window or Info menu (its object name),

@@ -5,8 +5,8 @@
 #include <QString>
 #include <memory>
 
-#include "Verbindung.h"
 #include "portlist/PasswortSpeicher.h"
+#include "portlist/Verbindung.h"
 #include "portlist/portlist_speicher_export.h"
 
 namespace portlist {

@@ -1,4 +1,4 @@
-#include "documents/frm_Logger.h"
+#include "connection/frm_Logger.h"
 
 #include "base/Einstellungen.h"
 #include "base/Fensterbausteine.h"
@@ -20,7 +20,6 @@
 #include "documents/DokumentSchliessen.h"
 #include "documents/Export.h"
 #include "documents/frm_ConfigExport.h"
-#include "reports/frm_Print.h"
 
 #include <QAction>
 #include <QApplication>
@@ -885,25 +884,15 @@ std::vector<QStringList> sichtbareZeilen(const QTableWidget* gitter) {
 
 } // namespace
 
-DruckAuftrag frm_Logger::Druckauftrag() const {
-    DruckAuftrag a;
-    a.art = BerichtLogger;
-    a.caption = windowTitle();
-    a.myName = dokument_.MyName();
-    // The settings grid as the window shows it, rows of height 0 left out.
-    DruckGitter einstellungen = sichtbareZeilen(grd_Einstellungen_);
-    a.logger = LoggerKopfAus(dokument_, windowTitle(), std::move(einstellungen));
-    a.logger.seriennummer = lbl_ID_->text();
-    a.tabelle = LoggerTabelle(dokument_);
-    return a;
+QString frm_Logger::seriennummer() const {
+    return lbl_ID_->text();
 }
 
 void frm_Logger::mnu_DDrucken_Click() {
     if (!befehlErlaubt() || dokument_.P_Daten_Datensaetze() <= 0) {
         return;
     }
-    frm_Print dialog(Druckauftrag(), window());
-    dialog.exec();
+    emit druckenAngefordert();
 }
 
 LoggerExportFenster frm_Logger::exportFenster() const {
