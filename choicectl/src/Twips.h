@@ -1,18 +1,20 @@
 #pragma once
 
 #include <QWidget>
-#include <QtMath>
+#include <cmath>
+
+#include "twips/Twips.h"
 
 namespace choicectl {
 
-// Positions and sizes of the controls are worked out in twips (1/1440 inch)
-// and placed in pixels at the widget's logical resolution.
-inline int twipsZuPixel(const QWidget* w, int twips) {
-    return qRound(twips * w->logicalDpiY() / 1440.0);
+// Positions and sizes of the controls are worked out in twips and placed in
+// pixels at the widget's logical resolution.
+inline int twipsZuPixel(const QWidget* w, int wert) {
+    return twips::zuPixel(wert, w->logicalDpiY());
 }
 
 inline int pixelZuTwips(const QWidget* w, int pixel) {
-    return qRound(pixel * 1440.0 / w->logicalDpiY());
+    return static_cast<int>(std::lround(twips::ausPixel(pixel, w->logicalDpiY())));
 }
 
 } // namespace choicectl

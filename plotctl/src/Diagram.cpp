@@ -6,6 +6,7 @@
 #include "Drucken.h"
 #include "Texte.h"
 #include "plotctl/Dezimierung.h"
+#include "ventolo_version.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -526,7 +527,7 @@ bool Diagram::CloseRequested() const {
 
 QString Diagram::VersionText() const {
     return QStringLiteral("plotctl %1 (QCustomPlot %2)")
-        .arg(QStringLiteral(PLOTCTL_VERSION), QStringLiteral(QCUSTOMPLOT_VERSION_STR));
+        .arg(QStringLiteral(VENTOLO_VERSION), QStringLiteral(QCUSTOMPLOT_VERSION_STR));
 }
 
 bool Diagram::GridOn() const {

@@ -8,13 +8,16 @@
 #include "Allgemeines.h"
 #include "frm_Edit.h"
 #include "portlist/Speicher.h"
+#include "twips/Twips.h"
+#include "ventolo_version.h"
 
 using portlist::Verbindung;
 
 namespace {
 
-int twips(const QWidget* w, int wert) {
-    return qRound(wert * w->logicalDpiY() / 1440.0);
+// A length of the control's layout, given in twips, at the widget's resolution.
+int inPixel(const QWidget* w, int wert) {
+    return twips::zuPixel(wert, w->logicalDpiY());
 }
 
 constexpr int ListenRand = 60; // twips left of and above the list
@@ -89,7 +92,7 @@ Connections::Connections(Optionen optionen, QWidget* parent) : QWidget(parent), 
     connect(d->liste, &Anschluesse::Change, this, &Connections::Change);
     connect(d->liste, &Anschluesse::DblClick, this, &Connections::DblClick);
 
-    setMinimumSize(twips(this, 3000), twips(this, 2000));
+    setMinimumSize(inPixel(this, 3000), inPixel(this, 2000));
     SetLanguage(2000);
 
     d->aktuell = d->speicher->leseAktuelle();
@@ -102,9 +105,9 @@ Connections::~Connections() = default;
 
 QString Connections::VersionString() const {
     QString text =
-        QStringLiteral("portlist.ocx V%1.%2").arg(PORTLIST_VERSION_MAJOR).arg(PORTLIST_VERSION_MINOR);
-    if (PORTLIST_VERSION_PATCH != 0) {
-        text += QStringLiteral(".%1").arg(PORTLIST_VERSION_PATCH);
+        QStringLiteral("portlist.ocx V%1.%2").arg(VENTOLO_VERSION_MAJOR).arg(VENTOLO_VERSION_MINOR);
+    if (VENTOLO_VERSION_PATCH != 0) {
+        text += QStringLiteral(".%1").arg(VENTOLO_VERSION_PATCH);
     }
     return text;
 }
@@ -239,7 +242,7 @@ bool Connections::SetConnection(const QString& ConnectionName) {
 }
 
 QSize Connections::sizeHint() const {
-    return {twips(this, 3000), twips(this, 2000)};
+    return {inPixel(this, 3000), inPixel(this, 2000)};
 }
 
 void Connections::resizeEvent(QResizeEvent* event) {
@@ -329,14 +332,14 @@ void Connections::loeschen() {
 }
 
 void Connections::ordneAn() {
-    const int links = twips(this, ListenRand);
-    const int oben = twips(this, ListenRand);
+    const int links = inPixel(this, ListenRand);
+    const int oben = inPixel(this, ListenRand);
     const int breite = qMax(0, width() - 2 * links);
     for (QPushButton* knopf : {d->btn_add, d->btn_edit, d->btn_delete}) {
         knopf->setVisible(d->editButtons);
     }
     if (!d->editButtons) {
-        d->liste->setGeometry(links, oben, breite, qMax(0, height() - oben - twips(this, 100)));
+        d->liste->setGeometry(links, oben, breite, qMax(0, height() - oben - inPixel(this, 100)));
         return;
     }
     const int knopfHoehe = d->btn_add->sizeHint().height();

@@ -7,12 +7,7 @@
 #include "base/OleDatum.h"
 #include "base/TextHilfen.h"
 #include "base/Uhr.h"
-
-// The build passes the project's version; without it the about window and
-// every export header would quietly show a wrong one.
-#ifndef VENTOLO_VERSION_MAJOR
-#error "VENTOLO_VERSION_MAJOR/MINOR/PATCH must come from the build"
-#endif
+#include "ventolo_version.h"
 
 Beschaeftigt& beschaeftigt() {
     static Beschaeftigt b;

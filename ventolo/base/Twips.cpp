@@ -2,7 +2,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <cmath>
+
+#include "twips/Twips.h"
 
 namespace {
 double logischeDpi() {
@@ -12,10 +13,10 @@ double logischeDpi() {
 }
 } // namespace
 
-int TwipsZuPixel(double twips) {
-    return static_cast<int>(std::lround(twips * logischeDpi() / 1440.0));
+int TwipsZuPixel(double wert) {
+    return twips::zuPixel(wert, logischeDpi());
 }
 
 double PixelZuTwips(int pixel) {
-    return pixel * 1440.0 / logischeDpi();
+    return twips::ausPixel(pixel, logischeDpi());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// 1 twip = 1/1440 inch. Distances given in twips convert with the screen's
-// logical resolution (96 dpi when no screen is known).
+// Distances given in twips convert with the screen's logical resolution
+// (96 dpi when no screen is known).
 int TwipsZuPixel(double twips);
 double PixelZuTwips(int pixel);
