@@ -6,17 +6,9 @@
 
 #include <dxlink32.h>
 
-#include <array>
-#include <cstring>
+#include "documents/DokumentTexte.h"
 
 namespace {
-
-// The library writes at most 255 bytes and a zero into the buffer.
-using TextPuffer = std::array<char, 260>;
-
-QString ausPuffer(const TextPuffer& puffer) {
-    return QString::fromUtf8(puffer.data(), qsizetype(strnlen(puffer.data(), 255)));
-}
 
 std::int16_t mitSprache(std::int32_t code) {
     return std::int16_t(code + Bibliothekssprache());
@@ -25,18 +17,16 @@ std::int16_t mitSprache(std::int32_t code) {
 } // namespace
 
 QString FehlerText(std::int16_t status) {
-    TextPuffer puffer{};
-    GetErrorMessageRet(mitSprache(status), puffer.data());
+    const QString text =
+        BibliotheksText([status](char* p) { return GetErrorMessageRet(mitSprache(status), p); });
     // Before start-up has set the prefix the table's text serves.
     const QString prefix =
         shell().FehlerPrefix.isEmpty() ? LadeText(702) + QLatin1Char(' ') : shell().FehlerPrefix;
-    return prefix + QString::number(status) + Doppelpunkt() + ausPuffer(puffer);
+    return prefix + QString::number(status) + Doppelpunkt() + text;
 }
 
 QString TypText(std::int32_t id) {
-    TextPuffer puffer{};
-    GetType(id, puffer.data());
-    return ausPuffer(puffer);
+    return BibliotheksText([id](char* p) { return GetType(id, p); });
 }
 
 QString EinheitText(std::int32_t code) {
@@ -44,9 +34,7 @@ QString EinheitText(std::int32_t code) {
     if (!textcode) {
         return UnbekannterText;
     }
-    TextPuffer puffer{};
-    GetUnit(*textcode, puffer.data());
-    return ausPuffer(puffer);
+    return BibliotheksText([&textcode](char* p) { return GetUnit(*textcode, p); });
 }
 
 QString MessartText(std::int32_t code) {
@@ -54,9 +42,7 @@ QString MessartText(std::int32_t code) {
     if (!textcode) {
         return UnbekannterText;
     }
-    TextPuffer puffer{};
-    GetMeasurement(*textcode, puffer.data());
-    return ausPuffer(puffer);
+    return BibliotheksText([&textcode](char* p) { return GetMeasurement(*textcode, p); });
 }
 
 namespace {
@@ -64,12 +50,8 @@ namespace {
 template <class Abfrage> std::vector<CodeText> codeListe(Abfrage abfrage) {
     std::vector<CodeText> liste;
     for (std::int32_t code = 0; code <= 255; ++code) {
-        TextPuffer puffer{};
-        if (abfrage(mitSprache(code), puffer.data()) <= 0) {
-            continue;
-        }
-        const QString text = ausPuffer(puffer);
-        if (text != QLatin1String("?")) {
+        const QString text = BibliotheksText([&](char* p) { return abfrage(mitSprache(code), p); });
+        if (!text.isEmpty() && text != QLatin1String("?")) {
             liste.push_back({code, text});
         }
     }
@@ -87,18 +69,16 @@ std::vector<CodeText> Messartenliste() {
 }
 
 QString FehlerTextMesswert(double gespeicherterWert) {
-    TextPuffer puffer{};
-    GetErrorMessageFL(gespeicherterWert - 16352.0 + 100000000.0 + Bibliothekssprache(), puffer.data());
-    return ausPuffer(puffer);
+    return BibliotheksText([gespeicherterWert](char* p) {
+        return GetErrorMessageFL(gespeicherterWert - 16352.0 + 100000000.0 + Bibliothekssprache(), p);
+    });
 }
 
 QString StatusText(std::int32_t statuswort, bool& hatFehler, bool& hohesBit) {
     QString text;
     for (int bit = 0; bit < 16; ++bit) {
         if (statuswort & (1 << bit)) {
-            TextPuffer puffer{};
-            GetStatusMessage(mitSprache(bit), puffer.data());
-            text = ausPuffer(puffer);
+            text = BibliotheksText([bit](char* p) { return GetStatusMessage(mitSprache(bit), p); });
         }
     }
     hohesBit = (statuswort & 0x8000) != 0;

@@ -4,31 +4,20 @@
 
 namespace {
 
-// The library writes UTF-8 into a 256-byte buffer and returns the length.
-QString ausPuffer(const char* puffer, int laenge) {
-    if (laenge <= 0) {
-        return QString();
-    }
-    return QString::fromUtf8(puffer, qMin(laenge, 255));
-}
-
 DokumentTexte bibliothek() {
     DokumentTexte t;
     t.einheit = [](int code) {
-        char puffer[256] = {};
-        return ausPuffer(puffer, GetUnit(static_cast<std::int16_t>(code), puffer));
+        return BibliotheksText([code](char* p) { return GetUnit(static_cast<std::int16_t>(code), p); });
     };
     t.messart = [](int code) {
-        char puffer[256] = {};
-        return ausPuffer(puffer, GetMeasurement(static_cast<std::int16_t>(code), puffer));
+        return BibliotheksText(
+            [code](char* p) { return GetMeasurement(static_cast<std::int16_t>(code), p); });
     };
     t.loggerTyp = [](std::uint32_t id) {
-        char puffer[256] = {};
-        return ausPuffer(puffer, GetType(static_cast<std::int32_t>(id), puffer)).trimmed();
+        return BibliotheksText([id](char* p) { return GetType(static_cast<std::int32_t>(id), p); }).trimmed();
     };
     t.fehler = [](double wert) {
-        char puffer[256] = {};
-        return ausPuffer(puffer, GetErrorMessageFL(wert, puffer));
+        return BibliotheksText([wert](char* p) { return GetErrorMessageFL(wert, p); });
     };
     return t;
 }

@@ -1,8 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+
+// One text call of the device library (GetUnit, GetType, ...): it writes
+// UTF-8 and a zero into the buffer and returns the text's byte length. Every
+// such call goes through here, so that buffer and length are handled one way.
+template <class Aufruf> QString BibliotheksText(Aufruf&& aufruf) {
+    std::array<char, 260> puffer{};
+    const int laenge = static_cast<int>(aufruf(puffer.data()));
+    if (laenge <= 0) {
+        return QString();
+    }
+    return QString::fromUtf8(puffer.data(),
+                             qsizetype(strnlen(puffer.data(), std::size_t(std::min(laenge, 255)))));
+}
 
 // The device library's text tables as the documents use them: unit and
 // measuring-kind texts by code, the device type name by module ID and the
