@@ -24,9 +24,7 @@ function(ventolo_test name)
     target_link_libraries(${name} PRIVATE ${links})
     # No test declares Q_OBJECT classes of its own.
     set_target_properties(${name} PROPERTIES AUTOMOC OFF)
-    if(NOT A_WITHOUT_QT)
-      ventolo_test_speedups(${name})
-    endif()
+    ventolo_test_speedups(${name} ${A_WITHOUT_QT})
   endif()
 
   set(list_name ${name}_tests)
@@ -69,10 +67,12 @@ endfunction()
 # time went into parsing the same headers and optimising code that only
 # drives the code under test (which keeps its own optimisation).
 set(VENTOLO_TEST_QT Qt6::Widgets Qt6::Network Qt6::PrintSupport GTest::gtest)
-function(ventolo_test_speedups name)
+function(ventolo_test_speedups name without_qt)
   target_compile_options(${name} PRIVATE -O0)
-  # The same Qt modules everywhere, so that one precompiled header fits every
-  # test: its macros and options must match the test's exactly.
-  target_link_libraries(${name} PRIVATE ${VENTOLO_TEST_QT})
-  target_precompile_headers(${name} REUSE_FROM testsupport_pch)
+  if(NOT without_qt)
+    # The same Qt modules everywhere, so that one precompiled header fits
+    # every test: its macros and options must match the test's exactly.
+    target_link_libraries(${name} PRIVATE ${VENTOLO_TEST_QT})
+    target_precompile_headers(${name} REUSE_FROM testsupport_pch)
+  endif()
 endfunction()
