@@ -4,9 +4,12 @@
 
 #include "base/Einstellungen.h"
 #include "base/Fensterregister.h"
+#include "base/Meldungen.h"
 #include "base/OleDatum.h"
 #include "base/TextHilfen.h"
+#include "base/Texte.h"
 #include "base/Uhr.h"
+#include "base/Zeitzone.h"
 
 // The build passes the project's version; without it the about window and
 // every export header would quietly show a wrong one.
@@ -44,6 +47,13 @@ void BasisZustandZuruecksetzen() {
     versionstexte() = Versionstexte{};
     fensterregister().zuruecksetzen();
     programmeinstellungen() = Programmeinstellungen{};
+    setzeEinstellungsOrdner(QString());
+    setzeLetzteDateienAnzeige(nullptr);
+    setzeMeldungen(nullptr);
+    Uhr::setze(nullptr);
+    ZeitzoneZuruecksetzen();
+    setzeRegionalwerte(Regionalwerte{});
+    SpracheZuruecksetzen();
 }
 
 Programmversion ProgrammVersion() {
