@@ -10,9 +10,11 @@
 #include "base/Texte.h"
 #include "base/Zeitzone.h"
 #include "connection/BusZugang.h"
+#include "connection/Verbindung.h"
 
 #include "FakeUhr.h"
 #include "ScriptedMeldungen.h"
+#include "Startzustand.h"
 #include "dxlink32.h"
 #include "dxsim/Simulator.h"
 
@@ -82,8 +84,12 @@ protected:
     static QDateTime startzeit() { return QDateTime(QDate(2027, 1, 1), QTime(0, 0)); }
     static std::int64_t geraetezeit() { return QDate(1997, 1, 1).daysTo(startzeit().date()) * 86400; }
 
+    // `zuruecksetzen` runs before the clock, message boxes and bus below are
+    // installed; a fixture over the main window passes the program's reset.
+    explicit LiveSimBus(void (*zuruecksetzen)() = &VerbindungsZustandZuruecksetzen)
+        : startzustand{zuruecksetzen} {}
+
     void SetUp() override {
-        BasisZustandZuruecksetzen();
         setzeZeitzone(QTimeZone("UTC"));
         setzeSprachbasis(BasisEnglisch);
         setzeBibliothekssprache(BibliothekEnglisch);
@@ -132,10 +138,10 @@ protected:
 
     void TearDown() override {
         stoppe();
-        setzeZeitzone(QTimeZone());
         BasisZustandZuruecksetzen();
     }
 
+    Startzustand startzustand;
     FakeUhr uhr{startzeit()};
     ScriptedMeldungen meldungen;
     Mitschrift bus;

@@ -2,7 +2,9 @@
 
 // The main window as the window tests use it: over a fresh profile in a
 // temporary folder, English, one stored connection, UTC, its timer stopped
-// and the file operations connected.
+// and the file operations connected. The fixture resets the program's state
+// before it installs its clock and message boxes, with a first member
+// Startzustand{&ProgrammZustandZuruecksetzen}.
 
 #include "base/Einstellungen.h"
 #include "base/Fensterregister.h"
@@ -12,6 +14,8 @@
 #include "shell/MDI.h"
 #include "shell/MdiDateiHost.h"
 #include "shell/Programmzustand.h"
+
+#include "Startzustand.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +30,6 @@ inline std::unique_ptr<MDI> NeuesTestMdi(const QTemporaryDir& ordner) {
     QSettings(einstellungsDatei(), QSettings::IniFormat)
         .setValue(QStringLiteral("International/Language"), QStringLiteral("ENG"));
     QSettings(verbindungsSpeicherDatei(), QSettings::IniFormat).setValue(QStringLiteral("List/Count"), 1);
-    ProgrammZustandZuruecksetzen();
     setzeZeitzone(QTimeZone("UTC"));
     auto mdi = std::make_unique<MDI>();
     mdi->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
@@ -46,7 +49,6 @@ inline void SchliesseTestMdi(std::unique_ptr<MDI>& mdi) {
     mdi->close();
     mdi.reset();
     ProgrammZustandZuruecksetzen();
-    setzeEinstellungsOrdner(QString());
 }
 
 // Triggers `aktion` and returns the report kind of the print dialog it opened

@@ -17,6 +17,7 @@
 #include "sicher/GeheimerText.h"
 
 #include "ScriptedMeldungen.h"
+#include "Startzustand.h"
 #include "dxlink32.h"
 #include "dxsim/Simulator.h"
 #include "portlist/Speicher.h"
@@ -169,7 +170,6 @@ protected:
         setzeSprachbasis(BasisEnglisch);
         setzeBibliothekssprache(BibliothekEnglisch);
         shell().FehlerPrefix = QStringLiteral("Error ");
-        VerbindungsZustandZuruecksetzen();
         starteGegenstelle();
     }
 
@@ -180,7 +180,6 @@ protected:
             waitpid(gegenstelle, nullptr, 0);
         }
         unsetenv("DXLINK_PORTS");
-        setzeEinstellungsOrdner(QString());
         VerbindungsZustandZuruecksetzen();
     }
 
@@ -252,6 +251,7 @@ protected:
         return gefunden;
     }
 
+    Startzustand startzustand{&VerbindungsZustandZuruecksetzen};
     QTemporaryDir profil;
     pid_t gegenstelle = -1;
     ScriptedMeldungen meldungen;

@@ -47,7 +47,6 @@ protected:
 
     void SetUp() override {
         LiveSimBus::SetUp();
-        VerbindungsZustandZuruecksetzen();
 
         dxsim::LoggerConfig l;
         l.id = 0x05212341u;

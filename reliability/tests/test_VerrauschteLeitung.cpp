@@ -30,7 +30,6 @@ protected:
 
     void SetUp() override {
         LiveSimBus::SetUp();
-        VerbindungsZustandZuruecksetzen();
         // The converter with the shortest blocks (40 values): on a noisy line
         // longer blocks almost never arrive whole.
         verbindung().Pegelwandler = 0;

@@ -86,8 +86,9 @@ struct AutoreadZustand {
     std::array<AutoreadAuftrag, MaxAutoreadAuftraege> auftraege;
 };
 AutoreadZustand& autoread();
-// The automatic reading's process-wide state (and that of the layers below)
-// back to its start.
+// The automatic reading's process-wide state back to its start (no jobs, not
+// running, the system locale's first day of the week), and that of the
+// layers below.
 void AutoreadZustandZuruecksetzen();
 
 // The first day of the week of the user's locale, which weekly cycle days

@@ -4,9 +4,12 @@
 
 #include "base/Einstellungen.h"
 #include "base/Fensterregister.h"
+#include "base/Meldungen.h"
 #include "base/OleDatum.h"
 #include "base/TextHilfen.h"
+#include "base/Texte.h"
 #include "base/Uhr.h"
+#include "base/Zeitzone.h"
 #include "ventolo_version.h"
 
 Beschaeftigt& beschaeftigt() {
@@ -39,6 +42,13 @@ void BasisZustandZuruecksetzen() {
     versionstexte() = Versionstexte{};
     fensterregister().zuruecksetzen();
     programmeinstellungen() = Programmeinstellungen{};
+    setzeEinstellungsOrdner(QString());
+    setzeLetzteDateienAnzeige(nullptr);
+    setzeMeldungen(nullptr);
+    Uhr::setze(nullptr);
+    ZeitzoneZuruecksetzen();
+    setzeRegionalwerte(Regionalwerte{});
+    SpracheZuruecksetzen();
 }
 
 Programmversion ProgrammVersion() {

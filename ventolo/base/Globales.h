@@ -77,10 +77,15 @@ QString DllVersionText(int version);
 // Error prefix + number + ": " + description, e.g. "Error 13: Type mismatch".
 QString StandardFehlermeldung(int nummer, const QString& beschreibung);
 
-// The base layer's process-wide state back to its start: busy flags,
-// connection and shell state, version texts, the window registries and the
-// program settings in memory. Each layer above has its own function that
-// resets its state and everything below it; tests start from there.
+// The base layer's process-wide state back to its start: busy flags, this
+// thread's connection state, shell state, version texts, the window
+// registries, the program settings in memory, the settings folder, the
+// recent-files display, the message boxes (none installed), the clock (the
+// system's), the time zone (the system's, read on first use), the regional
+// values (the defaults, as before start-up reads the system's) and the
+// language. Each layer above has its own function that resets its state and
+// everything below it; ProgrammZustandZuruecksetzen (shell/Programmzustand.h)
+// is the top of that chain.
 void BasisZustandZuruecksetzen();
 
 // Current time as an OLE date (days since 1899-12-30) of the program clock.

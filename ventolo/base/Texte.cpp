@@ -14,8 +14,11 @@ static void ladeTexteRessourcen() {
 
 namespace {
 
-std::atomic<std::int16_t> g_sprachbasis{BasisEnglisch};
-std::atomic<std::int16_t> g_bibliothekssprache{BibliothekEnglisch};
+constexpr std::int16_t StartSprachbasis = BasisEnglisch;
+constexpr std::int16_t StartBibliothekssprache = BibliothekEnglisch;
+
+std::atomic<std::int16_t> g_sprachbasis{StartSprachbasis};
+std::atomic<std::int16_t> g_bibliothekssprache{StartBibliothekssprache};
 std::atomic<bool> g_ersterStart{false};
 
 constexpr std::int16_t kBasen[] = {BasisDeutsch, BasisEnglisch, BasisTschechisch, BasisFranzoesisch};
@@ -131,6 +134,11 @@ std::int16_t Bibliothekssprache() {
 }
 void setzeBibliothekssprache(std::int16_t offset) {
     g_bibliothekssprache.store(offset);
+}
+void SpracheZuruecksetzen() {
+    g_sprachbasis.store(StartSprachbasis);
+    g_bibliothekssprache.store(StartBibliothekssprache);
+    g_ersterStart.store(false);
 }
 bool ErsterStart() {
     return g_ersterStart.load();

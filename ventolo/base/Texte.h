@@ -43,6 +43,9 @@ std::int16_t Sprachbasis();
 void setzeSprachbasis(std::int16_t basis);
 std::int16_t Bibliothekssprache();
 void setzeBibliothekssprache(std::int16_t offset);
+// Back to the language the process starts in, before the stored one is read:
+// English, and not the first start.
+void SpracheZuruecksetzen();
 
 // A unit or measuring-kind code of a file or a logger as the library's text
 // code in the program's language; nothing for a code outside the library's

@@ -112,6 +112,15 @@ void setzeZeitzone(const QTimeZone& zone) {
     ZeitzoneLesen();
 }
 
+void ZeitzoneZuruecksetzen() {
+    g_injiziert = QTimeZone();
+    g_zone = QTimeZone();
+    g_gelesen = false;
+    g_stand = Zeitzonenstand{};
+    g_jahre.clear();
+    g_jahrVon = g_jahrBis = 0.0;
+}
+
 void ZeitzoneLesen() {
     g_gelesen = true;
     g_zone = aktiveZone();

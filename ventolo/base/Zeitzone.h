@@ -64,3 +64,6 @@ const Zeitzonenstand& zeitzone();
 // Replaces the system zone (an invalid zone restores it) and reads it again.
 // For tests and for a zone chosen on the command line.
 void setzeZeitzone(const QTimeZone& zone);
+// Back to the start of the process: the system zone, not read until first
+// use, so that it is read against the clock in force then.
+void ZeitzoneZuruecksetzen();

@@ -246,11 +246,55 @@ bool LiveLogger::Oeffnen(std::int16_t quelladresse) {
 }
 
 bool LiveLogger::LoggerIdentifizieren() {
-    const QString kanalzahlLesen = QStringLiteral("Kanalzahl lesen");
-    const QString idLesen = QStringLiteral("ID Nummer lesen");
-    const QString adresseLesen = QStringLiteral("Adresse lesen");
     std::int16_t erste = adresse();
     std::int32_t kanaele = 1;
+    if (!ersterKanalSuchen(erste, kanaele)) {
+        return false;
+    }
+
+    // The channel records, sized for the logger; no data part yet.
+    DatenKopf kopf;
+    kopf.P_Daten_Serien = kanaele;
+    d_.DatenRedimensionieren(kopf);
+    d_.DatenLoeschen();
+    d_.setzeAdresse(1, erste);
+    d_.P_Serien = kanaele;
+    anzeige.kanaele.assign(std::size_t(kanaele), MesswertSpalte{});
+
+    const std::int16_t status = RuecksetzeLesePosition(erste);
+    if (status < 0) {
+        return schrittFehler(status, QStringLiteral("Loggeroffset rücksetzen"));
+    }
+    int systemfehlerAntwort = 0;
+    if (!systemfehlerPruefen(erste, systemfehlerAntwort, QStringLiteral("Systemstatus lesen"),
+                             QStringLiteral("Systemstatus rücksetzen")) ||
+        !programmkennungLesen(erste)) {
+        return false;
+    }
+    std::int32_t id = 0;
+    if (!kennungUndSpeicherLesen(erste, id)) {
+        return false;
+    }
+
+    QStringList ids;
+    for (std::int32_t k = 1; k <= kanaele; ++k) {
+        const std::int32_t kanalID = KanalID(id, k);
+        ids << IDText(kanalID);
+        if (!kanalLesen(k, kanalID)) {
+            return false;
+        }
+    }
+    anzeige.id = ids.join(QStringLiteral(" - "));
+
+    // The second channel's system error is cleared with the first one's
+    // answer, or asked about when that was not yes.
+    return kanaele <= 1 ||
+           systemfehlerPruefen(d_.Kanal(2).Adresse, systemfehlerAntwort, QStringLiteral("Status 2 lesen"),
+                               QStringLiteral("Systemstatus rücksetzen2"));
+}
+
+bool LiveLogger::ersterKanalSuchen(std::int16_t& erste, std::int32_t& kanaele) {
+    const QString kanalzahlLesen = QStringLiteral("Kanalzahl lesen");
     std::int16_t status = LeseKanalzahl(erste, kanaele);
     if (status < 0 && !IstNichtUnterstuetzt(status)) {
         return schrittFehler(status, kanalzahlLesen);
@@ -264,50 +308,45 @@ bool LiveLogger::LoggerIdentifizieren() {
         std::int32_t id = 0;
         status = LeseID(erste, id);
         if (status < 0) {
-            return schrittFehler(status, idLesen);
+            return schrittFehler(status, QStringLiteral("ID Nummer lesen"));
         }
         status = LeseAdresseZuID(VorigeKanalID(id), erste);
         if (status < 0) {
-            return schrittFehler(status, adresseLesen);
+            return schrittFehler(status, QStringLiteral("Adresse lesen"));
         }
         status = LeseKanalzahl(erste, kanaele);
         if (status < 0 && !IstNichtUnterstuetzt(status)) {
             return schrittFehler(status, kanalzahlLesen);
         }
     }
+    return true;
+}
 
-    // The channel records, sized for the logger; no data part yet.
-    DatenKopf kopf;
-    kopf.P_Daten_Serien = kanaele;
-    d_.DatenRedimensionieren(kopf);
-    d_.DatenLoeschen();
-    d_.setzeAdresse(1, erste);
-    d_.P_Serien = kanaele;
-    anzeige.kanaele.assign(std::size_t(kanaele), MesswertSpalte{});
-
-    status = RuecksetzeLesePosition(erste);
-    if (status < 0) {
-        return schrittFehler(status, QStringLiteral("Loggeroffset rücksetzen"));
-    }
-
+bool LiveLogger::systemfehlerPruefen(std::int16_t kanalAdresse, int& antwort, const QString& lesenSchritt,
+                                     const QString& ruecksetzenSchritt) {
     std::int32_t statuswort = 0;
-    status = LeseStatuswort(erste, statuswort);
+    std::int16_t status = LeseStatuswort(kanalAdresse, statuswort);
     if (status < 0) {
-        return schrittFehler(status, QStringLiteral("Systemstatus lesen"));
+        return schrittFehler(status, lesenSchritt);
     }
-    int systemfehlerAntwort = 0;
-    if (HatSystemfehler(statuswort)) {
-        systemfehlerAntwort = frage(LadeText(727), Meldungen::JaNein, Meldungen::Frage, titel);
-        if (systemfehlerAntwort == Meldungen::AntwortJa) {
-            status = LoescheSystemfehler(erste, statuswort);
-            if (status < 0) {
-                return schrittFehler(status, QStringLiteral("Systemstatus rücksetzen"));
-            }
+    if (!HatSystemfehler(statuswort)) {
+        return true;
+    }
+    if (antwort != Meldungen::AntwortJa) {
+        antwort = frage(LadeText(727), Meldungen::JaNein, Meldungen::Frage, titel);
+    }
+    if (antwort == Meldungen::AntwortJa) {
+        status = LoescheSystemfehler(kanalAdresse, statuswort);
+        if (status < 0) {
+            return schrittFehler(status, ruecksetzenSchritt);
         }
     }
+    return true;
+}
 
+bool LiveLogger::programmkennungLesen(std::int16_t erste) {
     Programmkennung programm;
-    status = LeseProgrammkennung(erste, programm);
+    const std::int16_t status = LeseProgrammkennung(erste, programm);
     if (status < 0) {
         return schrittFehler(status, QStringLiteral("Programmkennung lesen"));
     }
@@ -317,11 +356,13 @@ bool LiveLogger::LoggerIdentifizieren() {
         meldung(LadeText(704), Meldungen::Information, titel);
     }
     stand.NormsignalMoeglich = programm.kennung == 75;
+    return true;
+}
 
-    std::int32_t id = 0;
-    status = LeseID(erste, id);
+bool LiveLogger::kennungUndSpeicherLesen(std::int16_t erste, std::int32_t& id) {
+    std::int16_t status = LeseID(erste, id);
     if (status < 0) {
-        return schrittFehler(status, idLesen);
+        return schrittFehler(status, QStringLiteral("ID Nummer lesen"));
     }
     d_.ID = id;
     d_.P_LoggerTyp = TypText(id);
@@ -339,70 +380,50 @@ bool LiveLogger::LoggerIdentifizieren() {
         return schrittFehler(status, QStringLiteral("Loggerspeichergröße lesen"));
     }
     d_.LoggerMaxDatensaetze = groesse;
+    return true;
+}
 
-    QStringList ids;
-    for (std::int32_t k = 1; k <= kanaele; ++k) {
-        const std::int32_t kanalID = KanalID(id, k);
-        ids << IDText(kanalID);
-        d_.setzeKanalID(k, IDText(kanalID));
-        std::int16_t kanalAdresse = 0;
-        status = LeseAdresseZuID(kanalID, kanalAdresse);
-        if (status < 0) {
-            return schrittFehler(status, adresseLesen);
-        }
-        d_.setzeAdresse(k, kanalAdresse);
-        std::int32_t dp = 0;
-        status = LeseDezimalpunkt(kanalAdresse, dp);
-        if (status < 0) {
-            return schrittFehler(status, QStringLiteral("Dezimalpunkt lesen"));
-        }
-        d_.setzeDP(k, dp);
-        double grenze = 0;
-        status = LeseAnzeigeMin(kanalAdresse, grenze);
-        if (status >= 0) {
-            d_.setzeMin(k, grenze);
-        } else if (!IstNichtUnterstuetzt(status)) {
-            return schrittFehler(status, QStringLiteral("Min Anzeigebereich lesen"));
-        }
-        status = LeseAnzeigeMax(kanalAdresse, grenze);
-        if (status >= 0) {
-            d_.setzeMax(k, grenze);
-        } else if (!IstNichtUnterstuetzt(status)) {
-            return schrittFehler(status, QStringLiteral("Max Anzeigebereich lesen"));
-        }
-        std::int32_t code = 0;
-        status = LeseEinheit(kanalAdresse, code);
-        if (status >= 0) {
-            d_.setzeEinheitCode(k, code);
-        } else if (!IstNichtUnterstuetzt(status)) {
-            return schrittFehler(status, QStringLiteral("Anzeigeeinheit lesen"));
-        }
-        status = LeseMessart(kanalAdresse, code);
-        if (status < 0 && !IstNichtUnterstuetzt(status)) {
-            return schrittFehler(status, QStringLiteral("Anzeigemessart lesen"));
-        }
-        d_.setzeMessartCode(k, code);
+bool LiveLogger::kanalLesen(std::int32_t k, std::int32_t kanalID) {
+    d_.setzeKanalID(k, IDText(kanalID));
+    std::int16_t kanalAdresse = 0;
+    std::int16_t status = LeseAdresseZuID(kanalID, kanalAdresse);
+    if (status < 0) {
+        return schrittFehler(status, QStringLiteral("Adresse lesen"));
     }
-    anzeige.id = ids.join(QStringLiteral(" - "));
-
-    if (kanaele > 1) {
-        const std::int16_t zweite = d_.Kanal(2).Adresse;
-        status = LeseStatuswort(zweite, statuswort);
-        if (status < 0) {
-            return schrittFehler(status, QStringLiteral("Status 2 lesen"));
-        }
-        if (HatSystemfehler(statuswort)) {
-            if (systemfehlerAntwort != Meldungen::AntwortJa) {
-                systemfehlerAntwort = frage(LadeText(727), Meldungen::JaNein, Meldungen::Frage, titel);
-            }
-            if (systemfehlerAntwort == Meldungen::AntwortJa) {
-                status = LoescheSystemfehler(zweite, statuswort);
-                if (status < 0) {
-                    return schrittFehler(status, QStringLiteral("Systemstatus rücksetzen2"));
-                }
-            }
-        }
+    d_.setzeAdresse(k, kanalAdresse);
+    std::int32_t dp = 0;
+    status = LeseDezimalpunkt(kanalAdresse, dp);
+    if (status < 0) {
+        return schrittFehler(status, QStringLiteral("Dezimalpunkt lesen"));
     }
+    d_.setzeDP(k, dp);
+    double grenze = 0;
+    status = LeseAnzeigeMin(kanalAdresse, grenze);
+    if (status >= 0) {
+        d_.setzeMin(k, grenze);
+    } else if (!IstNichtUnterstuetzt(status)) {
+        return schrittFehler(status, QStringLiteral("Min Anzeigebereich lesen"));
+    }
+    status = LeseAnzeigeMax(kanalAdresse, grenze);
+    if (status >= 0) {
+        d_.setzeMax(k, grenze);
+    } else if (!IstNichtUnterstuetzt(status)) {
+        return schrittFehler(status, QStringLiteral("Max Anzeigebereich lesen"));
+    }
+    // When the logger does not tell its measuring kind, the code just read
+    // for the unit stands in for it.
+    std::int32_t code = 0;
+    status = LeseEinheit(kanalAdresse, code);
+    if (status >= 0) {
+        d_.setzeEinheitCode(k, code);
+    } else if (!IstNichtUnterstuetzt(status)) {
+        return schrittFehler(status, QStringLiteral("Anzeigeeinheit lesen"));
+    }
+    status = LeseMessart(kanalAdresse, code);
+    if (status < 0 && !IstNichtUnterstuetzt(status)) {
+        return schrittFehler(status, QStringLiteral("Anzeigemessart lesen"));
+    }
+    d_.setzeMessartCode(k, code);
     return true;
 }
 

@@ -176,6 +176,20 @@ public:
 
 private:
     std::int16_t adresse() const;
+
+    // ---- The steps of LoggerIdentifizieren, each false after its error was shown ----
+    // From the opened address back to the first channel, with its count.
+    bool ersterKanalSuchen(std::int16_t& erste, std::int32_t& kanaele);
+    // A system error in the status word is cleared when the user agrees;
+    // `antwort` carries the answer from one channel to the next.
+    bool systemfehlerPruefen(std::int16_t kanalAdresse, int& antwort, const QString& lesenSchritt,
+                             const QString& ruecksetzenSchritt);
+    bool programmkennungLesen(std::int16_t erste);
+    // The ID with the type and version texts, recordings and memory size.
+    bool kennungUndSpeicherLesen(std::int16_t erste, std::int32_t& id);
+    // Channel k's address and display configuration.
+    bool kanalLesen(std::int32_t k, std::int32_t kanalID);
+
     // The logger clock in local time: read, or extrapolated from the last
     // read within 30 s. Status -38 for a logger without clock.
     std::int16_t leseUhr(double& lokal);

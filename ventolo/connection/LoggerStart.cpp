@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -99,35 +100,40 @@ bool ExternerStartMoeglich(const std::vector<LiveLoggerFenster*>& logger) {
     });
 }
 
-StartErgebnis StarteLogger(std::vector<StartLogger>& logger, const StartEingabe& eingabe,
-                           const StartDialogRueckruf& dialog) {
-    StartErgebnis ergebnis;
-    StartLaeuftMarke laeuft(logger);
+namespace {
 
-    // The start fields.
+// The steps of a start, in their order. A step that ends the start returns
+// false (or nothing); a refusal of the logger it has shown by then.
+
+// The start fields and the interval: the interval read, or nothing when a
+// field was refused (`ausgang` then says which).
+std::optional<std::int32_t> eingabePruefen(const StartEingabe& eingabe, StartAusgang& ausgang) {
     bool imDatum = false;
     const int feldFehler = PruefeDatumZeit(eingabe.zeit, eingabe.datum, &imDatum);
     if (feldFehler != 0) {
         if (feldFehler > 0) {
             ZeigeMeldung(LadeText(feldFehler), Meldungen::Ok, Meldungen::Ausrufezeichen, Produkt);
         }
-        ergebnis.ausgang = imDatum ? StartAusgang::DatumFalsch : StartAusgang::ZeitFalsch;
-        return ergebnis;
+        ausgang = imDatum ? StartAusgang::DatumFalsch : StartAusgang::ZeitFalsch;
+        return std::nullopt;
     }
 
-    // The interval.
     const std::int64_t gelesen = IntervallAusText(eingabe.intervall);
     if (gelesen <= 0 || gelesen > INT32_MAX) {
         ZeigeMeldung(LadeText(737), Meldungen::Ok, Meldungen::Ausrufezeichen, Produkt);
-        ergebnis.ausgang = StartAusgang::IntervallFalsch;
-        return ergebnis;
+        ausgang = StartAusgang::IntervallFalsch;
+        return std::nullopt;
     }
-    std::int32_t intervall = static_cast<std::int32_t>(gelesen);
+    const std::int32_t intervall = static_cast<std::int32_t>(gelesen);
     if (intervall <= KurzesIntervall) {
         ZeigeMeldung(LadeText(738), Meldungen::Ok, Meldungen::Information, Produkt);
     }
+    return intervall;
+}
 
-    // A logger whose recording the PC may not end keeps it.
+// The ticked loggers that take part: a logger whose recording the PC may not
+// end keeps it and is unticked.
+std::vector<LiveLoggerFenster*> startbareLogger(std::vector<StartLogger>& logger) {
     for (StartLogger& l : logger) {
         const LoggerDokument& d = l.fenster->dokument();
         if (l.markiert && d.LoggerAktiv && d.P_IsNotStopable) {
@@ -141,28 +147,35 @@ StartErgebnis StarteLogger(std::vector<StartLogger>& logger, const StartEingabe&
             markiert.push_back(l.fenster);
         }
     }
+    return markiert;
+}
 
-    // The start time and the minutes until it. A start the loggers cannot
-    // take is refused before any recording is stopped or cleared.
-    const double start = DatumZeitAusFeldern(eingabe.zeit, eingabe.datum);
+// The minutes until the start time. A start the loggers cannot take is
+// refused before any recording is stopped or cleared.
+std::optional<std::int32_t> startMinutenPruefen(const std::vector<LiveLoggerFenster*>& markiert,
+                                                double start) {
     const double jetzt = JetztOle();
-    std::int32_t minuten = StartMinuten(start, jetzt);
-    if (minuten < 0 || start > SpaetesterStartTag) {
-        const double spaetester = jetzt + MaxStartMinuten / 1440.0;
-        for (LiveLoggerFenster* f : markiert) {
-            const bool ohneUhr = !f->dokument().P_IsEchtzeitLogger;
-            if (start > SpaetesterStartTag || ohneUhr) {
-                const QString grenze =
-                    start > SpaetesterStartTag ? DatumText(SpaetesterStartTag) : datumZeitText(spaetester);
-                ZeigeMeldung(LadeText(743) + grenze, Meldungen::Ok, Meldungen::Ausrufezeichen, f->titel());
-                return ergebnis;
-            }
-        }
-        // Loggers with a clock wait for the start time they are given.
-        minuten = 0;
+    const std::int32_t minuten = StartMinuten(start, jetzt);
+    if (minuten >= 0 && start <= SpaetesterStartTag) {
+        return minuten;
     }
+    const double spaetester = jetzt + MaxStartMinuten / 1440.0;
+    for (LiveLoggerFenster* f : markiert) {
+        const bool ohneUhr = !f->dokument().P_IsEchtzeitLogger;
+        if (start > SpaetesterStartTag || ohneUhr) {
+            const QString grenze =
+                start > SpaetesterStartTag ? DatumText(SpaetesterStartTag) : datumZeitText(spaetester);
+            ZeigeMeldung(LadeText(743) + grenze, Meldungen::Ok, Meldungen::Ausrufezeichen, f->titel());
+            return std::nullopt;
+        }
+    }
+    // Loggers with a clock wait for the start time they are given.
+    return 0;
+}
 
-    // Unsaved data may be saved first.
+// Unsaved data may be saved first.
+void ungesicherteSpeichern(const std::vector<LiveLoggerFenster*>& markiert,
+                           const StartDialogRueckruf& dialog) {
     for (LiveLoggerFenster* f : markiert) {
         if (!f->dokument().Geaendert) {
             continue;
@@ -178,8 +191,11 @@ StartErgebnis StarteLogger(std::vector<StartLogger>& logger, const StartEingabe&
             }
         }
     }
+}
 
-    // A running recording ends only when the user agrees.
+// A running recording ends only when the user agrees: false when the user
+// said No.
+bool laufendeBeendenErlaubt(const std::vector<LiveLoggerFenster*>& markiert) {
     bool einfachAktiv = false;
     bool mehrfachAufzeichnend = false;
     for (LiveLoggerFenster* f : markiert) {
@@ -193,13 +209,16 @@ StartErgebnis StarteLogger(std::vector<StartLogger>& logger, const StartEingabe&
             mehrfachAufzeichnend = true;
         }
     }
-    if (einfachAktiv || mehrfachAufzeichnend) {
-        const QString frage = LadeText(einfachAktiv ? 744 : 804);
-        if (ZeigeMeldung(frage, Meldungen::JaNein, Meldungen::Frage, Produkt) != Meldungen::AntwortJa) {
-            ergebnis.ausgang = StartAusgang::Geschlossen;
-            return ergebnis;
-        }
+    if (!einfachAktiv && !mehrfachAufzeichnend) {
+        return true;
     }
+    const QString frage = LadeText(einfachAktiv ? 744 : 804);
+    return ZeigeMeldung(frage, Meldungen::JaNein, Meldungen::Frage, Produkt) == Meldungen::AntwortJa;
+}
+
+// Stops the running recordings; a single-recording logger's memory is
+// cleared as well.
+bool laufendeBeenden(const std::vector<LiveLoggerFenster*>& markiert) {
     for (LiveLoggerFenster* f : markiert) {
         LoggerDokument& d = f->dokument();
         if (!d.LoggerAktiv) {
@@ -214,11 +233,13 @@ StartErgebnis StarteLogger(std::vector<StartLogger>& logger, const StartEingabe&
         }
         if (status < 0) {
             fehler(status, *f, ", LoggerStop");
-            return ergebnis;
+            return false;
         }
     }
+    return true;
+}
 
-    // The clocks.
+bool uhrenStellen(const std::vector<LiveLoggerFenster*>& markiert) {
     for (LiveLoggerFenster* f : markiert) {
         if (!f->dokument().P_IsEchtzeitLogger) {
             continue;
@@ -229,33 +250,39 @@ StartErgebnis StarteLogger(std::vector<StartLogger>& logger, const StartEingabe&
         if (status < 0) {
             ZeigeMeldung(LadeText(740) + Doppelpunkt() + LadeText(901), Meldungen::Ok,
                          Meldungen::Ausrufezeichen, f->titel());
-            return ergebnis;
+            return false;
         }
     }
+    return true;
+}
 
-    // The memory mode.
+bool speichermodusSetzen(const std::vector<LiveLoggerFenster*>& markiert, bool ringspeicher) {
     for (LiveLoggerFenster* f : markiert) {
         LoggerDokument& d = f->dokument();
-        if (eingabe.ringspeicher == d.LoggerRingMemory) {
+        if (ringspeicher == d.LoggerRingMemory) {
             continue;
         }
         if (!d.P_IsEchtzeitLogger) {
             // A logger without clock keeps the mode it has.
-            if (eingabe.ringspeicher) {
+            if (ringspeicher) {
                 ZeigeMeldung(LadeText(740), Meldungen::Ok, Meldungen::Information, f->titel());
             }
             continue;
         }
-        bool ring = eingabe.ringspeicher;
+        bool ring = ringspeicher;
         if (SchreibeKonfigFlag(adresse(*f), KonfigFlag::Ringspeicher, ring) < 0) {
             ZeigeMeldung(LadeText(740), Meldungen::Ok, Meldungen::Ausrufezeichen, f->titel());
-            return ergebnis;
+            return false;
         }
         d.LoggerRingMemory = ring;
     }
+    return true;
+}
 
-    // The interval; a logger that takes only a nearby value sets it for
-    // the loggers after it too.
+// A logger that takes only a nearby interval sets it for the loggers after
+// it too; `ergebnis` keeps the last one accepted.
+bool intervallSetzen(const std::vector<LiveLoggerFenster*>& markiert, std::int32_t intervall,
+                     StartErgebnis& ergebnis) {
     for (LiveLoggerFenster* f : markiert) {
         std::int32_t angenommen = intervall;
         const std::int16_t status = SchreibeIntervall(adresse(*f), angenommen);
@@ -264,53 +291,90 @@ StartErgebnis StarteLogger(std::vector<StartLogger>& logger, const StartEingabe&
             intervall = angenommen;
         } else if (status < 0) {
             fehler(status, *f, ", Zykluszeit Setzen");
-            return ergebnis;
+            return false;
         }
         f->dokument().P_Zykluszeit = intervall;
         ergebnis.intervall = intervall;
     }
+    return true;
+}
 
-    // The start.
-    for (LiveLoggerFenster* f : markiert) {
-        LoggerDokument& d = f->dokument();
-        const std::int16_t a = adresse(*f);
-        const bool alt = alteFirmware(d) && eingabe.bedingung == StartBedingung::Extern;
-        double loggerStart = start;
-        if (alt && loggerStart < d.Loggerzeit) {
-            loggerStart += AlteFirmwareVorlaufTage;
-        }
-        std::int32_t m = minuten;
-        if (d.P_IsEchtzeitLogger) {
-            double uhr = 0;
-            std::int16_t status = LeseUhr(a, uhr);
-            if (status >= 0) {
-                // A start before the logger's own time would never come.
-                loggerStart = std::max(loggerStart, LoggerzeitZuLokal(uhr));
-                status = SetzeStartzeit(a, LokalZuLoggerzeit(loggerStart), m);
-            }
-            if (status < 0) {
-                fehler(status, *f, ", LoggerStart");
-                return ergebnis;
-            }
-            m = 0;
-        }
-        const std::int16_t status = SetzeZustand(a, eingabe.bedingung, m);
-        if (status == -38 && d.Info_LoggerMehrfach) {
-            ZeigeMeldung(LadeText(769), Meldungen::Ok, Meldungen::Ausrufezeichen, f->titel());
-            return ergebnis;
+// Starts one logger at `start` (local time) under the entered condition and
+// reads its properties and state again.
+bool loggerStarten(LiveLoggerFenster& f, const StartEingabe& eingabe, double start, std::int32_t minuten) {
+    LoggerDokument& d = f.dokument();
+    const std::int16_t a = adresse(f);
+    const bool alt = alteFirmware(d) && eingabe.bedingung == StartBedingung::Extern;
+    double loggerStart = start;
+    if (alt && loggerStart < d.Loggerzeit) {
+        loggerStart += AlteFirmwareVorlaufTage;
+    }
+    std::int32_t m = minuten;
+    if (d.P_IsEchtzeitLogger) {
+        double uhr = 0;
+        std::int16_t status = LeseUhr(a, uhr);
+        if (status >= 0) {
+            // A start before the logger's own time would never come.
+            loggerStart = std::max(loggerStart, LoggerzeitZuLokal(uhr));
+            status = SetzeStartzeit(a, LokalZuLoggerzeit(loggerStart), m);
         }
         if (status < 0) {
-            fehler(status, *f, ", LoggerStart");
-            return ergebnis;
+            fehler(status, f, ", LoggerStart");
+            return false;
         }
-        f->live().titel = f->titel();
-        f->live().LeseEigenschaften();
-        f->live().LeseLoggerZustand();
-        d.EinstellungenGeladen = false;
-        f->live().schalter.gelesen = false;
-        if (alt) {
-            ZeigeMeldung(LadeText(742) + QStringLiteral(" (") + datumZeitText(loggerStart) + QLatin1Char(')'),
-                         Meldungen::Ok, Meldungen::Information, f->titel());
+        m = 0;
+    }
+    const std::int16_t status = SetzeZustand(a, eingabe.bedingung, m);
+    if (status == -38 && d.Info_LoggerMehrfach) {
+        ZeigeMeldung(LadeText(769), Meldungen::Ok, Meldungen::Ausrufezeichen, f.titel());
+        return false;
+    }
+    if (status < 0) {
+        fehler(status, f, ", LoggerStart");
+        return false;
+    }
+    f.live().titel = f.titel();
+    f.live().LeseEigenschaften();
+    f.live().LeseLoggerZustand();
+    d.EinstellungenGeladen = false;
+    f.live().schalter.gelesen = false;
+    if (alt) {
+        ZeigeMeldung(LadeText(742) + QStringLiteral(" (") + datumZeitText(loggerStart) + QLatin1Char(')'),
+                     Meldungen::Ok, Meldungen::Information, f.titel());
+    }
+    return true;
+}
+
+} // namespace
+
+StartErgebnis StarteLogger(std::vector<StartLogger>& logger, const StartEingabe& eingabe,
+                           const StartDialogRueckruf& dialog) {
+    StartErgebnis ergebnis;
+    StartLaeuftMarke laeuft(logger);
+
+    const std::optional<std::int32_t> intervall = eingabePruefen(eingabe, ergebnis.ausgang);
+    if (!intervall) {
+        return ergebnis;
+    }
+    const std::vector<LiveLoggerFenster*> markiert = startbareLogger(logger);
+    const double start = DatumZeitAusFeldern(eingabe.zeit, eingabe.datum);
+    const std::optional<std::int32_t> minuten = startMinutenPruefen(markiert, start);
+    if (!minuten) {
+        return ergebnis;
+    }
+    ungesicherteSpeichern(markiert, dialog);
+    if (!laufendeBeendenErlaubt(markiert)) {
+        ergebnis.ausgang = StartAusgang::Geschlossen;
+        return ergebnis;
+    }
+    if (!laufendeBeenden(markiert) || !uhrenStellen(markiert) ||
+        !speichermodusSetzen(markiert, eingabe.ringspeicher) ||
+        !intervallSetzen(markiert, *intervall, ergebnis)) {
+        return ergebnis;
+    }
+    for (LiveLoggerFenster* f : markiert) {
+        if (!loggerStarten(*f, eingabe, start, *minuten)) {
+            return ergebnis;
         }
     }
 

@@ -329,198 +329,256 @@ void EinstellungenVorDemLesen(LiveLogger& live) {
     }
 }
 
+namespace {
+
+QString startzeitFehlerText() {
+    return QStringLiteral("xFehler bei CalcReadStartTimes");
+}
+
+// One reading of a logger's memory: the count and times that fix what is
+// read, the pointer on the first value, then the blocks, and the logger's
+// read position put back. A telegram that fails ends the reading with its
+// text.
+class Speicherleser {
+public:
+    explicit Speicherleser(LiveLogger& live)
+        : live_(live), d_(live.dokument()), z_(lesezustand()), adresse_(ersteAdresse(d_)),
+          echtzeit_(d_.P_IsEchtzeitLogger) {}
+
+    // Fixes the values from start to stop and sets the pointer on the first
+    // of them; for a running recording again until no value came in
+    // meanwhile. False when there is nothing to read.
+    bool positionieren(double start, double stop) {
+        int wiederholungen = 0;
+        for (int durchgang = 1;; ++durchgang) {
+            if (wiederholungen > MaxSynchronisationen) {
+                z_.LeseAbgebrochen = true;
+                meldung(live_, QStringLiteral("Synchronisations-Fehler, Datenlesen nicht möglich"),
+                        Meldungen::Stop);
+                return false;
+            }
+            const bool laufend = liestLaufendeAufzeichnung(d_);
+            if (!datensaetzeBestimmen(laufend) || !zeigerAufStart(start, stop)) {
+                return false;
+            }
+            if (!echtzeit_) {
+                // A logger without clock takes the position a second time.
+                return zeigerSetzen();
+            }
+            if (!laufend) {
+                return true;
+            }
+            switch (abgleichen(durchgang)) {
+            case Abgleich::Gleich:
+                return true;
+            case Abgleich::Fehler:
+                return false;
+            case Abgleich::AnzahlNeu:
+                ++wiederholungen;
+                break;
+            case Abgleich::ZeitNeu:
+                break;
+            }
+        }
+    }
+
+    // Reads the values fixed by positionieren into the data part; stop
+    // becomes the last value's time.
+    void lesen(LeseBegleitung& begleitung, double& stop) {
+        datenBeruehrt_ = true;
+        const std::int32_t intervall = d_.P_Zykluszeit;
+        const std::int32_t gelesen = Blockleser(live_, begleitung).lese();
+        d_.LLS_NrOfValuesWanted = gelesen;
+        d_.DatenLesenAbschliessen(gelesen);
+        stop = d_.Kopf().DatenStart + (gelesen - 1.0) * intervall / 86400.0;
+        d_.DatenAusAufzeichnung = d_.Info_LoggerMehrfach;
+        d_.DatenAufzeichnung = d_.Info_LoggerMehrfach ? d_.Info_LMA_AufzeichnungsIndex : std::int16_t(-1);
+    }
+
+    // Puts the logger's read position back, whatever happened before.
+    void abschliessen() {
+        const std::int16_t status = RuecksetzeLesePosition(adresse_);
+        if (status < 0) {
+            meldung(live_, FehlerText(status) + QLatin1Char('\n') + LadeText(781), Meldungen::Ausrufezeichen,
+                    LadeText(260));
+        }
+        // A telephone line whose remote site hung up carries nothing more: the
+        // port is closed at once, so that it is free for the next dial and no
+        // connection is shown that is not there. The values read stay.
+        if (verbindung().VerbindungRemote &&
+            (IstTraegerVerloren(z_.LeseFehlercode) || IstTraegerVerloren(status))) {
+            VerbindungSchliessen();
+        }
+    }
+
+    // The data part was emptied or filled.
+    bool datenBeruehrt() const { return datenBeruehrt_; }
+
+private:
+    // How a running recording looks after the pointer was set.
+    enum class Abgleich { Gleich, Fehler, AnzahlNeu, ZeitNeu };
+
+    bool fehlschlag(std::int16_t status, const QString& text) {
+        z_.LeseAbgebrochen = true;
+        z_.LeseFehlercode = status;
+        meldung(live_, text, Meldungen::Ausrufezeichen);
+        return false;
+    }
+
+    void datenLeeren() {
+        d_.DatenLoeschen();
+        datenBeruehrt_ = true;
+    }
+
+    // The count of a running recording; false (after saying why) when there
+    // is nothing sensible to read.
+    bool anzahlLesen(std::int32_t& anzahl) {
+        const std::int16_t status = LeseDatensaetze(adresse_, anzahl);
+        if (status < 0) {
+            return fehlschlag(status, FehlerText(status));
+        }
+        if (anzahl == 0) {
+            meldung(live_, QStringLiteral("keine Daten vorhanden"), Meldungen::Ausrufezeichen);
+            return false;
+        }
+        if (anzahl < 0) {
+            meldung(live_,
+                    QStringLiteral("Eingelesene Datensatzzahl nicht plausibel: ") + QString::number(anzahl),
+                    Meldungen::Ausrufezeichen);
+            return false;
+        }
+        return true;
+    }
+
+    bool letzteZeitLesen(double& zeit) {
+        const std::int16_t status = LeseLetzteZeit(adresse_, zeit);
+        return status < 0 ? fehlschlag(status, FehlerText(status)) : true;
+    }
+
+    bool zeigerSetzen() {
+        std::int32_t offset = d_.LLS_DataOffset;
+        const std::int16_t status = PositioniereLesezeiger(adresse_, offset);
+        if (status < 0) {
+            datenLeeren();
+            return fehlschlag(status, FehlerText(status) + QLatin1Char('\n') + startzeitFehlerText());
+        }
+        if (offset < 0) {
+            datenLeeren();
+            return false;
+        }
+        if (offset != d_.LLS_DataOffset) {
+            // The logger placed the pointer elsewhere (it holds fewer values
+            // than the times promised): the first value read is that one.
+            d_.LLS_DataOffset = offset;
+            d_.LLS_ReadStartTime = d_.LoggerStopp - double(offset) * d_.P_Zykluszeit / 86400.0;
+            d_.LLS_NrOfValuesWanted = std::min(d_.LLS_NrOfValuesWanted, offset + 1);
+        }
+        return true;
+    }
+
+    // The records the logger (or the selected recording) holds, with the
+    // times they span; false when there are none to read.
+    bool datensaetzeBestimmen(bool laufend) {
+        if (echtzeit_ && laufend) {
+            std::int32_t anzahl = 0;
+            if (!anzahlLesen(anzahl)) {
+                return false;
+            }
+            d_.P_Datensaetze = anzahl;
+            double zeit = 0;
+            if (!letzteZeitLesen(zeit)) {
+                return false;
+            }
+            d_.LoggerStopp = zeit;
+            return true;
+        }
+        if (echtzeit_ && d_.Info_LoggerMehrfach) {
+            const auto i = std::size_t(std::max<int>(d_.Info_LMA_AufzeichnungsIndex, 0));
+            if (i >= d_.AufzeichnungWerte.size() || i >= d_.AufzeichnungZyklus.size() ||
+                d_.AufzeichnungZyklus[i] <= 0) {
+                // The recording list was not read, or names no usable interval.
+                meldung(live_, QStringLiteral("keine Daten vorhanden"), Meldungen::Ausrufezeichen);
+                return false;
+            }
+            d_.P_Datensaetze = std::max(d_.AufzeichnungWerte[i], 0);
+            d_.LoggerStart = d_.AufzeichnungStart[i];
+            d_.LoggerStopp = d_.AufzeichnungEnde[i];
+            d_.P_Zykluszeit = d_.AufzeichnungZyklus[i];
+            return d_.P_Datensaetze > 0;
+        }
+        if (echtzeit_ || !d_.LoggerAktiv) {
+            d_.P_Datensaetze = 0;
+            return false;
+        }
+        std::int32_t anzahl = 0;
+        const std::int16_t status = LeseDatensaetze(adresse_, anzahl);
+        if (status < 0) {
+            return fehlschlag(status, FehlerText(status));
+        }
+        d_.P_Datensaetze = anzahl;
+        return anzahl > 0;
+    }
+
+    // The first value to read and how many, and the pointer set on it.
+    bool zeigerAufStart(double start, double stop) {
+        d_.LLS_ReadStartTime = start;
+        if (!LLS_CalcReadStartTime(live_)) {
+            z_.LeseAbgebrochen = true;
+            meldung(live_, startzeitFehlerText(), Meldungen::Stop);
+            datenLeeren();
+            return false;
+        }
+        // Counted from the first value when the start lies before it, so
+        // that the stop still bounds the values read.
+        d_.LLS_NrOfValuesWanted =
+            std::max<std::int32_t>(1, LLS_CalcNrOfValuesWanted(d_, std::max(start, d_.LoggerStart), stop));
+        d_.LLS_DataOffset = LLS_CalcDataOffset(d_);
+        return zeigerSetzen();
+    }
+
+    // A value recorded while the pointer was set moves everything by one:
+    // then the reading starts again.
+    Abgleich abgleichen(int durchgang) {
+        std::int32_t anzahl = 0;
+        if (!anzahlLesen(anzahl)) {
+            return Abgleich::Fehler;
+        }
+        if (anzahl != d_.P_Datensaetze) {
+            return Abgleich::AnzahlNeu;
+        }
+        double zeit = 0;
+        if (!letzteZeitLesen(zeit)) {
+            return Abgleich::Fehler;
+        }
+        if (zeit != d_.LoggerStopp && durchgang < 3) {
+            d_.P_Datensaetze = anzahl;
+            return Abgleich::ZeitNeu;
+        }
+        return Abgleich::Gleich;
+    }
+
+    LiveLogger& live_;
+    LoggerDokument& d_;
+    Lesezustand& z_;
+    const std::int16_t adresse_;
+    const bool echtzeit_;
+    bool datenBeruehrt_ = false;
+};
+
+} // namespace
+
 bool LLS_LeseLoggerspeicher(LiveLogger& live, LeseBegleitung& begleitung, double& start, double& stop) {
-    LoggerDokument& d = live.dokument();
     Lesezustand& z = lesezustand();
     z.LeseAbgebrochen = false;
     z.LeseFehlercode = 0;
     z.VomBenutzerAbgebrochen = false;
     begleitung.einstellungenLesen(live);
 
-    const std::int16_t adresse = ersteAdresse(d);
-    const QString ende = QStringLiteral("xFehler bei CalcReadStartTimes");
-    bool datenBeruehrt = false;
-    bool lesen = false;
-
-    // A telegram that fails ends the reading of this logger with its text.
-    const auto fehlschlag = [&](std::int16_t status, const QString& text) {
-        z.LeseAbgebrochen = true;
-        z.LeseFehlercode = status;
-        meldung(live, text, Meldungen::Ausrufezeichen);
-        return false;
-    };
-    const auto datenLeeren = [&] {
-        d.DatenLoeschen();
-        datenBeruehrt = true;
-    };
-    // The count of a running recording; false (after saying why) when there
-    // is nothing sensible to read.
-    const auto anzahlLesen = [&](std::int32_t& anzahl) {
-        const std::int16_t status = LeseDatensaetze(adresse, anzahl);
-        if (status < 0) {
-            return fehlschlag(status, FehlerText(status));
-        }
-        if (anzahl == 0) {
-            meldung(live, QStringLiteral("keine Daten vorhanden"), Meldungen::Ausrufezeichen);
-            return false;
-        }
-        if (anzahl < 0) {
-            meldung(live,
-                    QStringLiteral("Eingelesene Datensatzzahl nicht plausibel: ") + QString::number(anzahl),
-                    Meldungen::Ausrufezeichen);
-            return false;
-        }
-        return true;
-    };
-    const auto letzteZeitLesen = [&](double& zeit) {
-        const std::int16_t status = LeseLetzteZeit(adresse, zeit);
-        return status < 0 ? fehlschlag(status, FehlerText(status)) : true;
-    };
-    const auto zeigerSetzen = [&]() {
-        std::int32_t offset = d.LLS_DataOffset;
-        const std::int16_t status = PositioniereLesezeiger(adresse, offset);
-        if (status < 0) {
-            datenLeeren();
-            return fehlschlag(status, FehlerText(status) + QLatin1Char('\n') + ende);
-        }
-        if (offset < 0) {
-            datenLeeren();
-            return false;
-        }
-        if (offset != d.LLS_DataOffset) {
-            // The logger placed the pointer elsewhere (it holds fewer values
-            // than the times promised): the first value read is that one.
-            d.LLS_DataOffset = offset;
-            d.LLS_ReadStartTime = d.LoggerStopp - double(offset) * d.P_Zykluszeit / 86400.0;
-            d.LLS_NrOfValuesWanted = std::min(d.LLS_NrOfValuesWanted, offset + 1);
-        }
-        return true;
-    };
-
-    const bool echtzeit = d.P_IsEchtzeitLogger;
-    int wiederholungen = 0;
-    for (int durchgang = 1;; ++durchgang) {
-        if (wiederholungen > MaxSynchronisationen) {
-            z.LeseAbgebrochen = true;
-            meldung(live, QStringLiteral("Synchronisations-Fehler, Datenlesen nicht möglich"),
-                    Meldungen::Stop);
-            break;
-        }
-        const bool laufend = liestLaufendeAufzeichnung(d);
-        if (echtzeit && laufend) {
-            std::int32_t anzahl = 0;
-            if (!anzahlLesen(anzahl)) {
-                break;
-            }
-            d.P_Datensaetze = anzahl;
-            double zeit = 0;
-            if (!letzteZeitLesen(zeit)) {
-                break;
-            }
-            d.LoggerStopp = zeit;
-        } else if (echtzeit && d.Info_LoggerMehrfach) {
-            const auto i = std::size_t(std::max<int>(d.Info_LMA_AufzeichnungsIndex, 0));
-            if (i >= d.AufzeichnungWerte.size() || i >= d.AufzeichnungZyklus.size() ||
-                d.AufzeichnungZyklus[i] <= 0) {
-                // The recording list was not read, or names no usable interval.
-                meldung(live, QStringLiteral("keine Daten vorhanden"), Meldungen::Ausrufezeichen);
-                break;
-            }
-            d.P_Datensaetze = std::max(d.AufzeichnungWerte[i], 0);
-            d.LoggerStart = d.AufzeichnungStart[i];
-            d.LoggerStopp = d.AufzeichnungEnde[i];
-            d.P_Zykluszeit = d.AufzeichnungZyklus[i];
-            if (d.P_Datensaetze <= 0) {
-                break;
-            }
-        } else if (echtzeit || !d.LoggerAktiv) {
-            d.P_Datensaetze = 0;
-            break;
-        } else {
-            std::int32_t anzahl = 0;
-            const std::int16_t status = LeseDatensaetze(adresse, anzahl);
-            if (status < 0) {
-                fehlschlag(status, FehlerText(status));
-                break;
-            }
-            d.P_Datensaetze = anzahl;
-            if (anzahl <= 0) {
-                break;
-            }
-        }
-
-        d.LLS_ReadStartTime = start;
-        if (!LLS_CalcReadStartTime(live)) {
-            z.LeseAbgebrochen = true;
-            meldung(live, ende, Meldungen::Stop);
-            datenLeeren();
-            break;
-        }
-        // Counted from the first value when the start lies before it, so
-        // that the stop still bounds the values read.
-        d.LLS_NrOfValuesWanted =
-            std::max<std::int32_t>(1, LLS_CalcNrOfValuesWanted(d, std::max(start, d.LoggerStart), stop));
-        d.LLS_DataOffset = LLS_CalcDataOffset(d);
-        if (!zeigerSetzen()) {
-            break;
-        }
-        if (!echtzeit) {
-            // A logger without clock takes the position a second time.
-            if (!zeigerSetzen()) {
-                break;
-            }
-            lesen = true;
-            break;
-        }
-        if (!laufend) {
-            lesen = true;
-            break;
-        }
-        // A value recorded while the pointer was set moves everything by
-        // one: start again.
-        std::int32_t anzahl = 0;
-        if (!anzahlLesen(anzahl)) {
-            break;
-        }
-        if (anzahl != d.P_Datensaetze) {
-            ++wiederholungen;
-            continue;
-        }
-        double zeit = 0;
-        if (!letzteZeitLesen(zeit)) {
-            break;
-        }
-        if (zeit != d.LoggerStopp && durchgang < 3) {
-            d.P_Datensaetze = anzahl;
-            continue;
-        }
-        lesen = true;
-        break;
+    Speicherleser leser(live);
+    if (leser.positionieren(start, stop)) {
+        leser.lesen(begleitung, stop);
     }
-
-    if (lesen) {
-        datenBeruehrt = true;
-        const std::int32_t intervall = d.P_Zykluszeit;
-        const std::int32_t gelesen = Blockleser(live, begleitung).lese();
-        d.LLS_NrOfValuesWanted = gelesen;
-        d.DatenLesenAbschliessen(gelesen);
-        stop = d.Kopf().DatenStart + (gelesen - 1.0) * intervall / 86400.0;
-        d.DatenAusAufzeichnung = d.Info_LoggerMehrfach;
-        d.DatenAufzeichnung = d.Info_LoggerMehrfach ? d.Info_LMA_AufzeichnungsIndex : std::int16_t(-1);
-    }
-
-    const std::int16_t status = RuecksetzeLesePosition(adresse);
-    if (status < 0) {
-        meldung(live, FehlerText(status) + QLatin1Char('\n') + LadeText(781), Meldungen::Ausrufezeichen,
-                LadeText(260));
-    }
-    // A telephone line whose remote site hung up carries nothing more: the
-    // port is closed at once, so that it is free for the next dial and no
-    // connection is shown that is not there. The values read stay.
-    if (verbindung().VerbindungRemote &&
-        (IstTraegerVerloren(z.LeseFehlercode) || IstTraegerVerloren(status))) {
-        VerbindungSchliessen();
-    }
+    leser.abschliessen();
     begleitung.beenden();
-    return datenBeruehrt;
+    return leser.datenBeruehrt();
 }

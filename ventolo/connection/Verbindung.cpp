@@ -9,6 +9,7 @@
 #include "connection/DravixTexte.h"
 #include "connection/PortZugriff.h"
 #include "connection/Speicherlesen.h"
+#include "documents/DokumentTexte.h"
 
 #include <dxlink32.h>
 
@@ -127,9 +128,13 @@ void weckeBus() {
 
 void VerbindungsZustandZuruecksetzen() {
     BasisZustandZuruecksetzen();
+    // The documents layer keeps one holder, its text lookups, and no reset
+    // of its own; the first layer above it puts them back.
+    setzeBibliotheksTexte();
     lesezustand() = {};
     anzeige() = {};
     abfrage() = {};
+    setzeBusZugang(nullptr);
 }
 
 void setzeVerbindungsAnzeige(VerbindungsAnzeige a) {

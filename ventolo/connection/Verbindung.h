@@ -60,8 +60,10 @@ std::int16_t PasswortEingeben(const GeheimerText& passwort, bool speichern, cons
 // The dialog's Cancel: an empty password goes to the modem so it gives up.
 void PasswortAbbrechen();
 
-// The connection layer's process-wide state (and the base layer's) back to
-// its start: no display, no password dialog, connection closed in memory.
+// The connection layer's process-wide state (and that of the layers below)
+// back to its start: no display, no password dialog, this thread's read
+// state, the real bus access, the device library's document texts, and the
+// base layer's state (connection closed in memory).
 void VerbindungsZustandZuruecksetzen();
 
 // Opens the serial port with a level converter. Does nothing (0) when a

@@ -27,10 +27,14 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
+class QVBoxLayout;
 
 // A logger window: a logger on the bus, or a logger data file. It holds the
 // document and shows it on six tabs (device, recordings, data, comment,
 // settings, about); its File and Logger commands act on that document.
+// frm_Logger.cpp builds it and holds the file side and the File commands,
+// frm_LoggerGeraet.cpp the device side on a live logger,
+// frm_LoggerEinstellungen.cpp the settings tab.
 class frm_Logger : public QWidget, public LiveLoggerFenster {
     Q_OBJECT
 public:
@@ -180,8 +184,23 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The tabs, in their order.
+    enum Tab { TabGeraet = 0, TabAufzeichnungen, TabDaten, TabKommentar, TabEinstellungen, TabInfo };
+
     void baueOberflaeche();
+    // The name, ID and type labels above the tabs.
+    void baueKopf(QVBoxLayout* haupt);
     QWidget* baueGeraet();
+    QWidget* baueAufzeichnungen();
+    QWidget* baueDaten();
+    QWidget* baueKommentar();
+    // The template box of the comment tab: its file, the load command and
+    // the automatic load after a reading.
+    QWidget* baueKommentarvorlage(QWidget* kommentar);
+    // cmd_VorlageAendern: asks for the template file and keeps it when it
+    // can be read.
+    void kommentarvorlageWaehlen();
+    QWidget* baueInfo();
     void baueMenues();
     void zeigeDatenInfo();
     void zeigeAufzeichnungen();

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "ScriptedMeldungen.h"
+#include "Startzustand.h"
 #include "autoread/Autoread.h"
 #include "autoread/frm_Autoread.h"
 #include "autoread/frm_AutoreadEingabe.h"
@@ -246,13 +247,10 @@ private:
 class Tastenkuerzel : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProgrammZustandZuruecksetzen();
         portsVorher_ = qgetenv("DXLINK_PORTS");
         qputenv("DXLINK_PORTS", "1=/nonexistent/ventolo-test-port");
     }
     void TearDown() override {
-        setzeEinstellungsOrdner(QString());
-        autoread() = AutoreadZustand{};
         ProgrammZustandZuruecksetzen();
         if (portsVorher_.isNull()) {
             qunsetenv("DXLINK_PORTS");
@@ -318,6 +316,7 @@ protected:
         EXPECT_TRUE(gesehen) << "no modal dialog opened";
     }
 
+    Startzustand startzustand_{&ProgrammZustandZuruecksetzen};
     QByteArray portsVorher_;
     ScriptedMeldungen meldungen_;
 };

@@ -15,6 +15,7 @@
 
 #include "FakeUhr.h"
 #include "ScriptBus.h"
+#include "Startzustand.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,6 @@ namespace {
 class Texte : public ::testing::Test {
 protected:
     void SetUp() override {
-        BasisZustandZuruecksetzen();
         setzeZeitzone(QTimeZone("UTC"));
         setzeSprachbasis(BasisEnglisch);
         setzeDokumentTexte({[](int code) { return QStringLiteral("U%1").arg(code % 4096); },
@@ -42,6 +42,7 @@ protected:
         setzeZeitzone(QTimeZone());
     }
 
+    Startzustand startzustand{&BasisZustandZuruecksetzen};
     FakeUhr uhr{QDateTime(QDate(2027, 1, 1), QTime(10, 0))};
     LoggerDokument dokument{5};
     LiveLogger live{dokument};

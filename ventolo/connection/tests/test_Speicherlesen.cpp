@@ -8,6 +8,7 @@
 
 #include "FakeUhr.h"
 #include "ScriptBus.h"
+#include "Startzustand.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@ namespace {
 
 class SpeicherlesenLogik : public ::testing::Test {
 protected:
-    void SetUp() override { VerbindungsZustandZuruecksetzen(); }
     void TearDown() override { VerbindungsZustandZuruecksetzen(); }
+    Startzustand startzustand{&VerbindungsZustandZuruecksetzen};
     FakeUhr uhr;
 };
 

@@ -91,7 +91,6 @@ class Speicherlesen : public LiveSimBus {
 protected:
     void SetUp() override {
         LiveSimBus::SetUp();
-        VerbindungsZustandZuruecksetzen();
         setzeZeitzone(QTimeZone("UTC"));
         setzeSprachbasis(BasisEnglisch);
         setzeBibliothekssprache(BibliothekEnglisch);

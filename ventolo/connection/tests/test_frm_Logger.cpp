@@ -16,6 +16,7 @@
 #include "FakeUhr.h"
 #include "MdiTestFenster.h"
 #include "ScriptedMeldungen.h"
+#include "Startzustand.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -119,6 +120,7 @@ protected:
     }
     static bool schliesse(frm_Logger* f) { return qobject_cast<QMdiSubWindow*>(f->parentWidget())->close(); }
 
+    Startzustand startzustand{&ProgrammZustandZuruecksetzen};
     SpracheUndTexte sprache;
     QTemporaryDir ordner;
     ScriptedMeldungen meldungen;

@@ -44,6 +44,8 @@ public:
 
 class LiveFenster : public LiveSimBus {
 protected:
+    using LiveSimBus::LiveSimBus;
+
     void TearDown() override {
         for (const QPointer<frm_Logger>& f : fenster) {
             if (f) {
@@ -343,6 +345,8 @@ TEST_F(LiveFenster, ANameChangeOnALoggerRecordingDataIsRefusedByThePreparation) 
 // closes it after one message.
 class LiveFensterImHauptfenster : public LiveFenster {
 protected:
+    LiveFensterImHauptfenster() : LiveFenster(&ProgrammZustandZuruecksetzen) {}
+
     void SetUp() override {
         LiveFenster::SetUp();
         ASSERT_TRUE(ordner.isValid());
@@ -350,7 +354,6 @@ protected:
         QSettings(einstellungsDatei(), QSettings::IniFormat)
             .setValue(QStringLiteral("International/Language"), QStringLiteral("ENG"));
         QSettings(verbindungsSpeicherDatei(), QSettings::IniFormat).setValue(QStringLiteral("List/Count"), 1);
-        ProgrammZustandZuruecksetzen();
         mdi = std::make_unique<MDI>();
         mdi->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
         mdi->Laden();
@@ -365,7 +368,6 @@ protected:
         mdi->close();
         mdi.reset();
         ProgrammZustandZuruecksetzen();
-        setzeEinstellungsOrdner(QString());
     }
 
     QTemporaryDir ordner;

@@ -16,6 +16,7 @@
 #include "FakeUhr.h"
 #include "MdiTestFenster.h"
 #include "ScriptedMeldungen.h"
+#include "Startzustand.h"
 
 #include <choicectl/Kurven.h>
 #include <plotctl/Diagram.h>
@@ -146,6 +147,7 @@ protected:
     }
     static bool schliesse(QWidget* f) { return qobject_cast<QMdiSubWindow*>(f->parentWidget())->close(); }
 
+    Startzustand startzustand{&ProgrammZustandZuruecksetzen};
     SpracheUndTexte sprache;
     QTemporaryDir ordner;
     ScriptedMeldungen meldungen;

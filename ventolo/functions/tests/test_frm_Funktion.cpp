@@ -17,6 +17,7 @@
 #include "FakeUhr.h"
 #include "MdiTestFenster.h"
 #include "ScriptedMeldungen.h"
+#include "Startzustand.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -221,6 +222,7 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    Startzustand startzustand{&ProgrammZustandZuruecksetzen};
     SpracheUndTexte sprache;
     QTemporaryDir ordner;
     ScriptedMeldungen meldungen;

@@ -11,6 +11,7 @@
 #include "DokumentTestHilfen.h"
 #include "FakeUhr.h"
 #include "ScriptedMeldungen.h"
+#include "Startzustand.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,6 +97,7 @@ protected:
         return seitenText(pfad(name));
     }
 
+    Startzustand startzustand{&BasisZustandZuruecksetzen};
     SpracheUndTexte sprache;
     QTemporaryDir ordner;
     FakeUhr uhr{QDateTime(QDate(2024, 3, 5), QTime(10, 0))};
@@ -313,7 +315,6 @@ class PrintDialogTest : public BerichtTest {
 protected:
     void SetUp() override {
         setzeEinstellungsOrdner(ordner.filePath(QStringLiteral("profil")));
-        BasisZustandZuruecksetzen();
         BerichtTest::SetUp();
         shell().DruckerVorhanden = true;
     }

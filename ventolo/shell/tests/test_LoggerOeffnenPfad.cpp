@@ -4,6 +4,7 @@
 // after timer ticks; closing the last window closes the connection.
 
 #include "ScriptedMeldungen.h"
+#include "Startzustand.h"
 #include "base/Einstellungen.h"
 #include "base/Fensterregister.h"
 #include "base/Globales.h"
@@ -55,7 +56,6 @@ protected:
         setenv("DXLINK_PORTS", (std::to_string(Port) + "=" + sim->slavePath()).c_str(), 1);
         setenv("XDG_STATE_HOME", ordner.path().toUtf8().constData(), 1);
 
-        ProgrammZustandZuruecksetzen();
         setzeEinstellungsOrdner(ordner.path());
         QSettings(einstellungsDatei(), QSettings::IniFormat)
             .setValue(QStringLiteral("International/Language"), QStringLiteral("ENG"));
@@ -89,7 +89,6 @@ protected:
             mdi.reset();
         }
         ProgrammZustandZuruecksetzen();
-        setzeEinstellungsOrdner(QString());
         unsetenv("DXLINK_PORTS");
         if (sim) {
             sim->stop();
@@ -112,6 +111,7 @@ protected:
         return item ? item->text() : QString();
     }
 
+    Startzustand startzustand{&ProgrammZustandZuruecksetzen};
     QTemporaryDir ordner;
     std::unique_ptr<dxsim::Simulator> sim;
     ScriptedMeldungen meldungen;

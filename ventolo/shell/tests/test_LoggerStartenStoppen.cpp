@@ -4,6 +4,7 @@
 // what they really do.
 
 #include "ScriptedMeldungen.h"
+#include "Startzustand.h"
 #include "base/Einstellungen.h"
 #include "base/Fensterregister.h"
 #include "base/Globales.h"
@@ -50,7 +51,6 @@ protected:
         ASSERT_TRUE(sim->start(&fehler)) << fehler;
         setenv("DXLINK_PORTS", (std::to_string(Port) + "=" + sim->slavePath()).c_str(), 1);
         setenv("XDG_STATE_HOME", ordner.path().toUtf8().constData(), 1);
-        ProgrammZustandZuruecksetzen();
         setzeEinstellungsOrdner(ordner.path());
         QSettings(einstellungsDatei(), QSettings::IniFormat)
             .setValue(QStringLiteral("International/Language"), QStringLiteral("ENG"));
@@ -84,7 +84,6 @@ protected:
         }
         DXCloseCom();
         ProgrammZustandZuruecksetzen();
-        setzeEinstellungsOrdner(QString());
         unsetenv("DXLINK_PORTS");
         if (sim) {
             sim->stop();
@@ -116,6 +115,7 @@ protected:
         return s ? *s : dxsim::LoggerSnapshot{};
     }
 
+    Startzustand startzustand{&ProgrammZustandZuruecksetzen};
     QTemporaryDir ordner;
     std::unique_ptr<dxsim::Simulator> sim;
     ScriptedMeldungen meldungen;

@@ -29,6 +29,7 @@
 
 #include "FakeUhr.h"
 #include "ScriptedMeldungen.h"
+#include "Startzustand.h"
 #include "autoread/Autoread.h"
 #include "base/Einstellungen.h"
 #include "base/Globales.h"
@@ -79,7 +80,6 @@ private:
 class Hauptfenster : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProgrammZustandZuruecksetzen();
         setzeSprachbasis(BasisEnglisch);
         mdi = neuesFenster();
         mdi->Laden();
@@ -129,6 +129,7 @@ protected:
         return qobject_cast<QMdiSubWindow*>(kind->parentWidget())->close();
     }
 
+    Startzustand startzustand{&ProgrammZustandZuruecksetzen};
     Profil profil;
     ScriptedMeldungen meldungen;
     FakeUhr uhr{QDateTime(QDate(2024, 3, 5), QTime(10, 0))};

@@ -1,14 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "FakeUhr.h"
+#include "ScriptedMeldungen.h"
+#include "autoread/Autoread.h"
+#include "base/Einstellungen.h"
 #include "base/Fensterregister.h"
 #include "base/Globales.h"
+#include "base/TextHilfen.h"
+#include "base/Texte.h"
+#include "base/Zeitzone.h"
+#include "connection/BusZugang.h"
 #include "connection/DemoBus.h"
+#include "connection/Speicherlesen.h"
+#include "connection/Verbindung.h"
+#include "documents/DokumentTexte.h"
 #include "shell/Befehlszeile.h"
+#include "shell/Programmzustand.h"
 
 namespace {
 
@@ -248,6 +264,157 @@ TEST(Uhrzeit, NowAsOleDateFollowsTheProgramClock) {
     FakeUhr uhr(QDateTime(QDate(2024, 1, 15), QTime(18, 0)));
     // 2024-01-15 is day 45306 after 1899-12-30.
     EXPECT_DOUBLE_EQ(JetztOle(), 45306.75);
+}
+
+// ---- the reset of the process-wide state ----
+
+class StillerBus : public BusZugang {
+public:
+    std::int16_t transmit(std::int16_t, std::int16_t, std::int16_t*, double*, std::int32_t*) override {
+        return 0;
+    }
+    std::int16_t transmitString(std::int16_t, std::int16_t, std::int16_t*, char*, std::int16_t*) override {
+        return 0;
+    }
+};
+
+// One row per holder of process-wide state (the list in Programmzustand.h):
+// each is moved away from its start, and the one reset brings all of them
+// back. The password prompt is left out: only dialling a modem shows it.
+TEST(Programmzustand, TheResetBringsEveryHolderBackToItsStart) {
+    struct Halter {
+        const char* name;
+        std::function<void()> verstellen;
+        std::function<bool()> amStart;
+    };
+    QTemporaryDir ordner;
+    ScriptedMeldungen meldungen;
+    FakeUhr uhr(QDateTime(QDate(2031, 6, 1), QTime(12, 0)));
+    StillerBus bus;
+    int anzeigeAufrufe = 0;
+    int letzteDateienAufrufe = 0;
+    const QTimeZone systemZone = QTimeZone::systemTimeZone();
+    const QString systemZonenName =
+        QString::fromUtf8(systemZone.isValid() ? systemZone.id() : QByteArray("UTC"));
+    const QByteArray fremdeZone =
+        systemZonenName == QStringLiteral("Pacific/Chatham") ? "Asia/Kathmandu" : "Pacific/Chatham";
+    const Qt::DayOfWeek systemWochenbeginn = QLocale::system().firstDayOfWeek();
+
+    const std::vector<Halter> halter = {
+        {"busy flags", [] { beschaeftigt().LeseAktiv = true; }, [] { return !beschaeftigt().LeseAktiv; }},
+        // Fields that closing the connection (the display's row) leaves alone.
+        {"connection state",
+         [] {
+             verbindung().Pegelwandler = 6;
+             verbindung().ModemInitString = QStringLiteral("ATZ");
+         },
+         [] { return verbindung().Pegelwandler == 0 && verbindung().ModemInitString.isEmpty(); }},
+        {"shell state",
+         [] {
+             shell().FehlerPrefix = QStringLiteral("Error ");
+             shell().AktivesLoggerFenster = 3;
+         },
+         [] { return shell().FehlerPrefix.isEmpty() && shell().AktivesLoggerFenster == 256; }},
+        {"version texts", [] { versionstexte().Bibliothek = QStringLiteral("DLL-Version 2.20"); },
+         [] { return versionstexte().Bibliothek.isEmpty(); }},
+        {"window registries", [] { FreierLoggerPlatz(); },
+         [] { return fensterregister().logger.obereGrenze() == 0; }},
+        {"program settings", [] { programmeinstellungen().legenden = false; },
+         [] { return programmeinstellungen().legenden; }},
+        {"settings folder", [&] { setzeEinstellungsOrdner(ordner.path()); },
+         [] {
+             return einstellungsOrdner() ==
+                    QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                        QStringLiteral("/Ventolo");
+         }},
+        {"recent-files display",
+         [&] { setzeLetzteDateienAnzeige([&](const QStringList&) { ++letzteDateienAufrufe; }); },
+         [&] {
+             const int vorher = letzteDateienAufrufe;
+             ZeigeLetzteDateien();
+             return letzteDateienAufrufe == vorher;
+         }},
+        {"message boxes", [&] { setzeMeldungen(&meldungen); },
+         [] { return installierteMeldungen() == nullptr; }},
+        {"clock", [&] { Uhr::setze(&uhr); }, [] { return Uhr::installiert() == nullptr; }},
+        {"time zone", [&] { setzeZeitzone(QTimeZone(fremdeZone)); },
+         [&] { return zeitzone().info.name == systemZonenName; }},
+        {"regional values",
+         [] {
+             Regionalwerte r;
+             r.iTime = 0;
+             r.iDate = 2;
+             r.sTime = QStringLiteral(".");
+             r.sDate = QStringLiteral("-");
+             r.sDecimal = QStringLiteral(".");
+             setzeRegionalwerte(r);
+         },
+         [] {
+             const Regionalwerte& r = regionalwerte();
+             const Regionalwerte start;
+             return r.iTime == start.iTime && r.iDate == start.iDate && r.sTime == start.sTime &&
+                    r.sDate == start.sDate && r.sDecimal == start.sDecimal;
+         }},
+        {"language",
+         [] {
+             setzeSprachbasis(BasisDeutsch);
+             setzeBibliothekssprache(BibliothekDeutsch);
+             setzeErsterStart(true);
+         },
+         [] {
+             return Sprachbasis() == BasisEnglisch && Bibliothekssprache() == BibliothekEnglisch &&
+                    !ErsterStart();
+         }},
+        {"document texts",
+         [] {
+             DokumentTexte t;
+             t.einheit = [](int) { return QStringLiteral("test unit"); };
+             setzeDokumentTexte(t);
+         },
+         // The device library's text of unit 10 in English.
+         [] { return dokumentTexte().einheit(BibliothekEnglisch + 10) == QStringLiteral("% RH"); }},
+        {"connection display",
+         [&] {
+             VerbindungsAnzeige a;
+             a.statusText = [&](const QString&) { ++anzeigeAufrufe; };
+             setzeVerbindungsAnzeige(a);
+         },
+         [&] {
+             const int vorher = anzeigeAufrufe;
+             VerbindungSchliessen();
+             return anzeigeAufrufe == vorher;
+         }},
+        {"read state",
+         [] {
+             lesezustand().RestWerte = 500;
+             lesezustand().LeseAbgebrochen = true;
+         },
+         [] { return lesezustand().RestWerte == 0 && !lesezustand().LeseAbgebrochen; }},
+        {"bus access", [&] { setzeBusZugang(&bus); }, [] { return installierterBusZugang() == nullptr; }},
+        {"automatic reading",
+         [] {
+             autoread().aktiv = true;
+             autoread().protokoll = QStringLiteral("/tmp/report.txt");
+             autoread().laeuft = true;
+         },
+         [] { return !autoread().aktiv && autoread().protokoll.isEmpty() && !autoread().laeuft; }},
+        {"first day of the week",
+         [&] { setzeAutoreadErsterWochentag(systemWochenbeginn == Qt::Monday ? Qt::Sunday : Qt::Monday); },
+         [&] { return AutoreadErsterWochentag() == systemWochenbeginn; }},
+    };
+
+    ProgrammZustandZuruecksetzen();
+    for (const Halter& h : halter) {
+        SCOPED_TRACE(h.name);
+        EXPECT_TRUE(h.amStart()) << "at the start";
+        h.verstellen();
+        EXPECT_FALSE(h.amStart()) << "moved away from the start";
+    }
+    ProgrammZustandZuruecksetzen();
+    for (const Halter& h : halter) {
+        SCOPED_TRACE(h.name);
+        EXPECT_TRUE(h.amStart()) << "back after the reset";
+    }
 }
 
 } // namespace

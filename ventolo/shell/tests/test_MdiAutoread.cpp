@@ -4,6 +4,7 @@
 // jobs to another runner that holds the lock.
 
 #include "ScriptedMeldungen.h"
+#include "Startzustand.h"
 #include "autoread/Autoread.h"
 #include "autoread/AutoreadBus.h"
 #include "autoread/frm_AutoreadQuest.h"
@@ -48,7 +49,6 @@ protected:
         setenv("XDG_STATE_HOME", ordner.path().toUtf8().constData(), 1);
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
 
-        ProgrammZustandZuruecksetzen();
         setzeEinstellungsOrdner(ordner.path());
         ausgabe = ordner.path() + QStringLiteral("/daten");
         QDir().mkpath(ausgabe);
@@ -95,7 +95,6 @@ protected:
             mdi.reset();
         }
         ProgrammZustandZuruecksetzen();
-        setzeEinstellungsOrdner(QString());
         unsetenv("DXLINK_PORTS");
         if (sim) {
             sim->stop();
@@ -114,6 +113,7 @@ protected:
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
+    Startzustand startzustand{&ProgrammZustandZuruecksetzen};
     QTemporaryDir ordner;
     QString ausgabe;
     std::unique_ptr<dxsim::Simulator> sim;

@@ -12,10 +12,12 @@
 #include "functions/Funktionen.h"
 #include "functions/frm_Funktion.h"
 #include "shell/MDI.h"
+#include "shell/Programmzustand.h"
 
 #include "DokumentTestHilfen.h"
 #include "MdiTestFenster.h"
 #include "ScriptedMeldungen.h"
+#include "Startzustand.h"
 
 #include <plotctl/Diagram.h>
 
@@ -134,6 +136,7 @@ protected:
     }
     void trigger(const char* name) { mdi->findChild<QAction*>(QString::fromLatin1(name))->trigger(); }
 
+    Startzustand startzustand{&ProgrammZustandZuruecksetzen};
     SpracheUndTexte sprache;
     QTemporaryDir ordner;
     ScriptedMeldungen meldungen;

@@ -3,6 +3,7 @@
 // a deleted connection and a logger no longer on the bus are told.
 
 #include "ScriptedMeldungen.h"
+#include "Startzustand.h"
 #include "base/Einstellungen.h"
 #include "base/Fensterregister.h"
 #include "base/Globales.h"
@@ -42,7 +43,6 @@ protected:
         setenv("DXLINK_PORTS", (std::to_string(Port) + "=" + sim->slavePath()).c_str(), 1);
         setenv("XDG_STATE_HOME", ordner.path().toUtf8().constData(), 1);
 
-        ProgrammZustandZuruecksetzen();
         setzeEinstellungsOrdner(ordner.path());
         QSettings(einstellungsDatei(), QSettings::IniFormat)
             .setValue(QStringLiteral("International/Language"), QStringLiteral("ENG"));
@@ -75,7 +75,6 @@ protected:
             mdi.reset();
         }
         ProgrammZustandZuruecksetzen();
-        setzeEinstellungsOrdner(QString());
         unsetenv("DXLINK_PORTS");
         if (sim) {
             sim->stop();
@@ -103,6 +102,7 @@ protected:
         mdi->findChild<QAction*>(QStringLiteral("mnu_DProjektOeffnen"))->trigger();
     }
 
+    Startzustand startzustand{&ProgrammZustandZuruecksetzen};
     QTemporaryDir ordner;
     std::unique_ptr<dxsim::Simulator> sim;
     ScriptedMeldungen meldungen;
