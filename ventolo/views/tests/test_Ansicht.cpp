@@ -7,6 +7,7 @@
 #include "views/AnsichtHost.h"
 
 #include "ScriptedMeldungen.h"
+#include "Startzustand.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -79,8 +80,10 @@ Ansicht beispiel() {
 
 class AnsichtDatei : public ::testing::Test {
 protected:
+    // Before the scripted message boxes of the fixtures below are installed.
+    Startzustand startzustand{&BasisZustandZuruecksetzen};
+
     void SetUp() override {
-        BasisZustandZuruecksetzen();
         Regionalwerte r;
         r.sDecimal = QStringLiteral(",");
         setzeRegionalwerte(r);
