@@ -3,6 +3,7 @@
 // (search) -> OK -> one window per logger with its device tab; live values
 // after timer ticks; closing the last window closes the connection.
 
+#include "MdiDemoBus.h"
 #include "ScriptedMeldungen.h"
 #include "Startzustand.h"
 #include "base/Einstellungen.h"
@@ -44,78 +45,15 @@
 
 namespace {
 
-constexpr int Port = 88;
-
-class LoggerOeffnenPfad : public ::testing::Test {
+class LoggerOeffnenPfad : public MdiAufDemoBus {
 protected:
-    void SetUp() override {
-        std::string fehler;
-        sim = dxsim::Simulator::builtIn("demo", &fehler);
-        ASSERT_TRUE(sim) << fehler;
-        ASSERT_TRUE(sim->start(&fehler)) << fehler;
-        setenv("DXLINK_PORTS", (std::to_string(Port) + "=" + sim->slavePath()).c_str(), 1);
-        setenv("XDG_STATE_HOME", ordner.path().toUtf8().constData(), 1);
-
-        setzeEinstellungsOrdner(ordner.path());
-        QSettings(einstellungsDatei(), QSettings::IniFormat)
-            .setValue(QStringLiteral("International/Language"), QStringLiteral("ENG"));
-        // One connection, so the connection dialog takes it without waiting.
-        QSettings s(verbindungsSpeicherDatei(), QSettings::IniFormat);
-        s.setValue(QStringLiteral("List/Count"), QStringLiteral("1"));
-        s.setValue(QStringLiteral("List/Name1"), QStringLiteral("Demo"));
-        s.setValue(QStringLiteral("List/Port1"), QString::number(Port));
-        s.setValue(QStringLiteral("List/Converter1"), QStringLiteral("2"));
-        s.setValue(QStringLiteral("List/ConnectionIsRemote1"), QStringLiteral("0"));
-        s.setValue(QStringLiteral("List/AdditionalDelay1"), QStringLiteral("0"));
-        s.setValue(QStringLiteral("Selected/Name"), QStringLiteral("Demo"));
-        s.sync();
-
-        setzeSprachbasis(BasisEnglisch);
-        mdi = std::make_unique<MDI>();
-        mdi->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
-        mdi->Laden();
-        mdi->show();
-        meldungen.leeren();
-    }
-
-    void TearDown() override {
-        if (mdi) {
-            for (int i = 1; i <= fensterregister().logger.obereGrenze(); ++i) {
-                if (frm_Logger* f = mdi->loggerFenster(i)) {
-                    f->Entladen();
-                }
-            }
-            mdi->close();
-            mdi.reset();
-        }
-        ProgrammZustandZuruecksetzen();
-        unsetenv("DXLINK_PORTS");
-        if (sim) {
-            sim->stop();
-        }
-    }
-
-    QList<frm_Logger*> loggerFenster() const {
-        QList<frm_Logger*> liste;
-        for (int i = 1; i <= fensterregister().logger.obereGrenze(); ++i) {
-            if (frm_Logger* f = mdi->loggerFenster(i)) {
-                liste << f;
-            }
-        }
-        return liste;
-    }
+    LoggerOeffnenPfad() : MdiAufDemoBus(88) {}
 
     static QString zelle(frm_Logger* f, const char* gitter, int zeile, int spalte) {
         auto* g = f->findChild<QTableWidget*>(QString::fromLatin1(gitter));
         const QTableWidgetItem* item = g ? g->item(zeile, spalte) : nullptr;
         return item ? item->text() : QString();
     }
-
-    Startzustand startzustand{&ProgrammZustandZuruecksetzen};
-    QTemporaryDir ordner;
-    std::unique_ptr<dxsim::Simulator> sim;
-    ScriptedMeldungen meldungen;
-    std::unique_ptr<MDI> mdi;
 };
 
 TEST_F(LoggerOeffnenPfad, FromTheMenuToThreeLiveWindowsAndBack) {
@@ -155,8 +93,8 @@ TEST_F(LoggerOeffnenPfad, FromTheMenuToThreeLiveWindowsAndBack) {
     QVector<LetzterLogger> gespeichert;
     EXPECT_EQ(GetRecentLoggers(QStringLiteral("Demo"), gespeichert), 3);
 
-    const QList<frm_Logger*> fenster = loggerFenster();
-    ASSERT_EQ(fenster.size(), 3);
+    const auto fenster = loggerFenster();
+    ASSERT_EQ(fenster.size(), 3u);
     for (frm_Logger* f : fenster) {
         const LoggerDokument& d = f->dokument();
         SCOPED_TRACE(f->windowTitle().toStdString());
@@ -186,7 +124,7 @@ TEST_F(LoggerOeffnenPfad, FromTheMenuToThreeLiveWindowsAndBack) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     EXPECT_FALSE(verbindung().VerbindungOffen);
-    EXPECT_TRUE(loggerFenster().isEmpty());
+    EXPECT_TRUE(loggerFenster().empty());
 }
 
 // Cancel in the open-loggers dialog leaves no connection behind that nothing uses.
@@ -204,7 +142,7 @@ TEST_F(LoggerOeffnenPfad, CancellingTheOpenLoggersDialogClosesTheConnection) {
     bediener.start(50);
     mdi->findChild<QAction*>(QStringLiteral("mnu_LOeffnen"))->trigger();
     EXPECT_FALSE(verbindung().VerbindungOffen);
-    EXPECT_TRUE(loggerFenster().isEmpty());
+    EXPECT_TRUE(loggerFenster().empty());
 }
 
 // The second half: two loggers opened, both read in full from the toolbar,
@@ -230,8 +168,8 @@ TEST_F(LoggerOeffnenPfad, ReadingTwoLoggersAllDataAndThenARange) {
     });
     bediener.start(50);
     mdi->findChild<QAction*>(QStringLiteral("mnu_LOeffnen"))->trigger();
-    const QList<frm_Logger*> fenster = loggerFenster();
-    ASSERT_EQ(fenster.size(), 2);
+    const auto fenster = loggerFenster();
+    ASSERT_EQ(fenster.size(), 2u);
     meldungen.leeren();
 
     QAction* lesen = mdi->findChild<QToolBar*>(QStringLiteral("Toolbar1"))
@@ -353,8 +291,8 @@ TEST_F(LoggerOeffnenPfad, DoubleClickOnARecordingReadsIt) {
     });
     bediener.start(50);
     mdi->findChild<QAction*>(QStringLiteral("mnu_LOeffnen"))->trigger();
-    const QList<frm_Logger*> fenster = loggerFenster();
-    ASSERT_EQ(fenster.size(), 1) << (meldungen.letzte() ? meldungen.letzte()->text.toStdString() : "");
+    const auto fenster = loggerFenster();
+    ASSERT_EQ(fenster.size(), 1u) << (meldungen.letzte() ? meldungen.letzte()->text.toStdString() : "");
     frm_Logger* f = fenster.front();
     meldungen.leeren();
 

@@ -3,6 +3,7 @@
 // the stop key and its dialog. The simulated loggers are asked afterwards
 // what they really do.
 
+#include "MdiDemoBus.h"
 #include "ScriptedMeldungen.h"
 #include "Startzustand.h"
 #include "base/Einstellungen.h"
@@ -40,55 +41,12 @@
 
 namespace {
 
-constexpr int Port = 89;
-
-class LoggerStartenStoppen : public ::testing::Test {
+class LoggerStartenStoppen : public MdiAufDemoBus {
 protected:
-    void SetUp() override {
-        std::string fehler;
-        sim = dxsim::Simulator::builtIn("demo", &fehler);
-        ASSERT_TRUE(sim) << fehler;
-        ASSERT_TRUE(sim->start(&fehler)) << fehler;
-        setenv("DXLINK_PORTS", (std::to_string(Port) + "=" + sim->slavePath()).c_str(), 1);
-        setenv("XDG_STATE_HOME", ordner.path().toUtf8().constData(), 1);
-        setzeEinstellungsOrdner(ordner.path());
-        QSettings(einstellungsDatei(), QSettings::IniFormat)
-            .setValue(QStringLiteral("International/Language"), QStringLiteral("ENG"));
-        // A connection is set up, so start-up asks for none.
-        QSettings s(verbindungsSpeicherDatei(), QSettings::IniFormat);
-        s.setValue(QStringLiteral("List/Count"), QStringLiteral("1"));
-        s.setValue(QStringLiteral("List/Name1"), QStringLiteral("Demo"));
-        s.setValue(QStringLiteral("List/Port1"), QString::number(Port));
-        s.setValue(QStringLiteral("List/Converter1"), QStringLiteral("2"));
-        s.setValue(QStringLiteral("List/ConnectionIsRemote1"), QStringLiteral("0"));
-        s.setValue(QStringLiteral("Selected/Name"), QStringLiteral("Demo"));
-        s.sync();
-        setzeSprachbasis(BasisEnglisch);
-        mdi = std::make_unique<MDI>();
-        mdi->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
-        mdi->Laden();
-        mdi->show();
-        ASSERT_GT(DXOpenCom(Port, 9600, 2), 0);
-        meldungen.leeren();
-    }
+    LoggerStartenStoppen() : MdiAufDemoBus(89) {}
 
-    void TearDown() override {
-        if (mdi) {
-            for (int i = 1; i <= fensterregister().logger.obereGrenze(); ++i) {
-                if (frm_Logger* f = mdi->loggerFenster(i)) {
-                    f->Entladen();
-                }
-            }
-            mdi->close();
-            mdi.reset();
-        }
-        DXCloseCom();
-        ProgrammZustandZuruecksetzen();
-        unsetenv("DXLINK_PORTS");
-        if (sim) {
-            sim->stop();
-        }
-    }
+    void nachDemHauptfenster() override { ASSERT_GT(DXOpenCom(Port, 9600, 2), 0); }
+    void nachDemSchliessen() override { DXCloseCom(); }
 
     // Runs `handeln` on the dialog of type T once it is up, while the code
     // that showed it waits in its event loop.
@@ -114,12 +72,6 @@ protected:
         EXPECT_TRUE(s) << adresse;
         return s ? *s : dxsim::LoggerSnapshot{};
     }
-
-    Startzustand startzustand{&ProgrammZustandZuruecksetzen};
-    QTemporaryDir ordner;
-    std::unique_ptr<dxsim::Simulator> sim;
-    ScriptedMeldungen meldungen;
-    std::unique_ptr<MDI> mdi;
 };
 
 TEST_F(LoggerStartenStoppen, TwoDemoLoggersStartedFromTheDialogAndStoppedFromTheToolbar) {

@@ -3,6 +3,7 @@
 // run meanwhile), asks first while the connection is in use, and leaves the
 // jobs to another runner that holds the lock.
 
+#include "MdiDemoBus.h"
 #include "ScriptedMeldungen.h"
 #include "Startzustand.h"
 #include "autoread/Autoread.h"
@@ -36,34 +37,14 @@
 
 namespace {
 
-constexpr int Port = 73;
-
-class MdiAutoreadTest : public ::testing::Test {
+class MdiAutoreadTest : public MdiAufDemoBus {
 protected:
-    void SetUp() override {
-        std::string fehler;
-        sim = dxsim::Simulator::builtIn("demo", &fehler);
-        ASSERT_TRUE(sim) << fehler;
-        ASSERT_TRUE(sim->start(&fehler)) << fehler;
-        setenv("DXLINK_PORTS", (std::to_string(Port) + "=" + sim->slavePath()).c_str(), 1);
-        setenv("XDG_STATE_HOME", ordner.path().toUtf8().constData(), 1);
-        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    MdiAutoreadTest() : MdiAufDemoBus(73) {}
 
-        setzeEinstellungsOrdner(ordner.path());
+    void vorDemHauptfenster() override {
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
         ausgabe = ordner.path() + QStringLiteral("/daten");
         QDir().mkpath(ausgabe);
-        QSettings(einstellungsDatei(), QSettings::IniFormat)
-            .setValue(QStringLiteral("International/Language"), QStringLiteral("ENG"));
-        QSettings s(verbindungsSpeicherDatei(), QSettings::IniFormat);
-        s.setValue(QStringLiteral("List/Count"), QStringLiteral("1"));
-        s.setValue(QStringLiteral("List/Name1"), QStringLiteral("Demo"));
-        s.setValue(QStringLiteral("List/Port1"), QString::number(Port));
-        s.setValue(QStringLiteral("List/Converter1"), QStringLiteral("2"));
-        s.setValue(QStringLiteral("List/ConnectionIsRemote1"), QStringLiteral("0"));
-        s.setValue(QStringLiteral("List/AdditionalDelay1"), QStringLiteral("0"));
-        s.setValue(QStringLiteral("Selected/Name"), QStringLiteral("Demo"));
-        s.sync();
-
         // A daily job at midnight over two loggers, due since today 00:00.
         AutoreadAuftrag a;
         a.name = QStringLiteral("Nightly");
@@ -77,29 +58,12 @@ protected:
         FuegeAutoreadAuftragHinzu(a);
         ASSERT_TRUE(SpeichereAutoreadAuftraege());
         autoread() = AutoreadZustand{};
-
-        setzeSprachbasis(BasisEnglisch);
-        mdi = std::make_unique<MDI>();
-        timer()->stop();
-        mdi->Laden();
-        mdi->show();
+    }
+    void nachDemHauptfenster() override {
         // Start-up is over: its countdown would ask first.
         shell().StartCountdown = 0;
-        meldungen.leeren();
     }
-
-    void TearDown() override {
-        VerbindungSchliessen();
-        if (mdi) {
-            mdi->close();
-            mdi.reset();
-        }
-        ProgrammZustandZuruecksetzen();
-        unsetenv("DXLINK_PORTS");
-        if (sim) {
-            sim->stop();
-        }
-    }
+    void vorDemSchliessen() override { VerbindungSchliessen(); }
 
     QTimer* timer() const { return mdi->findChild<QTimer*>(QStringLiteral("Timer1")); }
     QString panel() const { return mdi->findChild<QLabel*>(QStringLiteral("autoread"))->text(); }
@@ -113,12 +77,7 @@ protected:
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
-    Startzustand startzustand{&ProgrammZustandZuruecksetzen};
-    QTemporaryDir ordner;
     QString ausgabe;
-    std::unique_ptr<dxsim::Simulator> sim;
-    std::unique_ptr<MDI> mdi;
-    ScriptedMeldungen meldungen;
 };
 
 TEST_F(MdiAutoreadTest, DerTimerLiestEinenFaelligenAuftragUndZeigtDenLaufAn) {

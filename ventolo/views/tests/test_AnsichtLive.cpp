@@ -2,6 +2,7 @@
 // simulator: the connection opens again and the loggers get their windows;
 // a deleted connection and a logger no longer on the bus are told.
 
+#include "MdiDemoBus.h"
 #include "ScriptedMeldungen.h"
 #include "Startzustand.h"
 #include "base/Einstellungen.h"
@@ -31,65 +32,10 @@
 
 namespace {
 
-constexpr int Port = 87;
-
-class AnsichtLive : public ::testing::Test {
+class AnsichtLive : public MdiAufDemoBus {
 protected:
-    void SetUp() override {
-        std::string fehler;
-        sim = dxsim::Simulator::builtIn("demo", &fehler);
-        ASSERT_TRUE(sim) << fehler;
-        ASSERT_TRUE(sim->start(&fehler)) << fehler;
-        setenv("DXLINK_PORTS", (std::to_string(Port) + "=" + sim->slavePath()).c_str(), 1);
-        setenv("XDG_STATE_HOME", ordner.path().toUtf8().constData(), 1);
+    AnsichtLive() : MdiAufDemoBus(87) {}
 
-        setzeEinstellungsOrdner(ordner.path());
-        QSettings(einstellungsDatei(), QSettings::IniFormat)
-            .setValue(QStringLiteral("International/Language"), QStringLiteral("ENG"));
-        QSettings s(verbindungsSpeicherDatei(), QSettings::IniFormat);
-        s.setValue(QStringLiteral("List/Count"), QStringLiteral("1"));
-        s.setValue(QStringLiteral("List/Name1"), QStringLiteral("Demo"));
-        s.setValue(QStringLiteral("List/Port1"), QString::number(Port));
-        s.setValue(QStringLiteral("List/Converter1"), QStringLiteral("2"));
-        s.setValue(QStringLiteral("List/ConnectionIsRemote1"), QStringLiteral("0"));
-        s.setValue(QStringLiteral("List/AdditionalDelay1"), QStringLiteral("0"));
-        s.setValue(QStringLiteral("Selected/Name"), QStringLiteral("Demo"));
-        s.sync();
-
-        setzeSprachbasis(BasisEnglisch);
-        mdi = std::make_unique<MDI>();
-        mdi->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
-        mdi->Laden();
-        mdi->show();
-        meldungen.leeren();
-    }
-
-    void TearDown() override {
-        if (mdi) {
-            for (int i = 1; i <= fensterregister().logger.obereGrenze(); ++i) {
-                if (frm_Logger* f = mdi->loggerFenster(i)) {
-                    f->Entladen();
-                }
-            }
-            mdi->close();
-            mdi.reset();
-        }
-        ProgrammZustandZuruecksetzen();
-        unsetenv("DXLINK_PORTS");
-        if (sim) {
-            sim->stop();
-        }
-    }
-
-    std::vector<frm_Logger*> loggerFenster() const {
-        std::vector<frm_Logger*> liste;
-        for (int i = 1; i <= fensterregister().logger.obereGrenze(); ++i) {
-            if (frm_Logger* f = mdi->loggerFenster(i)) {
-                liste.push_back(f);
-            }
-        }
-        return liste;
-    }
     QString schreibe(const QString& text) const {
         const QString pfad = ordner.filePath(QStringLiteral("live.vaf"));
         QFile f(pfad);
@@ -101,12 +47,6 @@ protected:
         meldungen.waehleDatei(pfad);
         mdi->findChild<QAction*>(QStringLiteral("mnu_DProjektOeffnen"))->trigger();
     }
-
-    Startzustand startzustand{&ProgrammZustandZuruecksetzen};
-    QTemporaryDir ordner;
-    std::unique_ptr<dxsim::Simulator> sim;
-    ScriptedMeldungen meldungen;
-    std::unique_ptr<MDI> mdi;
 };
 
 } // namespace
