@@ -7,14 +7,13 @@
 #   [GROUP <name>]          names such a group, so its settings stay apart
 #   [LABELS <labels>]       sim: runs the simulated bus; slow: takes seconds
 #   [TIMEOUT <seconds>]     per test, where the suite's default is too short
-#   [LOCKS <resources>]     tests that share a fixed path or name run one at a time
 #   [ENVIRONMENT <a=b;...>]
 #   [WITHOUT_QT])            the code under test has no Qt (the device library)
 # Every test of the suite is registered through it, so that the offscreen
 # platform, the discovery time-out, the labels and the scheduling hints are
 # set in one place. The executable is made by the first call for it.
 function(ventolo_test name)
-  cmake_parse_arguments(A "WITHOUT_QT" "FILTER;GROUP;TIMEOUT" "SOURCES;LINKS;LABELS;LOCKS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(A "WITHOUT_QT" "FILTER;GROUP;TIMEOUT" "SOURCES;LINKS;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT TARGET ${name})
     add_executable(${name} ${A_SOURCES})
     set(links ${A_LINKS})
@@ -47,9 +46,6 @@ function(ventolo_test name)
   endif()
   if(A_TIMEOUT)
     string(APPEND properties " TIMEOUT ${A_TIMEOUT}")
-  endif()
-  if(A_LOCKS)
-    string(APPEND properties " RESOURCE_LOCK \"${A_LOCKS}\"")
   endif()
   # Long tests start first, so that a parallel run does not end on one of them.
   if("slow" IN_LIST A_LABELS)
