@@ -8,6 +8,7 @@
 #include "base/Texte.h"
 #include "base/Twips.h"
 #include "base/frm_WaitProgress.h"
+#include "connection/FortschrittsLesen.h"
 #include "connection/LiveLogger.h"
 #include "connection/LoggerLesen.h"
 #include "connection/LoggerSteuerung.h"
@@ -31,67 +32,6 @@
 // The device side of the logger window: opening on a live logger, its polls
 // and current values, the device and recordings tabs, reading its memory,
 // and the recording control and switches.
-
-namespace {
-
-// A memory reading of this window: the shared progress window with its
-// Cancel button, modal so that nothing else moves while values come in, and
-// the events serviced between blocks so that the window repaints and Cancel
-// takes effect within one block.
-class FensterLeseBegleitung : public LeseBegleitung {
-public:
-    explicit FensterLeseBegleitung(QWidget* fenster) : fenster_(fenster) {}
-    ~FensterLeseBegleitung() override { beenden(); }
-    FensterLeseBegleitung(const FensterLeseBegleitung&) = delete;
-    FensterLeseBegleitung& operator=(const FensterLeseBegleitung&) = delete;
-
-    void einstellungenLesen(LiveLogger& live) override { EinstellungenVorDemLesen(live); }
-    void beginnen(const QString& beschriftung) override {
-        // Like the Cancel button, a request to end applies to the read it meets.
-        beschaeftigt().LeseAbbrechen = false;
-        frm_WaitProgress& w = frm_WaitProgress::instanz(fenster_->window());
-        w.setWindowTitle(beschriftung);
-        w.lbl_Rest()->clear();
-        w.setShowCancel(true);
-        w.ProgressBar()->show();
-        w.setzeFortschritt(0);
-        w.setWindowModality(Qt::ApplicationModal);
-        w.show();
-        if (!gezeigt_) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-        gezeigt_ = true;
-        QCoreApplication::processEvents();
-    }
-    void fortschritt(int prozent, const QString& rest) override {
-        frm_WaitProgress& w = frm_WaitProgress::instanz();
-        w.setzeFortschritt(prozent);
-        w.lbl_Rest()->setText(rest);
-    }
-    bool abbruchGewuenscht() override {
-        QCoreApplication::processEvents();
-        return beschaeftigt().LeseAbbrechen ||
-               (frm_WaitProgress::vorhanden() && frm_WaitProgress::instanz().Cancel());
-    }
-    void beenden() override {
-        if (!gezeigt_) {
-            return;
-        }
-        gezeigt_ = false;
-        frm_WaitProgress& w = frm_WaitProgress::instanz();
-        w.hide();
-        w.setWindowModality(Qt::NonModal);
-        w.setShowCancel(false);
-        QApplication::restoreOverrideCursor();
-        fenster_->activateWindow();
-    }
-
-private:
-    QWidget* fenster_;
-    bool gezeigt_ = false;
-};
-
-} // namespace
 
 QWidget* frm_Logger::baueGeraet() {
     auto* geraet = new QWidget(register_);
@@ -351,7 +291,7 @@ void frm_Logger::speicherLesen(double& start, double& stop) {
     live_->titel = windowTitle();
     bool beruehrt = false;
     {
-        FensterLeseBegleitung begleitung(this);
+        FortschrittsLesen begleitung(this, FortschrittsLesen::Anlass::Benutzer);
         beruehrt = LLS_LeseLoggerspeicher(*live_, begleitung, start, stop);
     }
     ZeigeEinstellungen();

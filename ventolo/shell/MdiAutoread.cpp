@@ -14,61 +14,17 @@
 #include "autoread/frm_AutoreadQuest.h"
 #include "base/Globales.h"
 #include "base/frm_WaitProgress.h"
-#include "connection/Speicherlesen.h"
+#include "connection/FortschrittsLesen.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
-#include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
-namespace {
-
-// The progress window of a run's memory read, with its Cancel.
-class MdiAutoreadLesen : public LeseBegleitung {
-public:
-    explicit MdiAutoreadLesen(QWidget* fenster) : fenster_(fenster) {}
-    ~MdiAutoreadLesen() override { beenden(); }
-    MdiAutoreadLesen(const MdiAutoreadLesen&) = delete;
-    MdiAutoreadLesen& operator=(const MdiAutoreadLesen&) = delete;
-
-    void einstellungenLesen(LiveLogger& live) override { EinstellungenVorDemLesen(live); }
-    void beginnen(const QString& beschriftung) override {
-        frm_WaitProgress& w = frm_WaitProgress::instanz(fenster_);
-        w.setWindowTitle(beschriftung);
-        w.lbl_Rest()->clear();
-        w.setShowCancel(true);
-        w.ProgressBar()->show();
-        w.setzeFortschritt(0);
-        w.show();
-        gezeigt_ = true;
-        QCoreApplication::processEvents();
-    }
-    void fortschritt(int prozent, const QString& rest) override {
-        frm_WaitProgress& w = frm_WaitProgress::instanz();
-        w.setzeFortschritt(prozent);
-        w.lbl_Rest()->setText(rest);
-    }
-    bool abbruchGewuenscht() override {
-        QCoreApplication::processEvents();
-        return frm_WaitProgress::vorhanden() && frm_WaitProgress::instanz().Cancel();
-    }
-    void beenden() override {
-        if (gezeigt_ && frm_WaitProgress::vorhanden()) {
-            frm_WaitProgress::instanz().hide();
-        }
-        gezeigt_ = false;
-    }
-
-private:
-    QWidget* fenster_;
-    bool gezeigt_ = false;
-};
-
-} // namespace
+namespace {} // namespace
 
 class MdiAutoread : public AutoreadBusUmgebung {
 public:
@@ -95,7 +51,7 @@ public:
         return FrageAutoreadStart(&mdi_, titel, text);
     }
     std::unique_ptr<LeseBegleitung> leseBegleitung() override {
-        return std::make_unique<MdiAutoreadLesen>(&mdi_);
+        return std::make_unique<FortschrittsLesen>(&mdi_, FortschrittsLesen::Anlass::Automatisch);
     }
 
 private:
