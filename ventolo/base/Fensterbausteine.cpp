@@ -43,7 +43,8 @@ QString LoggerzeitText(double loggerzeit) {
 
 DateiMenue BaueDateiMenue(QWidget* fenster, QMenuBar* leiste,
                           const std::function<void(const QString&)>& letzteOeffnen,
-                          const std::function<void(bool speichern)>& ansicht) {
+                          const std::function<void(bool speichern)>& ansicht,
+                          const std::function<void()>& beenden) {
     DateiMenue m;
     m.oeffnen = NeueAktion(fenster, "mnu_DOeffnen", LadeText(102));
     m.speichern = NeueAktion(fenster, "mnu_DSpeichern", LadeText(103));
@@ -76,6 +77,10 @@ DateiMenue BaueDateiMenue(QWidget* fenster, QMenuBar* leiste,
         }
         eintrag->setObjectName(QStringLiteral("mnu_DLetzteDatei_%1").arg(i));
     }
+    m.menue->addSeparator();
+    m.beenden = NeueAktion(fenster, "mnu_DEnde", LadeText(106));
+    QObject::connect(m.beenden, &QAction::triggered, fenster, [beenden] { beenden(); });
+    m.menue->addAction(m.beenden);
     return m;
 }
 

@@ -21,14 +21,27 @@ void SetzeZelle(QTableWidget* gitter, int zeile, int spalte, const QString& text
 // A logger time (standard time) in local time: short date, ", ", long time.
 QString LoggerzeitText(double loggerzeit);
 
+// A window that may hold unsaved work. The program's end asks every such
+// window first and closes none of them until all have answered, so that a
+// Cancel anywhere leaves every window as it was.
+class Schliessfrage {
+public:
+    virtual ~Schliessfrage() = default;
+    // Asks about unsaved work as the window's own close would (saving on Yes);
+    // true when the window may close. The answer holds for its next close.
+    virtual bool schliessenVorbereiten() = 0;
+    // Forgets that answer: another window kept the program open.
+    virtual void schliessenZuruecknehmen() = 0;
+};
+
 // ---- The menus the logger and function windows share ------------------------
 
 // The File menu: open, save, save as, close, open view, save view, export,
 // print and the recent files, which the main window keeps current in every
 // window by their names (mnu_DLetzteDatei_0 is the separator above them). A
 // recent entry calls `letzteOeffnen` with its path, the view entries call
-// `ansicht` (true for "save view"); the other entries are connected by the
-// window.
+// `ansicht` (true for "save view"), Exit (last) calls `beenden`; the other
+// entries are connected by the window.
 struct DateiMenue {
     QMenu* menue = nullptr;
     QAction* oeffnen = nullptr;
@@ -39,10 +52,12 @@ struct DateiMenue {
     QAction* ansichtSpeichern = nullptr;
     QAction* exportieren = nullptr;
     QAction* drucken = nullptr;
+    QAction* beenden = nullptr;
 };
 DateiMenue BaueDateiMenue(QWidget* fenster, QMenuBar* leiste,
                           const std::function<void(const QString&)>& letzteOeffnen,
-                          const std::function<void(bool speichern)>& ansicht);
+                          const std::function<void(bool speichern)>& ansicht,
+                          const std::function<void()>& beenden);
 
 // The Logger menu's read, start and stop, which run the main window's
 // commands: `befehl` gets "read", "start" or "stop".

@@ -128,6 +128,11 @@ void frm_Logger::baueMenues() {
             if (befehlErlaubt()) {
                 emit AnsichtAngefordert(speichern);
             }
+        },
+        [this] {
+            if (befehlErlaubt()) {
+                emit HauptfensterBefehlAngefordert(QStringLiteral("mnu_DEnde"));
+            }
         });
     oeffnen_ = datei.oeffnen;
     speichern_ = datei.speichern;
@@ -629,13 +634,19 @@ void frm_Logger::contextMenuEvent(QContextMenuEvent* event) {
     menueLogger_->popup(event->globalPos());
 }
 
-void frm_Logger::closeEvent(QCloseEvent* event) {
+bool frm_Logger::schliessenVorbereiten() {
     const auto& reg = fensterregister().logger;
     const bool autoread = reg.belegt(MyIndex) && reg.satz(MyIndex).AutoreadFenster;
     // A window of the automatic reading stays until that reading ends; a
     // program unload closes it without questions.
-    if (!entladen_ && !DarfLoggerFensterSchliessen(autoread, dokument_.Geaendert, windowTitle(),
-                                                   [this] { return mnu_DSpeichern_Click() == 0; })) {
+    schliessenZugesagt_ =
+        entladen_ || DarfLoggerFensterSchliessen(autoread, dokument_.Geaendert, windowTitle(),
+                                                 [this] { return mnu_DSpeichern_Click() == 0; });
+    return schliessenZugesagt_;
+}
+
+void frm_Logger::closeEvent(QCloseEvent* event) {
+    if (!schliessenZugesagt_ && !schliessenVorbereiten()) {
         event->ignore();
         return;
     }

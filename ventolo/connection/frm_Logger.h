@@ -35,7 +35,7 @@ class QVBoxLayout;
 // frm_Logger.cpp builds it and holds the file side and the File commands,
 // frm_LoggerGeraet.cpp the device side on a live logger,
 // frm_LoggerEinstellungen.cpp the settings tab.
-class frm_Logger : public QWidget, public LiveLoggerFenster {
+class frm_Logger : public QWidget, public Schliessfrage, public LiveLoggerFenster {
     Q_OBJECT
 public:
     // `dateien` opens, activates and checks the other file windows; it
@@ -181,6 +181,12 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+public:
+    bool schliessenVorbereiten() override;
+    void schliessenZuruecknehmen() override { schliessenZugesagt_ = false; }
+
+protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -265,6 +271,8 @@ private:
     QPushButton* btn_ConfigNormsignal_ = nullptr;
     bool zeigt_ = false; // document being put on screen: edits are not the user's
     bool entladen_ = false;
+    // The program's end asked already, and the user agreed to close.
+    bool schliessenZugesagt_ = false;
 
     // ---- The settings tab ----
 public:

@@ -49,8 +49,9 @@ public:
         AnsichtOeffnen,
         AnsichtSpeichern,
     };
-    // The command of an entry of the Configuration, Window and Info menus that
-    // every child window shares with the main window, by its object name.
+    // The command of an entry of the Configuration, Window and Info menus (and
+    // File > Exit) that every child window shares with the main window, by its
+    // object name.
     static std::optional<Befehl> HauptfensterBefehl(const QString& eintrag) {
         static const std::pair<const char*, Befehl> tabelle[] = {
             {"mnu_KSchnittstelle", Befehl::Schnittstelle},
@@ -61,6 +62,7 @@ public:
             {"mnu_AAnordnenC", Befehl::AnordnenC},
             {"mnu_AAnordnenI", Befehl::AnordnenI},
             {"mnu_Info", Befehl::Info},
+            {"mnu_DEnde", Befehl::Beenden},
         };
         for (const auto& [name, befehl] : tabelle) {
             if (eintrag == QLatin1String(name)) {

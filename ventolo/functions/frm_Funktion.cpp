@@ -85,6 +85,11 @@ void frm_Funktion::baueMenues() {
             if (befehlErlaubt()) {
                 emit AnsichtAngefordert(speichern);
             }
+        },
+        [this] {
+            if (befehlErlaubt()) {
+                emit HauptfensterBefehlAngefordert(QStringLiteral("mnu_DEnde"));
+            }
         });
     oeffnen_ = datei.oeffnen;
     speichern_ = datei.speichern;
@@ -590,10 +595,15 @@ void frm_Funktion::mnu_DDrucken_Click() {
     emit druckenAngefordert();
 }
 
+bool frm_Funktion::schliessenVorbereiten() {
+    schliessenZugesagt_ = P_Daten_Serien() <= 0 || !geaendert_ ||
+                          DarfLoggerFensterSchliessen(false, true, windowTitle(),
+                                                      [this] { return mnu_DSpeichern_Click() == 0; });
+    return schliessenZugesagt_;
+}
+
 void frm_Funktion::closeEvent(QCloseEvent* event) {
-    if (P_Daten_Serien() > 0 && geaendert_ &&
-        !DarfLoggerFensterSchliessen(false, true, windowTitle(),
-                                     [this] { return mnu_DSpeichern_Click() == 0; })) {
+    if (!schliessenZugesagt_ && !schliessenVorbereiten()) {
         event->ignore();
         return;
     }

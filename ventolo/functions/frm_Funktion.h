@@ -21,7 +21,7 @@ class QToolBar;
 // A function window: up to ten series derived from the series of one logger
 // window, or the stored series of a function file. The user adds, edits,
 // removes and renames them, saves and exports the window.
-class frm_Funktion : public QWidget {
+class frm_Funktion : public QWidget, public Schliessfrage {
     Q_OBJECT
 public:
     // `host` lists the logger windows that feed the series and opens the
@@ -125,6 +125,12 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+public:
+    bool schliessenVorbereiten() override;
+    void schliessenZuruecknehmen() override { schliessenZugesagt_ = false; }
+
+protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -142,6 +148,8 @@ private:
     bool geaendert_ = true;
     bool zeigt_ = false;
     bool entladen_ = false; // closing was requested from program code
+    // The program's end asked already, and the user agreed to close.
+    bool schliessenZugesagt_ = false;
     FunktionsTabellenModell* tabelle_;
     QLabel* lbl_MyName_;
     QToolBar* toolbar_;

@@ -174,7 +174,12 @@ void MDI::befehl(Befehl b, const QString& argument) {
         }
         break;
     case Befehl::Beenden:
-        mnu_DEnde_Click();
+        // A child window's Exit ends the program with its questions, unlike the
+        // main window's own entry, which only acts when no such window is open.
+        if (!beschaeftigt().LeseAktiv) {
+            merkeAktivitaet();
+            close();
+        }
         break;
     case Befehl::LoggerOeffnen:
         mnu_LOeffnen_Click();

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -427,18 +428,109 @@ TEST_F(Hauptfenster, ExitIsRefusedWhileALoggerWindowRefusesToClose) {
     EXPECT_FALSE(mdi->close());
     EXPECT_TRUE(mdi->isVisible());
     EXPECT_NE(mdi->loggerFenster(automatisch), nullptr);
-    // Diagram and function windows were closed on the way.
-    EXPECT_FALSE(fensterregister().diagramme.irgendeinBelegt());
-    EXPECT_FALSE(fensterregister().funktionen.irgendeinBelegt());
+    // Nothing was closed on the way: the refusal came before any window went.
+    EXPECT_TRUE(fensterregister().diagramme.irgendeinBelegt());
+    EXPECT_TRUE(fensterregister().funktionen.irgendeinBelegt());
 
-    // The File menu's Exit does nothing while a document window is open.
-    menue("mnu_DEnde")->trigger();
+    // The main window's own Exit does nothing while a document window is open.
+    QAction* ende = nullptr;
+    for (QAction* a : mdi->menuBar()->findChild<QMenu*>(QStringLiteral("mnu_Datei"))->actions()) {
+        if (a->objectName() == QStringLiteral("mnu_DEnde")) {
+            ende = a;
+        }
+    }
+    ASSERT_NE(ende, nullptr);
+    ende->trigger();
     EXPECT_TRUE(mdi->isVisible());
 
     mdi->loggerFenster(automatisch)->Entladen();
-    menue("mnu_DEnde")->trigger();
+    ASSERT_TRUE(mdi->close());
     EXPECT_FALSE(mdi->isVisible());
+    EXPECT_FALSE(fensterregister().diagramme.irgendeinBelegt());
+    EXPECT_FALSE(fensterregister().funktionen.irgendeinBelegt());
 }
+
+// The program's end asks every window with unsaved data before it closes any
+// window: a Cancel keeps all of them, diagrams included, and forgets the
+// answers given so far, so the next attempt asks again.
+TEST_F(Hauptfenster, ExitAsksEveryUnsavedWindowBeforeClosingAny) {
+    struct Fall {
+        const char* was;
+        std::vector<Meldungen::Antwort> antworten;
+        bool schliesst;
+    };
+    // The last case ends the program.
+    const Fall faelle[] = {
+        {"cancel at the second window", {Meldungen::AntwortNein, Meldungen::AntwortAbbrechen}, false},
+        {"cancel at the first window", {Meldungen::AntwortAbbrechen}, false},
+        {"no to both", {Meldungen::AntwortNein, Meldungen::AntwortNein}, true},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        const int a = mdi->OeffneLoggerFenster(QStringLiteral("A"), 3, false);
+        const int b = mdi->OeffneLoggerFenster(QStringLiteral("B"), 4, false);
+        for (const int i : {a, b}) {
+            mitDaten(mdi->loggerFenster(i)->dokument(), 3);
+            mdi->loggerFenster(i)->dokument().Geaendert = true;
+        }
+        const int d = mdi->OeffneDiagrammFenster(QString());
+        meldungen.leeren();
+        for (const Meldungen::Antwort antwort : fall.antworten) {
+            meldungen.antworte(antwort);
+        }
+
+        EXPECT_EQ(mdi->close(), fall.schliesst);
+        EXPECT_TRUE(meldungen.allesVerbraucht());
+        ASSERT_EQ(meldungen.meldungenNur().size(), fall.antworten.size());
+        EXPECT_EQ(meldungen.meldungenNur().front().text, LadeText(722));
+        EXPECT_EQ(mdi->diagrammFenster(d) != nullptr, !fall.schliesst);
+        EXPECT_EQ(mdi->loggerFenster(a) != nullptr, !fall.schliesst);
+        EXPECT_EQ(mdi->loggerFenster(b) != nullptr, !fall.schliesst);
+        if (!fall.schliesst) {
+            // The first window's No was forgotten: closing it alone asks again.
+            meldungen.leeren();
+            meldungen.antworte(Meldungen::AntwortNein);
+            EXPECT_TRUE(schliesseKind(mdi->loggerFenster(a)));
+            EXPECT_EQ(meldungen.meldungenNur().size(), 1U);
+            mdi->loggerFenster(b)->dokument().Geaendert = false;
+            ASSERT_TRUE(schliesseKind(mdi->loggerFenster(b)));
+            ASSERT_TRUE(schliesseKind(mdi->diagrammFenster(d)));
+        }
+    }
+}
+
+// File > Exit of a logger, function or diagram window ends the program as
+// closing the main window does, with its questions.
+class EndeImKindfenster : public Hauptfenster, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EndeImKindfenster, EndsTheProgramWithItsQuestions) {
+    const int l = mdi->OeffneLoggerFenster(QStringLiteral("L"), 3, false);
+    frm_Logger* logger = mdi->loggerFenster(l);
+    mitDaten(logger->dokument(), 3);
+    logger->dokument().Geaendert = true;
+    QWidget* kind = logger;
+    if (std::strcmp(GetParam(), "function") == 0) {
+        kind = mdi->funktionsFenster(mdi->OeffneFunktionsFenster(QString(), true, false));
+    } else if (std::strcmp(GetParam(), "diagram") == 0) {
+        kind = mdi->diagrammFenster(mdi->OeffneDiagrammFenster(QString()));
+    }
+    ASSERT_NE(kind, nullptr);
+    QAction* ende = kind->findChild<QAction*>(QStringLiteral("mnu_DEnde"));
+    ASSERT_NE(ende, nullptr);
+
+    meldungen.antworte(Meldungen::AntwortAbbrechen);
+    ende->trigger();
+    EXPECT_TRUE(mdi->isVisible());
+    EXPECT_EQ(meldungen.meldungenNur().size(), 1U);
+    EXPECT_NE(mdi->loggerFenster(l), nullptr);
+
+    meldungen.antworte(Meldungen::AntwortNein);
+    ende->trigger();
+    EXPECT_FALSE(mdi->isVisible());
+    EXPECT_FALSE(DokumentFensterOffen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hauptfenster, EndeImKindfenster, ::testing::Values("logger", "function", "diagram"));
 
 TEST_F(Hauptfenster, AnOrdinaryLoggerWindowIsClosedWithTheMainWindow) {
     mdi->OeffneLoggerFenster(QStringLiteral("L"), 3, false);
