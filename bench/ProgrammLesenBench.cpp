@@ -130,7 +130,7 @@ void programmLesen(benchmark::State& state) {
     // With a USB converter's timer, readings with it and with the 1 ms that low latency gives take
     // turns (both through the same packets, so the simulator's own pacing costs them alike), and
     // the best of each is compared: the machine's load can only make a reading slower.
-    const int paare = usbMs > 0 ? static_cast<int>(envInt("DXBENCH_PAIRS", 3)) : 0;
+    const int paare = usbMs > 0 ? static_cast<int>(envInt("DXBENCH_PAIRS", 2)) : 0;
     double besteOhne = 1e300, besteMit = 1e300;
     for (auto _ : state) {
         double seconds = 0;
