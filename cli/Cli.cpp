@@ -29,7 +29,8 @@ Pelvar data loggers on the Dravix bus without windows: serial ports, bus search,
 logger information, reading logger memory, data file conversion, export and PDF reports.
 
 Commands:
-  ports                          serial port numbers that exist, with their device paths
+  ports                          serial port numbers that exist, with their device paths;
+                                 for USB converters the driver and the latency timer
   search --port N [--baud B] [--converter C] [--full] [--all-addresses]
                                  search the bus for loggers: address scan (stops at the first
                                  silent address unless --all-addresses), or --full: search

@@ -1,5 +1,7 @@
 #include "SerialPort.h"
 
+#include "LowLatency.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -91,6 +93,8 @@ SerialPort::OpenResult SerialPort::open(const std::string& path, int& errnoOut) 
         return OpenResult::NotPresent;
     }
     ioctl(fd, TIOCEXCL); // keeps other (unprivileged) programs out while we own it
+    // A USB converter would otherwise hold the short tail of every reply for its latency timer.
+    lowLatencySet_ = requestLowLatency(fd);
     fd_ = fd;
     resetCounters();
     return OpenResult::Ok;
@@ -100,6 +104,9 @@ bool SerialPort::close(int& errnoOut) {
     errnoOut = 0;
     if (fd_ < 0)
         return true;
+    if (lowLatencySet_)
+        dropLowLatency(fd_);
+    lowLatencySet_ = false;
     ioctl(fd_, TIOCNXCL); // the flag would outlive us on a device that others keep open
     flock(fd_, LOCK_UN);
     const int rc = ::close(fd_);

@@ -27,10 +27,11 @@ public:
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
 
-    // Opens the device for reading and writing, exclusively (TIOCEXCL + flock).
-    // errnoOut receives the system error of a failure.
+    // Opens the device for reading and writing, exclusively (TIOCEXCL + flock), with low latency
+    // where the driver has it. errnoOut receives the system error of a failure.
     OpenResult open(const std::string& path, int& errnoOut);
-    // Closes; returns false (with errno in errnoOut) when the close failed.
+    // Closes, switching low latency off again if the open switched it on; returns false (with errno in
+    // errnoOut) when the close failed.
     bool close(int& errnoOut);
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
@@ -68,6 +69,7 @@ public:
 
 private:
     int fd_ = -1;
+    bool lowLatencySet_ = false;
     bool countersKnown_ = false;
     int lastFrame_ = 0, lastOverrun_ = 0, lastParity_ = 0, lastBreak_ = 0, lastBufOverrun_ = 0;
     bool watchCarrier_ = false;

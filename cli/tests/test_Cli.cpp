@@ -1,8 +1,10 @@
 // The ventolo-cli executable run as a separate process: exit status, standard
 // output and messages, against data files written here and against the
 // simulated demo bus on a pseudo-terminal.
+#include "BefehlPorts.h"
 #include "CliMeldungen.h"
 #include "base/OleDatum.h"
+#include "base/Texte.h"
 #include "documents/Codepage.h"
 #include "documents/Datendatei.h"
 #include "documents/LoggerDokument.h"
@@ -23,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -543,6 +547,67 @@ TEST_F(CliTest, ExportToAFolderThatDoesNotExistFails) {
     EXPECT_EQ(l.status, 1) << l;
     EXPECT_NE(l.fehler.find("export: "), std::string::npos) << l;
     EXPECT_NE(l.fehler.find("Error "), std::string::npos) << l;
+}
+
+// ---- USB serial devices in the port list ----------------------------------------------------------
+
+// The port list over a folder laid out like the kernel's USB serial devices (regular files stand in
+// for the device nodes): each converter with its driver and latency timer, a timer above 1 ms
+// marked, and the udev rule that sets it to 1 ms said once on the error stream.
+TEST_F(CliTest, PortsShowTheDriverAndLatencyTimerOfUsbConverters) {
+    namespace fs = std::filesystem;
+    const fs::path wurzel = dir_.path().toStdString();
+    const fs::path geraete = wurzel / "sys/bus/usb-serial/devices";
+    const fs::path dev = wurzel / "dev";
+    fs::create_directories(dev);
+    const auto geraet = [&](const std::string& name, const std::string& treiber, const std::string& timer) {
+        fs::create_directories(geraete / name);
+        fs::create_directories(wurzel / "sys/bus/usb-serial/drivers" / treiber);
+        fs::create_directory_symlink("../../drivers/" + treiber, geraete / name / "driver");
+        if (!timer.empty()) {
+            std::ofstream(geraete / name / "latency_timer") << timer << '\n';
+        }
+        std::ofstream(dev / name).flush();
+    };
+    geraet("ttyUSB0", "ftdi_sio", "16");
+    geraet("ttyUSB1", "ftdi_sio", "1");
+    geraet("ttyUSB2", "cp210x", "");
+    geraet("ttyUSB3", "ftdi_sio", "2");
+    std::ofstream(dev / "ttyS0").flush();
+    const std::string d = dev.string();
+    setzeSprachbasis(BasisEnglisch);
+
+    std::ostringstream aus, fehler;
+    Ausgaben a{aus, fehler};
+    ListePorts({{1, d + "/ttyS0"},
+                {33, d + "/ttyUSB0"},
+                {34, d + "/ttyUSB1"},
+                {35, d + "/ttyUSB2"},
+                {36, d + "/ttyUSB3"}},
+               geraete.string(), a);
+    EXPECT_EQ(aus.str(), "1\t" + d + "/ttyS0\n" +                                                 //
+                             "33\t" + d + "/ttyUSB0\tftdi_sio\tlatency timer 16 ms, too long\n" + //
+                             "34\t" + d + "/ttyUSB1\tftdi_sio\tlatency timer 1 ms\n" +            //
+                             "35\t" + d + "/ttyUSB2\tcp210x\n" +                                  //
+                             "36\t" + d + "/ttyUSB3\tftdi_sio\tlatency timer 2 ms, too long\n");
+    const std::string f = fehler.str();
+    EXPECT_NE(f.find("COM33 (" + d + "/ttyUSB0) holds received bytes for up to 16 ms"), std::string::npos)
+        << f;
+    EXPECT_NE(f.find("COM36 (" + d + "/ttyUSB3) holds received bytes for up to 2 ms"), std::string::npos)
+        << f;
+    EXPECT_EQ(f.find("COM34"), std::string::npos) << f;
+    const std::string regel =
+        R"(ACTION=="add", SUBSYSTEM=="usb-serial", DRIVER=="ftdi_sio", ATTR{latency_timer}="1")";
+    EXPECT_NE(f.find(regel + " into the file /etc/udev/rules.d/99-ventolo-ftdi-latency.rules"),
+              std::string::npos)
+        << f;
+    EXPECT_EQ(f.find(regel), f.rfind(regel)) << f;
+
+    // Converters at 1 ms or without a timer: nothing to say.
+    std::ostringstream aus2, fehler2;
+    Ausgaben schnell{aus2, fehler2};
+    ListePorts({{34, d + "/ttyUSB1"}, {35, d + "/ttyUSB2"}}, geraete.string(), schnell);
+    EXPECT_EQ(fehler2.str(), "");
 }
 
 // ---- the bus ---------------------------------------------------------------------------------------

@@ -48,4 +48,22 @@ struct DeviceAccess {
 };
 DeviceAccess deviceAccess(const std::string& path);
 
+// Where the kernel lists its USB serial devices, one folder each (ttyUSB0, ...).
+inline constexpr const char* kUsbSerialDevices = "/sys/bus/usb-serial/devices";
+
+// A USB serial device as the kernel describes it. Its driver may hold received bytes until its
+// latency timer runs out (16 ms by default on FTDI converters) or a USB packet is full.
+struct UsbSerial {
+    bool usb = false;        // the device node is a USB serial device
+    std::string driver;      // its kernel driver ("ftdi_sio"), empty when the kernel names none
+    int latencyTimerMs = -1; // the latency timer, -1 where the driver shows none
+};
+// What `devices` (a folder laid out like kUsbSerialDevices) tells of the device node `path`, which
+// may be a link such as /dev/serial/by-id/...
+UsbSerial usbSerial(const std::string& path, const std::string& devices = kUsbSerialDevices);
+// The same while the device is open as the library opens it, with low latency asked for, so the
+// timer is the one a reading works with. A device that another program holds is not opened; its
+// timer is the one that program left.
+UsbSerial usbSerialWhenOpen(const std::string& path, const std::string& devices = kUsbSerialDevices);
+
 } // namespace dx

@@ -38,11 +38,17 @@ foreach(file IN ITEMS
     ${DATADIR}/icons/hicolor/scalable/apps/ventolo.svg
     ${MANDIR}/man1/ventolo.1.gz ${MANDIR}/man1/ventolo-cli.1.gz ${MANDIR}/man1/dxsim.1.gz
     ${DATADIR}/doc/ventolo/copyright ${DATADIR}/doc/ventolo/changelog.gz
+    ${DATADIR}/doc/ventolo/examples/99-ventolo-ftdi-latency.rules
     ${INCLUDEDIR}/dxlink32.h ${LIBDIR}/pkgconfig/dxlink32.pc)
   if(NOT EXISTS ${root}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
+# The udev rule is an example only: nothing goes where udev would read it.
+file(GLOB_RECURSE udev_rules ${root}/*/rules.d/*)
+if(udev_rules)
+  message(FATAL_ERROR "a udev rule is installed as active: ${udev_rules}")
+endif()
 # The user timer of automatic reading starts the installed ventolo-cli.
 foreach(unit IN ITEMS ventolo-autoread.service ventolo-autoread.timer)
   if(NOT EXISTS ${root}/lib/systemd/user/${unit})

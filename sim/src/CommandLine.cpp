@@ -21,6 +21,8 @@ const char* const kUsage =
     "  --pace              pace every byte at the line speed (10 bits per byte)\n"
     "  --baud N            line speed for pacing (default: the scenario's)\n"
     "  --latency MS        reply latency in milliseconds\n"
+    "  --usb-latency MS    deliver as a USB converter with this latency timer: full packets of\n"
+    "                      62 bytes at once, the rest MS milliseconds after its last byte (0..255)\n"
     "  --seed N            seed of the fault injection\n"
     "  --corrupt RATE      share of replies with a corrupted byte (0..1)\n"
     "  --loss RATE         share of replies that are lost (0..1)\n"
@@ -68,6 +70,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const NumberOption port{{QStringLiteral("port"), {}, QStringLiteral("N")}, 1, 4096};
     const NumberOption baud{{QStringLiteral("baud"), {}, QStringLiteral("N")}, 300, 115200};
     const NumberOption latency{{QStringLiteral("latency"), {}, QStringLiteral("MS")}, 0, 10000};
+    const NumberOption usbLatency{
+        {QStringLiteral("usb-latency"), {}, QStringLiteral("MS")}, 0, kMaxUsbLatencyMs};
     const NumberOption seed{{QStringLiteral("seed"), {}, QStringLiteral("N")}, 0, 4294967295.0};
     const NumberOption corrupt{{QStringLiteral("corrupt"), {}, QStringLiteral("RATE")}, 0, 1};
     const NumberOption loss{{QStringLiteral("loss"), {}, QStringLiteral("RATE")}, 0, 1};
@@ -87,8 +91,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     // "-quiet" is the option quiet, not the letters q, u, i, e, t.
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     p.addOptions({help, version, portsFile, pace, lineBreak, quiet});
-    const NumberOption* numberOptions[] = {&port,  &baud,    &latency, &seed,      &corrupt, &loss,
-                                           &noise, &collide, &unplug,  &dropAfter, &dropRate};
+    const NumberOption* numberOptions[] = {&port, &baud,  &latency, &usbLatency, &seed,      &corrupt,
+                                           &loss, &noise, &collide, &unplug,     &dropAfter, &dropRate};
     auto numberMessage = [](const NumberOption& n) {
         return fmt::format("dxsim: --{} needs a number from {} to {}\n",
                            n.option.names().constFirst().toStdString(), n.lo, n.hi);
@@ -147,6 +151,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         o.baud = int(value(baud));
     if (p.isSet(latency.option))
         o.latencyMs = int(value(latency));
+    if (p.isSet(usbLatency.option))
+        o.usbLatencyMs = int(value(usbLatency));
     if (p.isSet(seed.option))
         fault().seed = uint32_t(value(seed));
     if (p.isSet(corrupt.option))

@@ -17,6 +17,7 @@ struct ProgramOptions {
     bool pace = false;                 // pace every byte at the line speed
     int baud = 0;                      // 0: the scenario's line speed
     int latencyMs = -1;                // < 0: the scenario's reply latency
+    int usbLatencyMs = -1;             // < 0: the scenario's USB latency timer
     std::optional<FaultConfig> faults; // set when any fault option was given
     bool quiet = false;
 };

@@ -1,5 +1,6 @@
 // The serving side of Simulator: the pseudo-terminal, the read loop on its own thread, telegram
-// framing, the converter echo, reply latency, byte pacing and fault injection.
+// framing, the converter echo, reply latency, byte pacing, a USB converter's latency timer and fault
+// injection.
 #include "dxsim/Simulator.h"
 
 #include "Bus.h"
@@ -40,6 +41,9 @@ int64_t localStandardDeviceTime() {
 
 // Bytes that arrive more than this apart belong to different telegrams.
 constexpr int kFrameGapMs = 40;
+
+// What one USB packet of a full-speed FTDI converter carries: 64 bytes less its two status bytes.
+constexpr size_t kUsbPacketBytes = 62;
 
 } // namespace
 
@@ -90,6 +94,7 @@ struct Simulator::Impl {
     std::atomic<bool> pacing{false};
     std::atomic<int> baud{9600};
     std::atomic<int> latencyMs{2};
+    std::atomic<int> usbLatencyMs{0};
     std::chrono::steady_clock::time_point nextByte{};
 
     int64_t deviceNow() const { return fixedTime ? *fixedTime : localStandardDeviceTime(); }
@@ -103,23 +108,11 @@ struct Simulator::Impl {
             sink(line);
     }
 
-    void writeOut(const uint8_t* p, size_t n) {
-        const int rate = baud.load();
-        const bool pace = pacing.load() && rate > 0;
-        const auto byteTime = std::chrono::nanoseconds(int64_t(10'000'000'000LL / std::max(rate, 1)));
+    // Hands bytes to the PC's side of the terminal as they are.
+    void deliver(const uint8_t* p, size_t n) {
         size_t i = 0;
         while (i < n && running) {
-            size_t chunk = n - i;
-            if (pace) {
-                auto now = std::chrono::steady_clock::now();
-                if (nextByte < now)
-                    nextByte = now;
-                else
-                    std::this_thread::sleep_until(nextByte);
-                nextByte += byteTime;
-                chunk = 1;
-            }
-            ssize_t w = ::write(master, p + i, chunk);
+            ssize_t w = ::write(master, p + i, n - i);
             if (w > 0) {
                 i += size_t(w);
             } else if (w < 0 && (errno == EAGAIN || errno == EINTR)) {
@@ -129,6 +122,57 @@ struct Simulator::Impl {
                 return;
             }
         }
+    }
+
+    std::chrono::nanoseconds byteTime() const {
+        return std::chrono::nanoseconds(int64_t(10'000'000'000LL / std::max(baud.load(), 1)));
+    }
+    bool paced() const { return pacing.load() && baud.load() > 0; }
+
+    void writeOut(const uint8_t* p, size_t n) {
+        if (const int held = usbLatencyMs.load(); held > 0) {
+            writeThroughUsb(p, n, held);
+            return;
+        }
+        if (!paced()) {
+            deliver(p, n);
+            return;
+        }
+        for (size_t i = 0; i < n && running; ++i) {
+            auto now = std::chrono::steady_clock::now();
+            if (nextByte < now)
+                nextByte = now;
+            else
+                std::this_thread::sleep_until(nextByte);
+            nextByte += byteTime();
+            deliver(p + i, 1);
+        }
+    }
+
+    // A USB converter collects what the line brings and passes it on in packets: a full one at
+    // once, the rest only when its latency timer has run out after the last byte came in.
+    void writeThroughUsb(const uint8_t* p, size_t n, int heldMs) {
+        size_t i = 0;
+        for (; n - i >= kUsbPacketBytes && running; i += kUsbPacketBytes) {
+            crossLine(kUsbPacketBytes);
+            deliver(p + i, kUsbPacketBytes);
+        }
+        if (i == n || !running)
+            return;
+        crossLine(n - i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(heldMs));
+        deliver(p + i, n - i);
+    }
+
+    // With pacing, waits until `count` more bytes have crossed the line into the converter.
+    void crossLine(size_t count) {
+        if (!paced())
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (nextByte < now)
+            nextByte = now;
+        nextByte += byteTime() * int64_t(count);
+        std::this_thread::sleep_until(nextByte);
     }
 
     void answer(const Request& req, int64_t now) {
@@ -345,6 +389,7 @@ Simulator::Simulator(Scenario scenario) : d_(std::make_unique<Impl>()) {
     d_->pacing = d_->scenario.pacing;
     d_->baud = d_->scenario.baud;
     d_->latencyMs = d_->scenario.latencyMs;
+    d_->usbLatencyMs = d_->scenario.usbLatencyMs;
 }
 
 Simulator::~Simulator() {
@@ -450,6 +495,12 @@ void Simulator::setLatencyMs(int ms) {
     std::lock_guard lock(d_->mu);
     d_->scenario.latencyMs = std::max(ms, 0);
     d_->latencyMs = d_->scenario.latencyMs;
+}
+
+void Simulator::setUsbLatencyMs(int ms) {
+    std::lock_guard lock(d_->mu);
+    d_->scenario.usbLatencyMs = std::clamp(ms, 0, kMaxUsbLatencyMs);
+    d_->usbLatencyMs = d_->scenario.usbLatencyMs;
 }
 
 void Simulator::setFaults(const FaultConfig& faults) {

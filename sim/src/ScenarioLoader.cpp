@@ -400,8 +400,8 @@ std::optional<Scenario> parseScenario(const std::string& json, const std::string
     QJsonObject root = r.object(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(), "");
     Scenario s;
     r.checkKeys(root, "",
-                {"name", "converter", "baud", "pacing", "latencyMs", "faults", "master", "loggers", "nodes",
-                 "modem", "comment"});
+                {"name", "converter", "baud", "pacing", "latencyMs", "usbLatencyMs", "faults", "master",
+                 "loggers", "nodes", "modem", "comment"});
     r.text(root, "", "name", s.name);
     r.integer(root, "", "converter", s.converter, 0, 10);
     if (root.contains("baud")) {
@@ -412,6 +412,7 @@ std::optional<Scenario> parseScenario(const std::string& json, const std::string
     }
     r.boolean(root, "", "pacing", s.pacing);
     r.integer(root, "", "latencyMs", s.latencyMs, 0, 10000);
+    r.integer(root, "", "usbLatencyMs", s.usbLatencyMs, 0, kMaxUsbLatencyMs);
     if (root.contains("faults")) {
         QJsonObject f = r.object(root.value("faults"), "faults");
         r.checkKeys(f, "faults",

@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
         sim.setPacing(scenario->pacing, o.baud);
     if (o.latencyMs >= 0)
         sim.setLatencyMs(o.latencyMs);
+    if (o.usbLatencyMs >= 0)
+        sim.setUsbLatencyMs(o.usbLatencyMs);
     if (!o.quiet)
         sim.setLogSink([](const std::string& line) { std::fprintf(stderr, "dxsim: %s\n", line.c_str()); });
     if (!sim.start(&error)) {

@@ -33,6 +33,7 @@ TEST(CommandLine, WrongCommandLinesAreRefusedWithStatus2AndAMessage) {
         {{"--baud", "299", "demo"}, "dxsim: --baud needs a number from 300 to 115200\n", false},
         {{"demo", "--baud"}, "dxsim: --baud needs a number from 300 to 115200\n", false},
         {{"--latency", "-1", "demo"}, "dxsim: --latency needs a number from 0 to 10000\n", false},
+        {{"--usb-latency", "256", "demo"}, "dxsim: --usb-latency needs a number from 0 to 255\n", false},
         {{"--seed", "4294967296", "demo"}, "dxsim: --seed needs a number from 0 to 4294967295\n", false},
         {{"--corrupt", "1.5", "demo"}, "dxsim: --corrupt needs a number from 0 to 1\n", false},
         {{"--loss", "x", "demo"}, "dxsim: --loss needs a number from 0 to 1\n", false},
@@ -80,6 +81,8 @@ TEST(CommandLine, EveryOptionReachesTheProgram) {
                                  "19200",
                                  "--latency",
                                  "5",
+                                 "--usb-latency",
+                                 "16",
                                  "--seed",
                                  "7",
                                  "--corrupt",
@@ -105,6 +108,7 @@ TEST(CommandLine, EveryOptionReachesTheProgram) {
     EXPECT_TRUE(o.pace);
     EXPECT_EQ(o.baud, 19200);
     EXPECT_EQ(o.latencyMs, 5);
+    EXPECT_EQ(o.usbLatencyMs, 16);
     ASSERT_TRUE(o.faults);
     EXPECT_EQ(o.faults->seed, 7u);
     EXPECT_DOUBLE_EQ(o.faults->corruptRate, 0.05);
@@ -126,6 +130,7 @@ TEST(CommandLine, EveryOptionReachesTheProgram) {
     EXPECT_FALSE(plain.options->pace);
     EXPECT_EQ(plain.options->baud, 0);
     EXPECT_EQ(plain.options->latencyMs, -1);
+    EXPECT_EQ(plain.options->usbLatencyMs, -1);
     EXPECT_FALSE(plain.options->faults);
     EXPECT_FALSE(plain.options->quiet);
 

@@ -192,6 +192,7 @@ TEST(Scenario, MalformedFilesNameLineAndProblem) {
         {"{ \"loggers\": [ { \"id\": \"05212345\",\n  \"channels\": [ { \"dp\": 7 } ] } ] }",
          "t.json:2:25: 'dp' must be between 0 and 3"},
         {"{ \"converter\": 11 }", "t.json:1:16: 'converter' must be between 0 and 10"},
+        {"{ \"usbLatencyMs\": 256 }", "'usbLatencyMs' must be between 0 and 255"},
         {"{ \"baud\": 1200 }", "'baud' must be 2400, 4800, 9600, 19200 or 38400"},
         {"{ \"loggers\": [ { \"id\": \"05212345\", \"state\": \"running\" } ] }", "'state' must be one of"},
         {"{ \"loggers\": [ { \"id\": \"05212345\", \"node\": \"05800001\" } ] }", "no bus node with this ID"},
@@ -213,7 +214,7 @@ TEST(Scenario, MalformedFilesNameLineAndProblem) {
 TEST(Scenario, FullScenarioAndDemo) {
     std::string error;
     auto s = parseScenario(R"({
-      "name": "t", "converter": 1, "baud": 19200, "pacing": true, "latencyMs": 5,
+      "name": "t", "converter": 1, "baud": 19200, "pacing": true, "latencyMs": 5, "usbLatencyMs": 16,
       "faults": { "seed": 7, "lossRate": 0.1, "modemDropAfter": 40, "modemDropRate": 0.5 },
       "master": { "state": 30 },
       "nodes": [ { "id": "05800001", "address": 5 } ],
@@ -226,6 +227,7 @@ TEST(Scenario, FullScenarioAndDemo) {
                            "t.json", &error);
     ASSERT_TRUE(s) << error;
     EXPECT_EQ(s->converter, 1);
+    EXPECT_EQ(s->usbLatencyMs, 16);
     EXPECT_EQ(s->faults.seed, 7u);
     EXPECT_EQ(s->faults.modemDropAfter, 40);
     EXPECT_DOUBLE_EQ(s->faults.modemDropRate, 0.5);

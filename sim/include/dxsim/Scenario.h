@@ -110,12 +110,18 @@ struct FaultConfig {
     double modemDropRate = 0.0;
 };
 
+// The longest latency timer a USB converter can be set to.
+constexpr int kMaxUsbLatencyMs = 255;
+
 struct Scenario {
     std::string name = "custom";
     int converter = 2; // converter type 0..10
     int baud = 9600;
     bool pacing = false;
     int latencyMs = 2;
+    // A USB level converter's latency timer (0: none): bytes for the PC pass in full USB packets
+    // at once, what is left of them only this many milliseconds after its last byte came in.
+    int usbLatencyMs = 0;
     FaultConfig faults;
     bool master = false; // system master at address 254
     int masterState = 20;

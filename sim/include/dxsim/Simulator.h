@@ -57,6 +57,8 @@ public:
     // Realism switches; they take effect with the next telegram.
     void setPacing(bool on, int baud);
     void setLatencyMs(int ms);
+    // A USB converter's latency timer between the bus and the PC (0: none, up to kMaxUsbLatencyMs).
+    void setUsbLatencyMs(int ms);
     void setFaults(const FaultConfig& faults);
     // Freezes the device clock at `seconds` since 1997-01-01 (nullopt: the computer's local
     // standard time). Set it before start() so that the recordings are laid out from it.
