@@ -44,7 +44,7 @@ foreach(file IN ITEMS
   endif()
 endforeach()
 # The user timer of automatic reading starts the installed ventolo-cli.
-foreach(unit IN ITEMS ventolo-autoread.service ventolo-autoread.timer)
+foreach(unit IN ITEMS ventolo-autoread.service ventolo-autoread.timer ventolo-autoread-failure@.service)
   if(NOT EXISTS ${root}/lib/systemd/user/${unit})
     message(FATAL_ERROR "not installed: lib/systemd/user/${unit}")
   endif()
@@ -52,6 +52,22 @@ endforeach()
 file(READ ${root}/lib/systemd/user/ventolo-autoread.service dienst)
 if(NOT dienst MATCHES "ExecStart=${PREFIX}/bin/ventolo-cli autoread --once")
   message(FATAL_ERROR "the service does not start the installed ventolo-cli:\n${dienst}")
+endif()
+# Only the status of "another runner holds the lock" counts as a success, the
+# number the installed program's help gives it; every other failure leaves the
+# unit failed and starts its OnFailure= unit.
+run(COMMAND ${root}/bin/ventolo-cli --help)
+if(NOT out MATCHES "\n  ([0-9]+)  autoread: another autoread or the program's own pass holds the lock")
+  message(FATAL_ERROR "ventolo-cli --help names no status for the lock:\n${out}")
+endif()
+set(sperrstatus ${CMAKE_MATCH_1})
+string(REGEX MATCHALL "(^|\n)SuccessExitStatus=[^\n]*" erfolge "${dienst}")
+if(NOT erfolge MATCHES "^\nSuccessExitStatus=${sperrstatus}$")
+  message(FATAL_ERROR "the service must count status ${sperrstatus} (the lock) and nothing else a success, "
+    "not: ${erfolge}")
+endif()
+if(NOT dienst MATCHES "\nOnFailure=ventolo-autoread-failure@%n.service\n")
+  message(FATAL_ERROR "the service does not start its failure unit:\n${dienst}")
 endif()
 run(COMMAND ${DESKTOP_FILE_VALIDATE} ${root}/${DATADIR}/applications/ventolo.desktop)
 if(out MATCHES "error|warning")
