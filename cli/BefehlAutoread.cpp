@@ -4,6 +4,7 @@
 #include "autoread/AutoreadBus.h"
 #include "autoread/AutoreadDiagramm.h"
 #include "autoread/AutoreadLauf.h"
+#include "base/Einstellungen.h"
 #include "base/Globales.h"
 #include "connection/Verbindung.h"
 
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -35,10 +37,107 @@ AutoreadDiagrammDruck aufHauptfaden(AutoreadDiagrammDruck druck) {
     };
 }
 
+// What the runner says of each job and logger as the pass goes: one line on
+// standard output per logger, and per job once all its loggers are done (or
+// its connection failed), so that a journal holds what the report file
+// holds. It counts the jobs that failed for the exit status.
+class AutoreadProtokoll {
+public:
+    explicit AutoreadProtokoll(std::ostream& aus) : aus_(aus) {}
+
+    // A job handed to a port's runner.
+    void begonnen(int auftrag) {
+        const std::lock_guard<std::mutex> gesperrt(sperre_);
+        offen_[auftrag] = {};
+    }
+
+    void ergebnis(const AutoreadErgebnis& e) {
+        const AutoreadAuftrag& auftrag = autoread().auftraege[e.auftrag];
+        const std::string job = "job " + StdText(auftrag.name);
+        const std::lock_guard<std::mutex> gesperrt(sperre_);
+        if (!e.logger) {
+            aus_ << job << " failed: " << StdText(e.fehler) << '\n' << std::flush;
+            abschliessen(e.auftrag, false);
+            return;
+        }
+        Stand& stand = offen_[e.auftrag];
+        aus_ << job << ": logger " << StdText(LoggerKennungText(*e.logger)) << " on "
+             << StdText(auftrag.anschluss);
+        const std::string gelesen =
+            std::to_string(e.datensaetze) + " records of " + std::to_string(e.serien) + " series";
+        if (e.ok) {
+            aus_ << ": " << gelesen << " written to " << StdText(e.datei) << '\n';
+        } else {
+            aus_ << " failed: " << StdText(e.fehler);
+            if (!e.datei.isEmpty()) {
+                aus_ << "; " << gelesen << " kept in " << StdText(e.datei);
+            }
+            aus_ << '\n';
+            ++stand.fehlgeschlagen;
+        }
+        if (++stand.fertig >= auftrag.logger.size()) {
+            const char* logger = stand.fertig == 1 ? " logger" : " loggers";
+            if (stand.fehlgeschlagen == 0) {
+                aus_ << job << ": " << stand.fertig << logger << " read\n";
+            } else {
+                aus_ << job << " failed: " << stand.fehlgeschlagen << " of " << stand.fertig << logger
+                     << '\n';
+            }
+            abschliessen(e.auftrag, stand.fehlgeschlagen == 0);
+        }
+        aus_.flush();
+    }
+
+    // Jobs handed out whose pass ended before them (after a connection that
+    // failed) or in the middle of them count as failed.
+    void passEnde() {
+        const std::lock_guard<std::mutex> gesperrt(sperre_);
+        while (!offen_.empty()) {
+            const int i = offen_.begin()->first;
+            aus_ << "job " << StdText(autoread().auftraege[i].name)
+                 << " failed: the pass ended before the job was done\n";
+            abschliessen(i, false);
+        }
+        aus_.flush();
+    }
+
+    int gelaufen() const { return gelaufen_; }
+    int fehlgeschlagen() const { return fehlgeschlagen_; }
+
+private:
+    struct Stand {
+        qsizetype fertig = 0;
+        int fehlgeschlagen = 0;
+    };
+    void abschliessen(int auftrag, bool ok) {
+        offen_.erase(auftrag);
+        ++gelaufen_;
+        fehlgeschlagen_ += ok ? 0 : 1;
+    }
+
+    std::ostream& aus_;
+    std::mutex sperre_;
+    std::map<int, Stand> offen_;
+    int gelaufen_ = 0;
+    int fehlgeschlagen_ = 0;
+};
+
+// The bus runner that tells the outcomes on.
+class CliAutoreadUmgebung : public AutoreadBusUmgebung {
+public:
+    CliAutoreadUmgebung(AutoreadVerbindungsliste liste, AutoreadDiagrammDruck druck,
+                        AutoreadProtokoll& protokoll)
+        : AutoreadBusUmgebung(std::move(liste), std::move(druck)), protokoll_(protokoll) {}
+    void ergebnis(const AutoreadErgebnis& e) override { protokoll_.ergebnis(e); }
+
+private:
+    AutoreadProtokoll& protokoll_;
+};
+
 // One pass over the chosen due jobs: those of one port one after another on
 // a thread of their own (the device library keeps a port per thread), the
-// ports side by side. Returns the jobs run.
-int autoreadDurchgang(const std::function<bool(int)>& gewaehlt, Ausgaben& a) {
+// ports side by side.
+void autoreadDurchgang(const std::function<bool(int)>& gewaehlt, AutoreadProtokoll& protokoll, Ausgaben& a) {
     const double jetzt = JetztOle();
     const AutoreadZustand& z = autoread();
     std::vector<int> auftraege;
@@ -48,7 +147,7 @@ int autoreadDurchgang(const std::function<bool(int)>& gewaehlt, Ausgaben& a) {
         }
     }
     if (auftraege.empty()) {
-        return 0;
+        return;
     }
     // The connection list (and a saved password from the keyring) is read
     // here on the main thread, once per connection; the ports' threads look
@@ -74,10 +173,11 @@ int autoreadDurchgang(const std::function<bool(int)>& gewaehlt, Ausgaben& a) {
         a.fehler << "job " << StdText(z.auftraege[i].name) << ": " << z.auftraege[i].logger.size()
                  << (z.auftraege[i].logger.size() == 1 ? " logger" : " loggers") << " on "
                  << (v ? "port " + std::to_string(v->port) : std::string("an unknown connection")) << '\n';
+        protokoll.begonnen(i);
     }
     const AutoreadDiagrammDruck druck = aufHauptfaden(AutoreadDiagrammDrucker(true));
     auto port = [&](const std::vector<int>& seine) {
-        AutoreadBusUmgebung umgebung(liste, druck);
+        CliAutoreadUmgebung umgebung(liste, druck, protokoll);
         AutoreadPruefen(
             umgebung, [&](int i) { return std::find(seine.begin(), seine.end(), i) != seine.end(); }, jetzt);
         VerbindungSchliessen();
@@ -104,12 +204,15 @@ int autoreadDurchgang(const std::function<bool(int)>& gewaehlt, Ausgaben& a) {
             f.join();
         }
     }
-    return static_cast<int>(auftraege.size());
+    protokoll.passEnde();
 }
 
 } // namespace
 
 // autoread: the program's due automatic-reading jobs, once or every 30 seconds.
+// Ends with CliFehlschlag when a job or logger failed in any pass, with
+// CliAufruffehler when it could not start and with CliGesperrt while another
+// pass holds the lock, so that a service manager sees a failed run.
 int BefehlAutoread(const QStringList& argumente, Ausgaben& a) {
     QCommandLineParser p;
     p.addOption(QCommandLineOption(QStringLiteral("once")));
@@ -124,10 +227,14 @@ int BefehlAutoread(const QStringList& argumente, Ausgaben& a) {
             a.fehler << " (process " << pid << ")";
         }
         a.fehler << "; nothing was done\n";
-        return CliFehlschlag;
+        return CliGesperrt;
     }
-    if (!LeseAutoreadAuftraege()) {
-        return CliFehlschlag;
+    // A store that cannot be read would look like one without jobs.
+    const auto einstellungen = oeffneEinstellungen();
+    if (einstellungen->status() != QSettings::NoError || !LeseAutoreadAuftraege()) {
+        a.fehler << "the automatic-reading jobs could not be read from " << StdText(einstellungen->fileName())
+                 << "; nothing was done\n";
+        return CliAufruffehler;
     }
     const AutoreadZustand& z = autoread();
     int nurAuftrag = -1;
@@ -140,7 +247,7 @@ int BefehlAutoread(const QStringList& argumente, Ausgaben& a) {
         }
         if (nurAuftrag < 0) {
             a.fehler << "no automatic-reading job is named \"" << StdText(name) << "\"\n";
-            return CliFehlschlag;
+            return CliAufruffehler;
         }
     }
     if (!z.aktiv) {
@@ -157,9 +264,9 @@ int BefehlAutoread(const QStringList& argumente, Ausgaben& a) {
     // further one starts.
     const auto vorherTerm = std::signal(SIGTERM, Unterbrechen);
     const bool einmal = p.isSet(QStringLiteral("once"));
-    int gelaufen = 0;
+    AutoreadProtokoll protokoll(a.aus);
     for (;;) {
-        gelaufen += autoreadDurchgang([&](int i) { return nurAuftrag < 0 || i == nurAuftrag; }, a);
+        autoreadDurchgang([&](int i) { return nurAuftrag < 0 || i == nurAuftrag; }, protokoll, a);
         if (einmal || g_unterbrochen != 0) {
             break;
         }
@@ -173,11 +280,15 @@ int BefehlAutoread(const QStringList& argumente, Ausgaben& a) {
     }
     std::signal(SIGTERM, vorherTerm);
     setzeVerbindungsAnzeige({});
+    const int gelaufen = protokoll.gelaufen();
     a.fehler << (gelaufen == 0 ? "no job was due"
                                : std::to_string(gelaufen) + (gelaufen == 1 ? " job run" : " jobs run"));
+    if (protokoll.fehlgeschlagen() > 0) {
+        a.fehler << ", " << protokoll.fehlgeschlagen() << " failed";
+    }
     if (!z.protokoll.isEmpty()) {
         a.fehler << "; report: " << StdText(z.protokoll);
     }
     a.fehler << '\n';
-    return CliErfolg;
+    return protokoll.fehlgeschlagen() > 0 ? CliFehlschlag : CliErfolg;
 }

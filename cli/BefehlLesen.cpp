@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 
 #include <iostream>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -119,89 +120,98 @@ bool leseOptionen(const QCommandLineParser& p, LeseAuftrag& auftrag, Ausgaben& a
     return true;
 }
 
+// How one logger's reading went: its exit status and the line that says so
+// (what was written, or what went wrong), without its line break.
+struct LoggerErgebnis {
+    int status = CliErfolg;
+    std::string zeile;
+};
+
+LoggerErgebnis ergebnis(int status, std::ostringstream& zeile) {
+    return {status, zeile.str()};
+}
+
 // Points the reading at the recording asked for, or checks that the logger
-// has data; the exit status, CliErfolg when the reading can go on.
-int waehleAufzeichnung(LiveLogger& live, LoggerDokument& dokument, std::int16_t adresse,
-                       std::optional<int> aufzeichnung, Ausgaben& a) {
+// has data; CliErfolg (and no line) when the reading can go on.
+LoggerErgebnis waehleAufzeichnung(LiveLogger& live, LoggerDokument& dokument, std::int16_t adresse,
+                                  std::optional<int> aufzeichnung) {
+    std::ostringstream z;
+    z << "address " << adresse << ": ";
     if (dokument.Info_LoggerMehrfach && dokument.Info_LMA_Anzahl > 0) {
         if (!LLS_AufzeichnungenLesen(live)) {
-            return CliFehlschlag;
+            z << "its recordings could not be listed";
+            return ergebnis(CliFehlschlag, z);
         }
         const int k = aufzeichnung.value_or(dokument.Info_LMA_Anzahl);
         if (k < 1 || k > dokument.Info_LMA_Anzahl) {
-            a.fehler << "address " << adresse << ": --recording must be from 1 to "
-                     << dokument.Info_LMA_Anzahl << '\n';
-            return CliAufruffehler;
+            z << "--recording must be from 1 to " << dokument.Info_LMA_Anzahl;
+            return ergebnis(CliAufruffehler, z);
         }
         dokument.Info_LMA_AufzeichnungsIndex = static_cast<std::int16_t>(k - 1);
         if (LLS_SetzeFileZeiger(live) < 0) {
-            return CliFehlschlag;
+            z << "recording " << k << " could not be chosen";
+            return ergebnis(CliFehlschlag, z);
         }
     } else if (aufzeichnung && *aufzeichnung != 1) {
-        a.fehler << "address " << adresse << ": the logger keeps one recording; --recording must be 1\n";
-        return CliAufruffehler;
+        z << "the logger keeps one recording; --recording must be 1";
+        return ergebnis(CliAufruffehler, z);
     } else if (dokument.P_Datensaetze <= 0) {
-        a.fehler << "address " << adresse << ": the logger holds no data\n";
-        return CliFehlschlag;
+        z << "the logger holds no data";
+        return ergebnis(CliFehlschlag, z);
     }
-    return CliErfolg;
+    return {};
 }
 
-// Saves what a reading brought into `ziel` and says how it went; the exit
-// status of that logger.
-int speichereGelesenes(const LoggerDokument& dokument, std::int16_t adresse, const QString& ziel,
-                       Ausgaben& a) {
+// Saves what a reading brought into `ziel` and says how it went.
+LoggerErgebnis speichereGelesenes(const LoggerDokument& dokument, std::int16_t adresse, const QString& ziel) {
     const Lesezustand& z = lesezustand();
+    std::ostringstream zeile;
     const std::int32_t n = dokument.DatenGeladen ? dokument.P_Daten_Datensaetze() : 0;
     if (n <= 0) {
-        a.fehler << "address " << adresse << ": no values read";
+        zeile << "address " << adresse << ": no values read";
         if (z.LeseFehlercode != 0) {
-            a.fehler << ": " << StdText(FehlerText(z.LeseFehlercode));
+            zeile << ": " << StdText(FehlerText(z.LeseFehlercode));
         }
-        a.fehler << '\n';
-        return CliFehlschlag;
+        return ergebnis(CliFehlschlag, zeile);
     }
     if (const DateiFehler fehler = SpeichereLoggerDatei(dokument, ziel)) {
-        a.fehler << "read: " << StdText(ziel) << ": " << StdText(fehler.text()) << '\n';
-        return CliFehlschlag;
+        zeile << "read: " << StdText(ziel) << ": " << StdText(fehler.text());
+        return ergebnis(CliFehlschlag, zeile);
     }
-    a.fehler << StdText(ziel) << ": " << n << " records of " << dokument.P_Daten_Serien()
-             << " series written";
+    zeile << StdText(ziel) << ": " << n << " records of " << dokument.P_Daten_Serien() << " series written";
     if (z.VomBenutzerAbgebrochen) {
-        a.fehler << " (interrupted: the values read so far)\n";
-        return CliFehlschlag;
+        zeile << " (interrupted: the values read so far)";
+        return ergebnis(CliFehlschlag, zeile);
     }
     if (z.LeseAbgebrochen) {
-        a.fehler << " (the reading failed";
+        zeile << " (the reading failed";
         if (z.LeseFehlercode != 0) {
-            a.fehler << ": " << StdText(FehlerText(z.LeseFehlercode));
+            zeile << ": " << StdText(FehlerText(z.LeseFehlercode));
         }
-        a.fehler << "; the values read before are kept)\n";
-        return CliFehlschlag;
+        zeile << "; the values read before are kept)";
+        return ergebnis(CliFehlschlag, zeile);
     }
-    a.fehler << '\n';
-    return CliErfolg;
+    return ergebnis(CliErfolg, zeile);
 }
 
-// One logger into one file; the exit status of its part.
-int leseLogger(std::int16_t adresse, const QString& ziel, const LeseAuftrag& auftrag, Ausgaben& a) {
+// One logger into one file.
+LoggerErgebnis leseLogger(std::int16_t adresse, const QString& ziel, const LeseAuftrag& auftrag,
+                          Ausgaben& a) {
     LoggerDokument dokument(adresse);
     LiveLogger live(dokument);
     live.titel = QStringLiteral("address %1").arg(adresse);
     if (!live.Oeffnen(adresse)) {
-        a.fehler << "address " << adresse << ": the logger could not be opened\n";
-        return CliFehlschlag;
+        return {CliFehlschlag, "address " + std::to_string(adresse) + ": the logger could not be opened"};
     }
     live.titel = dokument.P_LoggerTyp.trimmed() + QLatin1Char(' ') + IDText(dokument.ID);
-    if (const int st = waehleAufzeichnung(live, dokument, adresse, auftrag.aufzeichnung, a);
-        st != CliErfolg) {
-        return st;
+    if (LoggerErgebnis e = waehleAufzeichnung(live, dokument, adresse, auftrag.aufzeichnung);
+        e.status != CliErfolg) {
+        return e;
     }
     double start = auftrag.von ? LokalZuLoggerzeit(*auftrag.von) : dokument.P_LoggerStart();
     double stopp = auftrag.bis ? LokalZuLoggerzeit(*auftrag.bis) : dokument.P_LoggerStopp();
     if (start > stopp) {
-        a.fehler << "--from is later than --to\n";
-        return CliAufruffehler;
+        return {CliAufruffehler, "address " + std::to_string(adresse) + ": --from is later than --to"};
     }
     lesezustand().RestWerte =
         std::int64_t(std::max(LLS_CalcNrOfValuesWanted(dokument, std::max(start, dokument.P_LoggerStart()),
@@ -210,11 +220,12 @@ int leseLogger(std::int16_t adresse, const QString& ziel, const LeseAuftrag& auf
         dokument.P_Serien;
     CliLeseBegleitung begleitung(a.aus, isatty(STDOUT_FILENO) != 0 && &a.aus == &std::cout);
     LLS_LeseLoggerspeicher(live, begleitung, start, stopp);
-    return speichereGelesenes(dokument, adresse, ziel, a);
+    return speichereGelesenes(dokument, adresse, ziel);
 }
 
 // --all: every logger the bus search finds, each into a file of its own in
-// the folder, named as automatic reading names them.
+// the folder, named as automatic reading names them; each logger's line goes
+// to standard output, so that a log of the run names every logger.
 int leseAlle(const OffenerPort& port, const LeseAuftrag& auftrag, Ausgaben& a) {
     const auto funde = SucheBusModule(port.wandler(), false, false, a);
     if (!funde) {
@@ -233,10 +244,11 @@ int leseAlle(const OffenerPort& port, const LeseAuftrag& auftrag, Ausgaben& a) {
             continue;
         }
         const QString datei = AutoreadDateiname(namen, std::uint32_t(f.id), JetztOle()).datei;
-        const int einer = leseLogger(f.adresse, datei, auftrag, a);
+        const LoggerErgebnis einer = leseLogger(f.adresse, datei, auftrag, a);
+        a.aus << einer.zeile << std::endl;
         // A logger that keeps one recording needs no --recording: only its
         // own failures count.
-        if (einer != CliErfolg && !(einer == CliAufruffehler && auftrag.aufzeichnung)) {
+        if (einer.status != CliErfolg && !(einer.status == CliAufruffehler && auftrag.aufzeichnung)) {
             status = CliFehlschlag;
         }
         ++gelesen;
@@ -275,8 +287,14 @@ int BefehlLesen(const QStringList& argumente, Ausgaben& a) {
     verbindung().Pegelwandler = static_cast<std::int16_t>(port.wandler());
     verbindung().VerbindungOffen = true;
     Unterbrechung unterbrechung;
-    status = auftrag.alle ? leseAlle(port, auftrag, a)
-                          : leseLogger(static_cast<std::int16_t>(*auftrag.adresse), auftrag.ziel, auftrag, a);
+    if (auftrag.alle) {
+        status = leseAlle(port, auftrag, a);
+    } else {
+        const LoggerErgebnis e =
+            leseLogger(static_cast<std::int16_t>(*auftrag.adresse), auftrag.ziel, auftrag, a);
+        a.fehler << e.zeile << '\n';
+        status = e.status;
+    }
     verbindung().VerbindungOffen = false;
     return status;
 }

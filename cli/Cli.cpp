@@ -60,7 +60,8 @@ Commands:
                                  the recording of a logger that keeps several (from 1,
                                  default the last). --all reads every logger found on the
                                  bus into the folder PATH, one file per logger named as
-                                 automatic reading names them. A progress line shows on a
+                                 automatic reading names them, with a line per logger on
+                                 standard output. A progress line shows on a
                                  terminal; Ctrl-C stops and keeps what was read in the file.
   autoread [--once] [--job NAME] run the program's due automatic-reading jobs without windows:
                                  the same jobs, files and report lines as the program's own
@@ -70,8 +71,10 @@ Commands:
                                  Without --once it keeps checking every 30 seconds until
                                  stopped (Ctrl-C); --job looks at that job only. Nothing
                                  runs while automatic reading is switched off in the
-                                 program. Never runs beside the program's pass or another
-                                 autoread: the second one says so and ends with status 1
+                                 program. Prints a line per logger (records and file, or
+                                 the error) and per job. Never runs beside the program's
+                                 pass or another autoread: the second one says so and ends
+                                 with the lock's own status (below)
   help, --help                   this text
   --version                      the program version and the device library's version
 
@@ -79,8 +82,25 @@ Defaults: --baud 9600, --converter 2 (plain level converter without echo).
 Port numbers map to device paths as the device library maps them (DXLINK_PORTS,
 ~/.config/Ventolo/ports.conf, then /dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*).
 --yes answers questions of the program with yes instead of no.
-Exit status: 0 success, 1 the operation failed, 2 wrong command line.
 )";
+
+// The help text with the exit statuses (the manual page is made from it).
+std::string hilfe() {
+    const std::pair<int, const char*> status[]{
+        {CliErfolg, "success; autoread: every due job was read, or none was due"},
+        {CliFehlschlag, "the operation failed; read --all and autoread: at least one logger or\n"
+                        "     job failed (the others were read; the lines on standard output say which)"},
+        {CliAufruffehler, "wrong command line; autoread: also when the job list or the settings\n"
+                          "     could not be read (nothing was done)"},
+        {CliGesperrt, "autoread: another autoread or the program's own pass holds the lock\n"
+                      "     (nothing was done; the next start tries again)"},
+    };
+    std::string text = std::string(kHilfe) + "\nExit status:\n";
+    for (const auto& [nummer, bedeutung] : status) {
+        text += "  " + std::to_string(nummer) + "  " + bedeutung + '\n';
+    }
+    return text;
+}
 
 } // namespace
 
@@ -95,7 +115,7 @@ int FuehreCliAus(const QStringList& argumenteIn, std::ostream& aus, std::ostream
         if (o == QLatin1String("--yes")) {
             ja = true;
         } else if (o == QLatin1String("--help")) {
-            aus << kHilfe;
+            aus << hilfe();
             return CliErfolg;
         } else if (o == QLatin1String("--version")) {
             aus << "ventolo-cli " VENTOLO_VERSION "\n" << StdText(DllVersionText(GetVersionNumber())) << '\n';
@@ -103,18 +123,18 @@ int FuehreCliAus(const QStringList& argumenteIn, std::ostream& aus, std::ostream
         } else if (o == QLatin1String("--language") && !argumente.isEmpty()) {
             sprache = argumente.takeFirst().toUpper();
         } else {
-            fehler << "unknown option " << StdText(o) << "\n\n" << kHilfe;
+            fehler << "unknown option " << StdText(o) << "\n\n" << hilfe();
             return CliAufruffehler;
         }
     }
     if (argumente.isEmpty()) {
-        fehler << kHilfe;
+        fehler << hilfe();
         return CliAufruffehler;
     }
     const QString befehl = argumente.front();
     if (befehl == QLatin1String("help") || argumente.contains(QLatin1String("--help")) ||
         argumente.contains(QLatin1String("-h"))) {
-        aus << kHilfe;
+        aus << hilfe();
         return CliErfolg;
     }
 
@@ -158,6 +178,6 @@ int FuehreCliAus(const QStringList& argumenteIn, std::ostream& aus, std::ostream
             return status;
         }
     }
-    fehler << "unknown command " << StdText(befehl) << "\n\n" << kHilfe;
+    fehler << "unknown command " << StdText(befehl) << "\n\n" << hilfe();
     return CliAufruffehler;
 }

@@ -186,6 +186,9 @@ TEST_F(CliTest, WrongCommandLinesEndWithStatusTwoAndSayWhy) {
         {{QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("3"), QStringLiteral("--all"),
           QStringLiteral("--out"), QStringLiteral("/kein/ordner")},
          "--out must name an existing folder"},
+        {{QStringLiteral("autoread"), QStringLiteral("--job"), QStringLiteral("Nope")},
+         "no automatic-reading job is named \"Nope\""},
+        {{QStringLiteral("autoread"), QStringLiteral("now")}, "wrong number of arguments for autoread"},
     };
     for (const Fall& f : faelle) {
         const Lauf l = starte(f.argumente);
@@ -618,9 +621,20 @@ class CliBusTest : public CliTest {
 protected:
     void SetUp() override {
         CliTest::SetUp();
+        starteDemo();
+    }
+    // The demo bus, changed by `aendern`, in place of the one running.
+    void starteDemo(const std::function<void(dxsim::Scenario&)>& aendern = {}) {
+        if (sim_) {
+            sim_->stop();
+        }
         std::string fehler;
-        sim_ = dxsim::Simulator::builtIn("demo", &fehler);
-        ASSERT_TRUE(sim_) << fehler;
+        auto szenario = dxsim::builtInScenario("demo", &fehler);
+        ASSERT_TRUE(szenario) << fehler;
+        if (aendern) {
+            aendern(*szenario);
+        }
+        sim_ = std::make_unique<dxsim::Simulator>(*szenario);
         ASSERT_TRUE(sim_->start(&fehler)) << fehler;
         ports_ = QStringLiteral("%1=%2").arg(kPort).arg(QString::fromStdString(sim_->slavePath()));
     }
@@ -801,10 +815,51 @@ TEST_F(CliBusSlowTest, ReadAllFillsAFolder) {
     const QStringList dateien =
         QDir(pfad("alle")).entryList({QStringLiteral("*.pv1")}, QDir::Files, QDir::Name);
     ASSERT_EQ(dateien.size(), 3) << l;
+    // One line per logger on standard output, in the order of the search.
+    const QString aus = QString::fromStdString(l.aus);
+    EXPECT_EQ(aus.count(QLatin1Char('\n')), 3) << l;
+    for (const QString& datei : {dateien[1], dateien[0], dateien[2]}) {
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::escape(pfad("alle") + QLatin1Char('/') + datei) +
+                                       QStringLiteral(": \\d+ records of \\d series written\n"))
+                        .match(aus)
+                        .hasMatch())
+            << datei.toStdString() << '\n'
+            << l;
+    }
     EXPECT_TRUE(dateien[0].startsWith(QStringLiteral("00254321__"))) << dateien[0].toStdString();
     EXPECT_TRUE(dateien[1].startsWith(QStringLiteral("05212345__")));
     EXPECT_TRUE(dateien[2].startsWith(QStringLiteral("06200077__")));
     erwarteAufzeichnung(*sim_, pfad("alle") + QLatin1Char('/') + dateien[0], 3, 800);
+}
+
+// A logger whose memory cannot be read: the others' files are written, each
+// logger has its line, and the status says that one failed.
+TEST_F(CliBusSlowTest, ReadAllWithAFailingLoggerReadsTheOthersAndEndsWithStatusOne) {
+    starteDemo([](dxsim::Scenario& s) {
+        for (dxsim::LoggerConfig& l : s.loggers) {
+            if (l.address == 3) {
+                l.unsupported.insert(224); // the memory block telegram
+            }
+        }
+    });
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("alle")));
+    const Lauf l =
+        bus({QStringLiteral("read"), QStringLiteral("--all"), QStringLiteral("--out"), pfad("alle")});
+    EXPECT_EQ(l.status, 1) << l;
+    const QStringList dateien =
+        QDir(pfad("alle")).entryList({QStringLiteral("*.pv1")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(dateien.size(), 2) << l;
+    EXPECT_TRUE(dateien[0].startsWith(QStringLiteral("05212345__"))) << dateien[0].toStdString();
+    EXPECT_TRUE(dateien[1].startsWith(QStringLiteral("06200077__")));
+    const QStringList zeilen = QString::fromStdString(l.aus).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(zeilen.size(), 3) << l;
+    EXPECT_TRUE(QRegularExpression(QRegularExpression::escape(dateien[0]) +
+                                   QStringLiteral(": \\d+ records of 2 series written$"))
+                    .match(zeilen[0])
+                    .hasMatch())
+        << l;
+    EXPECT_TRUE(zeilen[1].startsWith(QStringLiteral("address 3: no values read"))) << l;
+    EXPECT_TRUE(zeilen[2].contains(dateien[1] + QStringLiteral(": "))) << l;
 }
 
 // Ctrl-C in the middle keeps what was read in a file that reads back.

@@ -85,6 +85,7 @@ public:
     }
     void setzeGeaendert(bool geaendert) override { d_.Geaendert = geaendert; }
     int datenSerien() const override { return d_.P_Daten_Serien(); }
+    int datenDatensaetze() const override { return d_.DatenGeladen ? d_.P_Daten_Datensaetze() : 0; }
     double letzteDatenZeit() const override { return d_.P_Daten_T(d_.P_Daten_Datensaetze()); }
 
     int speichere(const QString& datei) override {

@@ -89,12 +89,32 @@ private:
         }
     }
     bool oeffneVerbindung(const AutoreadAuftrag& a);
+    // A logger's last report line, and its outcome told after it: failed
+    // with `fehler` (or else that text) unless ok; `datei` is the data file
+    // that stays written, whose records `w` holds.
+    void loggerEnde(const QString& praefix, const QString& text, int i, std::uint32_t id, bool ok = false,
+                    const QString& fehler = {}, const AutoreadFenster* w = nullptr,
+                    const QString& datei = {}) {
+        bericht(praefix + text);
+        AutoreadErgebnis e;
+        e.auftrag = i;
+        e.logger = id;
+        e.ok = ok;
+        if (w != nullptr && !datei.isEmpty()) {
+            e.datei = datei;
+            e.datensaetze = w->datenDatensaetze();
+            e.serien = w->datenSerien();
+        }
+        e.fehler = ok ? QString() : fehler.isEmpty() ? text.trimmed() : fehler;
+        u_.ergebnis(e);
+    }
     void logger(int i, int j, double nominal, std::vector<std::unique_ptr<AutoreadFenster>>& fenster);
 
     AutoreadUmgebung& u_;
     AutoreadZustand& z_ = autoread();
     const double jetzt_;
     bool berichtFehlerGezeigt_ = false;
+    QString verbindungsFehler_; // the last attempt's report text
     QString gemerkteVerbindung_;
     bool wiederOeffnen_ = false;
     bool modemBenutzt_ = false;
@@ -143,6 +163,10 @@ bool Lauf::auftrag(int i) {
     const bool warOffen = u_.verbindungOffen();
     if (!warOffen && !oeffneVerbindung(a)) {
         bericht(AuftragsPraefix(a) + LadeText(882));
+        AutoreadErgebnis e;
+        e.auftrag = i;
+        e.fehler = verbindungsFehler_;
+        u_.ergebnis(e);
         for (int j = 0; j < a.logger.size(); ++j) {
             SpeichereLaufzeiten(nominal[j], a.logger[j].letzterErfolgreich, i, j);
         }
@@ -171,8 +195,9 @@ bool Lauf::oeffneVerbindung(const AutoreadAuftrag& a) {
     const std::optional<AutoreadVerbindung> v = u_.waehleVerbindung(a.anschluss);
     if (!v) {
         // The job names a connection the list no longer has: no attempt can work.
-        bericht(praefix + LadeText(303) + QLatin1Char(' ') + a.anschluss + QStringLiteral(" - ") +
-                LadeText(881) + QStringLiteral(" 1"));
+        verbindungsFehler_ = LadeText(303) + QLatin1Char(' ') + a.anschluss + QStringLiteral(" - ") +
+                             LadeText(881) + QStringLiteral(" 1");
+        bericht(praefix + verbindungsFehler_);
         return false;
     }
     u_.setzeZusatzVerzoegerung(v->zusatzVerzoegerung);
@@ -188,8 +213,9 @@ bool Lauf::oeffneVerbindung(const AutoreadAuftrag& a) {
                 return true;
             }
             u_.schliesseVerbindung();
-            bericht(praefix + u_.modemFehlerText() + QStringLiteral(" - ") + LadeText(881) +
-                    QLatin1Char(' ') + nr);
+            verbindungsFehler_ =
+                u_.modemFehlerText() + QStringLiteral(" - ") + LadeText(881) + QLatin1Char(' ') + nr;
+            bericht(praefix + verbindungsFehler_);
         } else {
             if (versuch > 1) {
                 u_.aktualisiereFortschritt();
@@ -199,8 +225,9 @@ bool Lauf::oeffneVerbindung(const AutoreadAuftrag& a) {
             if (code >= 0) {
                 return true;
             }
-            bericht(praefix + u_.fehlerText(code) + QStringLiteral(" - ") + LadeText(881) + QLatin1Char(' ') +
-                    nr);
+            verbindungsFehler_ =
+                u_.fehlerText(code) + QStringLiteral(" - ") + LadeText(881) + QLatin1Char(' ') + nr;
+            bericht(praefix + verbindungsFehler_);
             u_.schliesseVerbindung();
         }
     }
@@ -216,7 +243,7 @@ void Lauf::logger(int i, int j, double nominal, std::vector<std::unique_ptr<Auto
     Warte(0.2f);
     const int code = u_.leseKennung(l.adresse);
     if (code < 0) {
-        bericht(praefix + u_.fehlerText(code));
+        loggerEnde(praefix, u_.fehlerText(code), i, l.id);
         SpeichereLaufzeiten(jetzt_, erfolgreich, i, j);
         return;
     }
@@ -224,7 +251,7 @@ void Lauf::logger(int i, int j, double nominal, std::vector<std::unique_ptr<Auto
     std::unique_ptr<AutoreadFenster> neu = u_.oeffneLoggerFenster(
         QStringLiteral("Autoread_") + a.name + QStringLiteral(": ") + LoggerKennungText(l.id), l.adresse);
     if (!neu || neu->selbstGeschlossen()) {
-        bericht(praefix + QStringLiteral("Logger konnte nicht fehlerfrei verbunden werden!"));
+        loggerEnde(praefix, QStringLiteral("Logger konnte nicht fehlerfrei verbunden werden!"), i, l.id);
         SpeichereLaufzeiten(nominal, erfolgreich, i, j);
         return;
     }
@@ -232,7 +259,7 @@ void Lauf::logger(int i, int j, double nominal, std::vector<std::unique_ptr<Auto
     fenster.push_back(std::move(neu));
 
     if (w.datensaetze() < 1) {
-        bericht(praefix + LadeText(885));
+        loggerEnde(praefix, LadeText(885), i, l.id);
         SpeichereLaufzeiten(jetzt_, erfolgreich, i, j);
         return;
     }
@@ -263,7 +290,7 @@ void Lauf::logger(int i, int j, double nominal, std::vector<std::unique_ptr<Auto
     }
 
     if (!w.geaendert()) {
-        bericht(praefix + LadeText(885));
+        loggerEnde(praefix, LadeText(885), i, l.id);
         SpeichereLaufzeiten(nominal, erfolgreich, i, j);
         return;
     }
@@ -279,7 +306,7 @@ void Lauf::logger(int i, int j, double nominal, std::vector<std::unique_ptr<Auto
         if (!dateiWarDa && QFileInfo::exists(namen.datei)) {
             QFile::remove(namen.datei);
         }
-        bericht(praefix + shell().FehlerPrefix + QString::number(nummer) + LadeText(883));
+        loggerEnde(praefix, shell().FehlerPrefix + QString::number(nummer) + LadeText(883), i, l.id);
         SpeichereLaufzeiten(jetzt_, erfolgreich, i, j);
         return;
     }
@@ -292,31 +319,39 @@ void Lauf::logger(int i, int j, double nominal, std::vector<std::unique_ptr<Auto
             if (!csvWarDa && QFileInfo::exists(namen.csv)) {
                 QFile::remove(namen.csv);
             }
-            bericht(praefix + LadeText(317) + QLatin1Char(' ') + fehler);
+            loggerEnde(praefix, LadeText(317) + QLatin1Char(' ') + fehler, i, l.id, false, {}, &w,
+                       namen.datei);
             SpeichereLaufzeiten(nominal, erfolgreich, i, j);
             return;
         }
     }
 
+    QString druckFehler;
     if (a.diagrammDruck != 0) {
         for (int serie = 1; serie <= w.datenSerien(); ++serie) {
             QString fehler;
             if (!w.druckeDiagramm(serie, praefix, fehler)) {
                 w.setzeGeaendert(false);
-                bericht(praefix + QStringLiteral(" automatischer Diagrammausdruck: ") + LadeText(725) +
-                        QLatin1Char(' ') + fehler);
+                druckFehler = LadeText(725) + QLatin1Char(' ') + fehler;
+                bericht(praefix + QStringLiteral(" automatischer Diagrammausdruck: ") + druckFehler);
             }
         }
     }
 
+    // A cancelled read keeps its file; the outcome is a failure all the same.
     if (lesung.abgebrochen && lesung.fehlercode != 0) {
-        bericht(praefix + LadeText(886) + QStringLiteral(" (") + u_.fehlerText(lesung.fehlercode) +
-                QStringLiteral("), ") + namen.datei);
+        const QString fehler =
+            LadeText(886) + QStringLiteral(" (") + u_.fehlerText(lesung.fehlercode) + QLatin1Char(')');
+        loggerEnde(praefix, fehler + QStringLiteral(", ") + namen.datei, i, l.id, false, fehler, &w,
+                   namen.datei);
     } else if (lesung.abgebrochen) {
-        bericht(praefix + LadeText(886) + QStringLiteral(", ") + namen.datei);
+        loggerEnde(praefix, LadeText(886) + QStringLiteral(", ") + namen.datei, i, l.id, false, LadeText(886),
+                   &w, namen.datei);
     } else {
-        bericht(praefix + LadeText(884) + QLatin1Char(' ') + AllgemeinesDatum(nominal) +
-                QStringLiteral(", ") + namen.datei);
+        loggerEnde(praefix,
+                   LadeText(884) + QLatin1Char(' ') + AllgemeinesDatum(nominal) + QStringLiteral(", ") +
+                       namen.datei,
+                   i, l.id, druckFehler.isEmpty(), druckFehler, &w, namen.datei);
     }
     SpeichereLaufzeiten(nominal, LoggerzeitZuLokal(w.letzteDatenZeit()), i, j);
 }

@@ -4,6 +4,7 @@
 #include "sicher/GeheimerText.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,6 +68,8 @@ public:
     // read (P_Daten_T of P_Daten_Datensaetze).
     virtual int datenSerien() const = 0;
     virtual double letzteDatenZeit() const = 0;
+    // Records read (P_Daten_Datensaetze); 0 where nobody asks.
+    virtual int datenDatensaetze() const { return 0; }
     // Saves as a data file (FILE_DateiSpeichern, flag 0): 0 or an error number.
     virtual int speichere(const QString& datei) = 0;
     // Writes the CSV export (with the stored export settings); false with
@@ -77,6 +80,19 @@ public:
     virtual bool druckeDiagramm(int serie, const QString& titel, QString& fehler) = 0;
     // Clears AutoreadFenster, unloads the window and frees its slot.
     virtual void schliesse() = 0;
+};
+
+// How one logger of a job came out of a run, or the job itself when its
+// connection could not be opened (no logger then): told as its last report
+// line is written, so that a runner without windows can say it too.
+struct AutoreadErgebnis {
+    int auftrag = 0;
+    std::optional<std::uint32_t> logger;
+    bool ok = false;
+    int datensaetze = 0; // records in the data file; 0 when none was written
+    int serien = 0;
+    QString datei;  // the data file written (also after a failure that kept it); empty when none
+    QString fehler; // what went wrong, as the report says it; empty when ok
 };
 
 // The program around a run: busy state, user interface, the connection.
@@ -124,6 +140,9 @@ public:
     virtual void zeigeStatus() = 0;
     virtual void schliesseDialoge() = 0;
     virtual void aktualisiereFortschritt() {}
+    // Each outcome of the run (AutoreadErgebnis); the program needs none
+    // beside its report. Runners on several ports call it from their threads.
+    virtual void ergebnis(const AutoreadErgebnis&) {}
 
     // The question before a run (caption, message): true to go ahead now,
     // false to postpone. The program shows frm_AutoreadQuest, which confirms

@@ -311,20 +311,6 @@ TEST_F(AutoreadSim, VentoloCliLiestAuftraegeAufZweiPortsNebeneinander) {
         }
     }
 }
-
-TEST_F(AutoreadSim, EinZweiterLaufZurGleichenZeitWirdAbgewiesen) {
-    starteBus("demo", Port, QStringLiteral("Demo"));
-    taeglicherAuftrag(QStringLiteral("Demo"), ausgabe_ + QStringLiteral("/cold"));
-    AutoreadSperre sperre;
-    ASSERT_TRUE(sperre.nehmen());
-    QProcess p;
-    p.start(QStringLiteral(VENTOLO_CLI_PFAD), {QStringLiteral("autoread"), QStringLiteral("--once")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("automatic reading is already running"));
-    EXPECT_TRUE(bericht().isEmpty());
-    EXPECT_EQ(dateien(ausgabe_), QStringList{});
-}
 #endif
 
 } // namespace
