@@ -1,5 +1,6 @@
 #include "documents/Statistik.h"
 
+#include "base/Einstellungen.h"
 #include "documents/LoggerDokument.h"
 
 #include <cmath>
@@ -232,4 +233,17 @@ ReihenStatistik BerechneStatistik(const StatistikReihe& reihe, const StatistikBe
         }
     }
     return s;
+}
+
+double GespeicherteAktivierungsenergie() {
+    bool ok = false;
+    const double wert =
+        oeffneEinstellungen()->value(QStringLiteral("Statistics/ActivationEnergy")).toDouble(&ok);
+    return ok && wert > 0.0 ? wert : VorgabeAktivierungsenergie;
+}
+
+bool SpeichereAktivierungsenergie(double kjJeMol) {
+    return SchreibeEinstellungen(QStringLiteral("Statistics"), [kjJeMol](QSettings& s) {
+        s.setValue(QStringLiteral("Statistics/ActivationEnergy"), QString::number(kjJeMol, 'g', 10));
+    });
 }

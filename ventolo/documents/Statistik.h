@@ -89,3 +89,10 @@ ReihenStatistik BerechneStatistik(const StatistikReihe& reihe, const StatistikBe
 // activation energy in kJ/mol; nothing for no values or one at 0 K or below.
 std::optional<double> MittlereKinetischeTemperatur(const std::vector<double>& kelvin,
                                                    double aktivierungsenergie = VorgabeAktivierungsenergie);
+
+// The activation energy the user last set (settings "Statistics"
+// "ActivationEnergy", kJ/mol); the default when none or no positive number
+// is stored.
+double GespeicherteAktivierungsenergie();
+// Stores it; false after the settings store's message when it cannot.
+bool SpeichereAktivierungsenergie(double kjJeMol);
