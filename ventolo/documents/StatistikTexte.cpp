@@ -39,7 +39,7 @@ QString randText(Rand rand, int datenrandText) {
 }
 
 QString dauer(double sekunden) {
-    return DauerTextTage(static_cast<std::int64_t>(std::llround(sekunden)));
+    return DauerTextTage(static_cast<std::int64_t>(std::llround(sekunden))).trimmed();
 }
 
 } // namespace

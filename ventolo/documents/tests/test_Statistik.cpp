@@ -338,8 +338,8 @@ TEST_F(StatistikTest, GitterZeigtJedeKennzahl) {
     EXPECT_EQ(zeile(505), QStringLiteral("5.0 °C"));
     EXPECT_EQ(zeile(509), QStringLiteral("7.13 °C"));
     EXPECT_EQ(zeile(517), QStringLiteral("2"));
-    EXPECT_EQ(zeile(515), DauerTextTage(1200));
-    EXPECT_EQ(zeile(518), DauerTextTage(600) + QStringLiteral(", ") + LadeText(524));
+    EXPECT_EQ(zeile(515), DauerTextTage(1200).trimmed());
+    EXPECT_EQ(zeile(518), DauerTextTage(600).trimmed() + QStringLiteral(", ") + LadeText(524));
     EXPECT_EQ(zeile(520), StatistikZeitText(t(2)) + QLatin1Char(' ') + LadeText(521));
     EXPECT_TRUE(zeile(511).endsWith(QStringLiteral(" °C (83.144 kJ/mol)")));
 }
