@@ -1,5 +1,6 @@
 #include "BefehlHilfen.h"
 
+#include "base/OleDatum.h"
 #include "base/Texte.h"
 #include "connection/DravixTexte.h"
 #include "connection/LoggerBefehle.h"
@@ -10,14 +11,32 @@
 #include "documents/LoggerDokument.h"
 #include "dxlink32.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 std::string StdText(const QString& text) {
     return text.toStdString();
 }
 
 // ---- options ---------------------------------------------------------------------------------------
+
+std::optional<double> ZeitOption(const QCommandLineParser& p, const QString& name, std::ostream& fehler) {
+    if (!p.isSet(name)) {
+        return 0.0;
+    }
+    const QString text = p.value(name).trimmed();
+    const QDateTime t = QDateTime::fromString(text, Qt::ISODate);
+    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}(:\\d{2})?$"));
+    if (!t.isValid() || !form.match(text).hasMatch()) {
+        fehler << "--" << StdText(name)
+               << " must be a local time like 2026-12-01T06:00 or 2026-12-01T06:00:30, not \""
+               << StdText(text) << "\"\n";
+        return std::nullopt;
+    }
+    return ZuOleDatum(t);
+}
 
 std::optional<int> GanzeZahl(const QCommandLineParser& p, const QString& name, std::optional<int> vorgabe,
                              int min, int max, std::ostream& fehler) {

@@ -30,6 +30,10 @@ std::string StdText(const QString& text);
 std::optional<int> GanzeZahl(const QCommandLineParser& p, const QString& name, std::optional<int> vorgabe,
                              int min, int max, std::ostream& fehler);
 
+// A time option in local time (2026-12-01T06:00[:ss]) as an OLE date; 0.0
+// when it is not given; nullopt after a message when it is malformed.
+std::optional<double> ZeitOption(const QCommandLineParser& p, const QString& name, std::ostream& fehler);
+
 // Parses a command's options and checks that `positionale` arguments follow
 // the command; false after a message when they are wrong.
 bool LeseBefehlszeile(QCommandLineParser& p, const QStringList& argumente, std::ostream& fehler,

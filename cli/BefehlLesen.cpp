@@ -12,10 +12,8 @@
 #include "connection/Verbindung.h"
 #include "documents/LoggerDokument.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <iostream>
 #include <sstream>
@@ -52,22 +50,6 @@ private:
     QString titel_;
 };
 
-std::optional<double> zeitOption(const QCommandLineParser& p, const QString& name, std::ostream& fehler) {
-    if (!p.isSet(name)) {
-        return 0.0;
-    }
-    const QString text = p.value(name).trimmed();
-    const QDateTime t = QDateTime::fromString(text, Qt::ISODate);
-    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}(:\\d{2})?$"));
-    if (!t.isValid() || !form.match(text).hasMatch()) {
-        fehler << "--" << StdText(name)
-               << " must be a local time like 2026-12-01T06:00 or 2026-12-01T06:00:30, not \""
-               << StdText(text) << "\"\n";
-        return std::nullopt;
-    }
-    return ZuOleDatum(t);
-}
-
 // What the command line asks to read, and where to.
 struct LeseAuftrag {
     QString ziel;
@@ -102,8 +84,8 @@ bool leseOptionen(const QCommandLineParser& p, LeseAuftrag& auftrag, Ausgaben& a
             return false;
         }
     }
-    const auto von = zeitOption(p, QStringLiteral("from"), a.fehler);
-    const auto bis = zeitOption(p, QStringLiteral("to"), a.fehler);
+    const auto von = ZeitOption(p, QStringLiteral("from"), a.fehler);
+    const auto bis = ZeitOption(p, QStringLiteral("to"), a.fehler);
     if (!von || !bis) {
         return false;
     }

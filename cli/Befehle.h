@@ -21,3 +21,4 @@ int BefehlKonvertieren(const QStringList& argumente, Ausgaben& a);
 int BefehlExport(const QStringList& argumente, Ausgaben& a);
 int BefehlBericht(const QStringList& argumente, Ausgaben& a);
 int BefehlAutoread(const QStringList& argumente, Ausgaben& a);
+int BefehlStats(const QStringList& argumente, Ausgaben& a);

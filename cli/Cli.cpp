@@ -53,6 +53,15 @@ Commands:
                                  series (default: the table); margins and options come
                                  from the program's print settings
 
+  stats IN [--from TIME] [--to TIME] [--activation-energy KJ] [--json]
+                                 summary statistics of each series of a data file: values,
+                                 error values, gaps, minimum and maximum with their times,
+                                 mean, standard deviation, mean kinetic temperature of
+                                 temperatures (activation energy as set in the program's
+                                 Statistics tab, else 83.144 kJ/mol),
+                                 time beyond the alarm limits and the excursions; TIME is
+                                 local time as for read; --json writes them as JSON
+
   read --port N [--baud B] [--converter C] (--address A | --all) [--from TIME] [--to TIME]
        [--recording K] --out PATH
                                  read a logger's memory into a data file (.pv1): all of it,
@@ -169,7 +178,8 @@ int FuehreCliAus(const QStringList& argumenteIn, std::ostream& aus, std::ostream
         {QStringLiteral("convert"), BefehlKonvertieren},
         {QStringLiteral("export"), BefehlExport},
         {QStringLiteral("report"), BefehlBericht},
-        {QStringLiteral("autoread"), BefehlAutoread}};
+        {QStringLiteral("autoread"), BefehlAutoread},
+        {QStringLiteral("stats"), BefehlStats}};
     for (const auto& [name, funktion] : befehle) {
         if (befehl == name) {
             const int status = funktion(argumente, a);

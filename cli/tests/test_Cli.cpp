@@ -13,6 +13,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -24,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -541,6 +545,96 @@ TEST_F(CliTest, ReportOfAFunctionFilePrintsItsSeriesWithTheirSpecialValues) {
     for (const char* erwartet : {"Function 1", "Td", "Sum", "[g]", "-3.25"}) {
         EXPECT_NE(text.find(erwartet), std::string::npos) << erwartet << '\n' << text;
     }
+}
+
+// ---- stats ------------------------------------------------------------------------------------------
+
+// A °C file with the alarm limits 2 and 8, a record every ten minutes from
+// 2026-03-05 14:30: above the upper limit until an error value, later once
+// below the lower limit at the end of the data.
+TEST_F(CliTest, StatsAsJsonGivesTheFiguresOfEachSeries) {
+    LoggerDokument d;
+    DatenKopf k;
+    k.P_Daten_Serien = 1;
+    k.P_Daten_Datensaetze = 6;
+    k.P_Daten_Zyklus = 600;
+    k.DatenStart = ZuOleDatum(QDate(2026, 3, 5), QTime(14, 30, 0));
+    d.DatenRedimensionieren(k);
+    d.setzeEinheitCode(1, 1);
+    d.setzeDP(1, 1);
+    KanalAlarm alarm;
+    alarm.GrenzenVorhanden = true;
+    alarm.UntereGrenze = 2;
+    alarm.ObereGrenze = 8;
+    d.setzeAlarm(1, alarm);
+    EXPECT_TRUE(d.uebernimmWerte({5, 9, 10, 16352 + 3, 5, 1}));
+    const QString pv1 = pfad("kuehl.pv1");
+    DateiFehler fehler;
+    ASSERT_TRUE(schreibe(pv1, LoggerDatenBytes(d, AnsiCodepage::Windows1252, &fehler)));
+
+    const Lauf l = starte({QStringLiteral("stats"), pv1, QStringLiteral("--json")});
+    ASSERT_EQ(l.status, 0) << l;
+    QJsonParseError fehlerJson;
+    const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(l.aus), &fehlerJson);
+    ASSERT_EQ(fehlerJson.error, QJsonParseError::NoError) << l;
+    EXPECT_EQ(json[QStringLiteral("file")].toString(), pv1);
+    const QJsonArray serien = json[QStringLiteral("series")].toArray();
+    ASSERT_EQ(serien.size(), 1) << l;
+    const QJsonObject s = serien[0].toObject();
+    EXPECT_EQ(s[QStringLiteral("unit")].toString(), QStringLiteral("°C"));
+    EXPECT_EQ(s[QStringLiteral("values")].toInt(), 5);
+    EXPECT_EQ(s[QStringLiteral("errorValues")].toInt(), 1);
+    EXPECT_EQ(s[QStringLiteral("gaps")].toInt(), 0);
+    EXPECT_EQ(s[QStringLiteral("min")][QStringLiteral("value")].toDouble(), 1.0);
+    EXPECT_EQ(s[QStringLiteral("min")][QStringLiteral("time")].toString(),
+              QStringLiteral("2026-03-05T15:20:00"));
+    EXPECT_EQ(s[QStringLiteral("max")][QStringLiteral("value")].toDouble(), 10.0);
+    EXPECT_EQ(s[QStringLiteral("max")][QStringLiteral("time")].toString(),
+              QStringLiteral("2026-03-05T14:50:00"));
+    EXPECT_DOUBLE_EQ(s[QStringLiteral("mean")].toDouble(), 6.0);
+    // Deviations -1, 3, 4, -1, -5: squares 52 over 4.
+    EXPECT_NEAR(s[QStringLiteral("standardDeviation")].toDouble(), std::sqrt(13.0), 1e-9);
+    EXPECT_TRUE(s[QStringLiteral("mkt")].isDouble());
+    EXPECT_EQ(s[QStringLiteral("activationEnergy")].toDouble(), 83.144);
+    EXPECT_EQ(s[QStringLiteral("upperLimit")].toDouble(), 8.0);
+    EXPECT_EQ(s[QStringLiteral("secondsAbove")].toDouble(), 1200.0);
+    EXPECT_EQ(s[QStringLiteral("secondsBelow")].toDouble(), 600.0);
+    EXPECT_EQ(s[QStringLiteral("excursionsAbove")].toInt(), 1);
+    EXPECT_EQ(s[QStringLiteral("excursionsBelow")].toInt(), 1);
+    const QJsonArray ueber = s[QStringLiteral("excursions")].toArray();
+    ASSERT_EQ(ueber.size(), 2) << l;
+    EXPECT_EQ(ueber[0].toObject(),
+              (QJsonObject{{QStringLiteral("limit"), QStringLiteral("upper")},
+                           {QStringLiteral("start"), QStringLiteral("2026-03-05T14:40:00")},
+                           {QStringLiteral("end"), QStringLiteral("2026-03-05T14:50:00")},
+                           {QStringLiteral("values"), 2},
+                           {QStringLiteral("seconds"), 1200},
+                           {QStringLiteral("extreme"), 10},
+                           {QStringLiteral("extremeTime"), QStringLiteral("2026-03-05T14:50:00")},
+                           {QStringLiteral("startsAt"), QStringLiteral("value")},
+                           {QStringLiteral("endsAt"), QStringLiteral("gap")}}));
+    EXPECT_EQ(ueber[1][QStringLiteral("endsAt")].toString(), QStringLiteral("edge"));
+    EXPECT_EQ(s[QStringLiteral("longestExcursion")].toObject(), ueber[0].toObject());
+
+    // A time range: only the records from 15:10 on.
+    const Lauf teil = starte({QStringLiteral("stats"), pv1, QStringLiteral("--json"),
+                              QStringLiteral("--from"), QStringLiteral("2026-03-05T15:10")});
+    ASSERT_EQ(teil.status, 0) << teil;
+    const QJsonObject t =
+        QJsonDocument::fromJson(QByteArray::fromStdString(teil.aus))[QStringLiteral("series")][0].toObject();
+    EXPECT_EQ(t[QStringLiteral("values")].toInt(), 2) << teil;
+    EXPECT_EQ(t[QStringLiteral("first")].toString(), QStringLiteral("2026-03-05T15:10:00"));
+    EXPECT_EQ(t[QStringLiteral("excursionsAbove")].toInt(), 0);
+
+    // Without --json: the table the window shows, a row per figure.
+    const Lauf text = starte({QStringLiteral("stats"), pv1});
+    ASSERT_EQ(text.status, 0) << text;
+    EXPECT_NE(text.aus.find("Excursions above the upper limit\t1\n"), std::string::npos) << text;
+
+    const Lauf falsch =
+        starte({QStringLiteral("stats"), pv1, QStringLiteral("--to"), QStringLiteral("gestern")});
+    EXPECT_EQ(falsch.status, 2) << falsch;
+    EXPECT_NE(falsch.fehler.find("--to must be a local time"), std::string::npos) << falsch;
 }
 
 TEST_F(CliTest, ExportToAFolderThatDoesNotExistFails) {

@@ -372,6 +372,7 @@ const DruckSchluessel kDruckOptionen[] = {
     {"Option Remark", &Druckeinstellungen::bemerkung},
     {"Option Info", &Druckeinstellungen::info},
     {"Option Settings", &Druckeinstellungen::einstellungen},
+    {"Option Statistics", &Druckeinstellungen::statistik},
     {"Header Picture", &Druckeinstellungen::kopfbild},
     {"Footer Picture", &Druckeinstellungen::fussbild},
 };

@@ -134,6 +134,7 @@ struct Druckeinstellungen {
     int bemerkung = 1;
     int info = 0;
     int einstellungen = 0;
+    int statistik = 0; // the statistics section after a table
     int kopfbild = 1;
     int fussbild = 1;
     QString kopfbildDatei;

@@ -15,6 +15,7 @@
 #include "documents/Datendatei.h"
 #include "documents/DokumentSchliessen.h"
 #include "documents/Export.h"
+#include "documents/StatistikAnsicht.h"
 #include "documents/frm_ConfigExport.h"
 
 #include <QAction>
@@ -207,6 +208,18 @@ void frm_Logger::baueOberflaeche() {
     register_->addTab(baueKommentar(), LadeText(972));
     register_->addTab(baueEinstellungen(), LadeText(857));
     register_->addTab(baueInfo(), LadeText(315));
+    statistik_ = new StatistikAnsicht(
+        [this] {
+            std::vector<StatistikReihe> reihen;
+            if (dokument_.DatenGeladen) {
+                for (std::int32_t k = 1; k <= dokument_.P_Daten_Serien(); ++k) {
+                    reihen.push_back(LoggerStatistikReihe(dokument_, k));
+                }
+            }
+            return reihen;
+        },
+        register_);
+    register_->addTab(statistik_, LadeText(500));
 
     connect(register_, &QTabWidget::currentChanged, this, [this](int tab) { registerGewechselt(tab); });
     ZeigeTabelle();
@@ -429,6 +442,9 @@ void frm_Logger::zeigeDatenInfo() {
 void frm_Logger::ZeigeTabelle() {
     const bool daten = dokument_.DatenGeladen;
     tabelle_->zeige(&dokument_);
+    if (statistik_ != nullptr) {
+        statistik_->datenGeaendert();
+    }
     grd_DatenInfo_->setVisible(daten);
     grd_Daten_->setVisible(daten);
     keineDaten_->setVisible(!daten);

@@ -25,6 +25,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class StatistikAnsicht;
 class QTableView;
 class QTableWidget;
 class QVBoxLayout;
@@ -191,7 +192,15 @@ protected:
 
 private:
     // The tabs, in their order.
-    enum Tab { TabGeraet = 0, TabAufzeichnungen, TabDaten, TabKommentar, TabEinstellungen, TabInfo };
+    enum Tab {
+        TabGeraet = 0,
+        TabAufzeichnungen,
+        TabDaten,
+        TabKommentar,
+        TabEinstellungen,
+        TabInfo,
+        TabStatistik
+    };
 
     void baueOberflaeche();
     // The name, ID and type labels above the tabs.
@@ -261,6 +270,7 @@ private:
     QTableWidget* grd_Einstellungen_;
     QTableWidget* grd_Info_;
     QTableWidget* grd_Aufzeichnungen_;
+    StatistikAnsicht* statistik_ = nullptr;
     LoggerMenue loggerMenue_;
     QAction* mnu_LRead_ = nullptr;
     QWidget* frm_Schalter_ = nullptr;

@@ -8,6 +8,7 @@
 #include "base/Twips.h"
 #include "connection/LiveLogger.h"
 #include "connection/LoggerSteuerung.h"
+#include "documents/StatistikAnsicht.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -109,6 +110,10 @@ void frm_Logger::einstellungenErstmalsLesen() {
 
 void frm_Logger::Register_EinstellungenZeigeWerte() {
     einstellungenZeichnen_ = true;
+    // The alarm limits may have changed, and the excursions with them.
+    if (statistik_ != nullptr) {
+        statistik_->datenGeaendert();
+    }
     const bool live = liveGeoeffnet_ && !dokument_.P_DatenDatei();
     einstellungsGitter_ = EinstellungenTexte(dokument_, live);
     const EinstellungsGitter& g = einstellungsGitter_;

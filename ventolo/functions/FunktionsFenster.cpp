@@ -108,6 +108,18 @@ FunktionsMenues FunktionsMenueZustand(bool geaendert, std::int32_t datensaetze, 
     return m;
 }
 
+StatistikReihe FunktionsStatistikReihe(const FunktionsDaten& daten, std::int32_t serie) {
+    StatistikReihe r;
+    r.name = daten.P_Daten_Messart(serie);
+    r.einheit = daten.P_Daten_Einheit(serie);
+    r.dp = daten.M_DP(serie);
+    r.zyklus = daten.Kopf().P_Daten_Zyklus;
+    r.anzahl = daten.P_Daten_Datensaetze();
+    r.zeit = [&daten](std::int32_t j) { return daten.P_Daten_T(j); };
+    r.wert = [&daten, serie](std::int32_t j) { return daten.P_Daten_Y(serie, j); };
+    return r;
+}
+
 int FunktionsDateiSchreiben(const FunktionsDaten& daten, const QString& name, const QString& kommentar,
                             const QString& pfad) {
     DateiFehler fehler;

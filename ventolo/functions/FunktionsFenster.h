@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/Export.h"
+#include "documents/Statistik.h"
 #include "functions/FunktionsDefinition.h"
 #include "functions/FunktionsQuelle.h"
 
@@ -113,6 +114,10 @@ private:
     QString titel_;
     QString kommentar_;
 };
+
+// Series `serie` of a function window for the statistics: derived series
+// have no alarm limits. The data must outlive the result.
+StatistikReihe FunktionsStatistikReihe(const FunktionsDaten& daten, std::int32_t serie);
 
 // Writes the window's function file (name, comment, series) to pfad; 0 or
 // the error number after its message was shown.

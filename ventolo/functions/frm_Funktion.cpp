@@ -14,6 +14,7 @@
 #include "documents/Datendatei.h"
 #include "documents/DokumentSchliessen.h"
 #include "documents/Export.h"
+#include "documents/StatistikAnsicht.h"
 #include "functions/FunktionsFenster.h"
 #include "functions/frm_FunktionKurvenauswahl.h"
 #include "functions/frm_FunktionsEingabe.h"
@@ -232,6 +233,17 @@ void frm_Funktion::baueOberflaeche() {
     lk->addWidget(txb_Kommentar_, 1);
     register_->addTab(kommentar, LadeText(972));
 
+    statistik_ = new StatistikAnsicht(
+        [this] {
+            std::vector<StatistikReihe> reihen;
+            for (std::int32_t k = 1; k <= daten_.P_Daten_Serien(); ++k) {
+                reihen.push_back(FunktionsStatistikReihe(daten_, k));
+            }
+            return reihen;
+        },
+        register_);
+    register_->addTab(statistik_, LadeText(500));
+
     // A right click anywhere in the window opens the Function menu; the
     // comment box gives up its own edit menu for it.
     txb_Kommentar_->setContextMenuPolicy(Qt::NoContextMenu);
@@ -292,6 +304,7 @@ void frm_Funktion::CheckMenues() {
 
 void frm_Funktion::zeigeDaten() {
     tabelle_->zeige(&daten_);
+    statistik_->datenGeaendert();
     const std::int32_t n = P_Daten_Datensaetze();
     const bool daten = P_Daten_Serien() > 0;
     SetzeZelle(grd_DatenInfo_, 0, 1, daten ? QString::number(n) : QString());

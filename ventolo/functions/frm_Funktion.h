@@ -17,6 +17,7 @@ class QTabWidget;
 class QTableView;
 class QTableWidget;
 class QToolBar;
+class StatistikAnsicht;
 
 // A function window: up to ten series derived from the series of one logger
 // window, or the stored series of a function file. The user adds, edits,
@@ -154,6 +155,7 @@ private:
     QLabel* lbl_MyName_;
     QToolBar* toolbar_;
     QTabWidget* register_;
+    StatistikAnsicht* statistik_;
     QTableWidget* grd_DatenInfo_;
     QTableView* grd_Daten_;
     QPlainTextEdit* txb_Kommentar_;

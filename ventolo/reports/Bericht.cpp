@@ -5,6 +5,8 @@
 #include "base/TextHilfen.h"
 #include "base/Texte.h"
 #include "base/Zeitzone.h"
+#include "documents/StatistikTexte.h"
+#include "functions/FunktionsFenster.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -27,6 +29,9 @@ DruckAuftrag LoggerDruckauftrag(const LoggerDokument& d, const QString& caption,
     a.myName = d.MyName();
     a.logger = LoggerKopfAus(d, caption, std::move(einstellungen));
     a.tabelle = LoggerTabelle(d);
+    for (std::int32_t k = 1; k <= d.P_Daten_Serien(); ++k) {
+        a.statistik.push_back(LoggerStatistikReihe(d, k));
+    }
     return a;
 }
 
@@ -36,6 +41,9 @@ DruckAuftrag FunktionsDruckauftrag(const FunktionsDaten& d, const QString& capti
     a.caption = caption;
     a.myName = myName;
     a.tabelle = FunktionsTabelle(d);
+    for (std::int32_t k = 1; k <= d.P_Daten_Serien(); ++k) {
+        a.statistik.push_back(FunktionsStatistikReihe(d, k));
+    }
     return a;
 }
 
@@ -417,7 +425,67 @@ bool Bericht::tabelle(const DruckAuftrag& auftrag, std::int32_t start, std::int3
         }
         seitenNummer();
     }
+    if (opt_.statistik && !abbrechen && !auftrag.statistik.empty()) {
+        statistikSeiten(auftrag, t.zeit(start), t.zeit(stop));
+    }
     return true;
+}
+
+void Bericht::statistikSeiten(const DruckAuftrag& auftrag, double von, double bis) {
+    StatistikBereich bereich;
+    bereich.von = von;
+    bereich.bis = bis;
+    bereich.aktivierungsenergie = GespeicherteAktivierungsenergie();
+    std::vector<ReihenStatistik> werte;
+    for (const StatistikReihe& r : auftrag.statistik) {
+        werte.push_back(BerechneStatistik(r, bereich));
+    }
+    const std::vector<QStringList> gitter = StatistikGitter(auftrag.statistik, werte);
+    if (gitter.empty()) {
+        return;
+    }
+    schrift(SetPrinterFont_Tabelle());
+    const auto spaltenBreite = [&](int c) {
+        double w = 0;
+        for (const QStringList& z : gitter) {
+            w = std::max(w, textBreite(z.value(c)));
+        }
+        return w + 3;
+    };
+    const double beschriftung = spaltenBreite(0);
+    const int serien = static_cast<int>(gitter.front().size()) - 1;
+    int erste = 1;
+    while (erste <= serien) {
+        neueSeite();
+        double kopfEnde = 0, fussAnfang = 0;
+        Header(auftrag, kopfEnde, fussAnfang);
+        schrift(SetPrinterFont_Titel());
+        double y = kopfEnde + 1;
+        text(0, y, LadeText(500));
+        y += 1.3 * TH();
+        schrift(SetPrinterFont_Tabelle());
+        const double zeile = TH() * 1.4;
+        // As many series as fit beside the captions, at least one.
+        std::vector<double> x{0, beschriftung};
+        int letzte = erste;
+        while (letzte <= serien && (letzte == erste || x.back() + spaltenBreite(letzte) <= breite_)) {
+            x.push_back(x.back() + spaltenBreite(letzte));
+            ++letzte;
+        }
+        for (const QStringList& z : gitter) {
+            if (y + zeile > fussAnfang) {
+                break;
+            }
+            text(1, y + 0.5, z.value(0));
+            for (int c = erste; c < letzte; ++c) {
+                text(x[static_cast<std::size_t>(c - erste + 1)] + 1, y + 0.5, z.value(c));
+            }
+            y += zeile;
+            linie(0, y, x.back(), y);
+        }
+        seitenNummer();
+        erste = letzte;
+    }
 }
 
 bool Bericht::diagrammSeite(const DruckAuftrag& auftrag) {
@@ -470,6 +538,7 @@ int GespeicherteDruckOptionen(DruckOptionen& o, QPageSize& papier, bool& quer) {
     o.bemerkung = e.bemerkung == 1;
     o.info = e.info == 1;
     o.einstellungen = e.einstellungen == 1;
+    o.statistik = e.statistik == 1;
     o.druckdatum = e.druckdatum == 1;
     o.kopfbild = e.kopfbild == 1 ? e.kopfbildDatei : QString();
     o.fussbild = e.fussbild == 1 ? e.fussbildDatei : QString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/Statistik.h"
 #include "reports/Druckdaten.h"
 
 #include <QFont>
@@ -30,6 +31,7 @@ struct DruckAuftrag {
     std::shared_ptr<const DruckTabelle> tabelle; // table reports
     std::vector<LoggerKopf> quellen;             // diagram report: the windows of its series
     DiagrammZeichner diagramm;                   // diagram report
+    std::vector<StatistikReihe> statistik;       // table reports: the series for the statistics section
 };
 
 // What a logger window prints of its document: caption, title line, the
@@ -46,6 +48,7 @@ struct DruckOptionen {
     bool bemerkung = true;
     bool einstellungen = false;
     bool info = false;
+    bool statistik = false; // table reports: the statistics of the printed records after the table
     bool druckdatum = true;
     QString kopfbild; // picture files, empty when none is printed
     QString fussbild;
@@ -108,6 +111,10 @@ private:
     bool tabelle(const DruckAuftrag& auftrag, std::int32_t start, std::int32_t stop,
                  const std::function<bool(int, int)>& weiter);
     bool diagrammSeite(const DruckAuftrag& auftrag);
+    // The statistics of the records from `von` to `bis` (logger time), on
+    // pages of their own after the table; series beside each other as far
+    // as the width allows.
+    void statistikSeiten(const DruckAuftrag& auftrag, double von, double bis);
     void loggerInfo(const LoggerKopf& k, double& y, bool kommentar);
     void gitter(const DruckGitter& g, double& y, double versatz);
     void neueSeite();

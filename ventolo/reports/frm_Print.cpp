@@ -85,6 +85,7 @@ frm_Print::frm_Print(DruckAuftrag auftrag, QWidget* parent) : QDialog(parent), a
         break;
     case BerichtDiagramm:
         frm_TabellenBereich_->hide();
+        chk_Statistik_->hide();
         break;
     default:
         btn_Ok_->setEnabled(false);
@@ -144,8 +145,10 @@ void frm_Print::baueOberflaeche() {
     chk_Remark_ = benannt(new QCheckBox(LadeText(972), optionen), "chk_Remark");
     chk_Einstellungen_ = benannt(new QCheckBox(LadeText(857), optionen), "chk_Einstellungen");
     chk_Info_ = benannt(new QCheckBox(LadeText(315), optionen), "chk_Info");
+    chk_Statistik_ = benannt(new QCheckBox(LadeText(527), optionen), "chk_Statistik");
     chk_Printdate_ = benannt(new QCheckBox(LadeText(947), optionen), "chk_Printdate");
-    for (QCheckBox* c : {chk_Titel_, chk_Remark_, chk_Einstellungen_, chk_Info_, chk_Printdate_}) {
+    for (QCheckBox* c :
+         {chk_Titel_, chk_Remark_, chk_Einstellungen_, chk_Info_, chk_Statistik_, chk_Printdate_}) {
         lo->addWidget(c);
     }
     mitte->addWidget(optionen, 0, 1, 2, 1);
@@ -227,6 +230,7 @@ void frm_Print::leseEinstellungen() {
     chk_Remark_->setChecked(d.bemerkung == 1);
     chk_Info_->setChecked(d.info == 1);
     chk_Einstellungen_->setChecked(d.einstellungen == 1);
+    chk_Statistik_->setChecked(d.statistik == 1);
     chk_Kopfbild_->setChecked(d.kopfbild == 1);
     chk_Fussbild_->setChecked(d.fussbild == 1);
     txb_Kopfbild_->setText(d.kopfbildDatei);
@@ -246,6 +250,7 @@ void frm_Print::speichereEinstellungen() {
     d.bemerkung = chk_Remark_->isChecked() ? 1 : 0;
     d.info = chk_Info_->isChecked() ? 1 : 0;
     d.einstellungen = chk_Einstellungen_->isChecked() ? 1 : 0;
+    d.statistik = chk_Statistik_->isChecked() ? 1 : 0;
     d.kopfbild = chk_Kopfbild_->isChecked() ? 1 : 0;
     d.fussbild = chk_Fussbild_->isChecked() ? 1 : 0;
     d.kopfbildDatei = txb_Kopfbild_->text();
@@ -329,6 +334,7 @@ DruckOptionen frm_Print::optionen() const {
     o.bemerkung = chk_Remark_->isChecked();
     o.einstellungen = chk_Einstellungen_->isVisibleTo(this) && chk_Einstellungen_->isChecked();
     o.info = chk_Info_->isVisibleTo(this) && chk_Info_->isChecked();
+    o.statistik = chk_Statistik_->isVisibleTo(this) && chk_Statistik_->isChecked();
     o.druckdatum = chk_Printdate_->isChecked();
     if (chk_Kopfbild_->isChecked()) {
         o.kopfbild = txb_Kopfbild_->text();

@@ -80,6 +80,7 @@ private:
     QCheckBox* chk_Remark_;
     QCheckBox* chk_Einstellungen_;
     QCheckBox* chk_Info_;
+    QCheckBox* chk_Statistik_;
     QCheckBox* chk_Printdate_;
     QRadioButton* opt_Orientation_[2];
     QComboBox* Combo1_;

@@ -188,6 +188,40 @@ TEST_F(LoggerFensterTest, FileOpenShowsTheFileInALoggerWindow) {
 
 // The window asks the program to print; the print dialog opens on its report
 // only when the window holds data.
+// The Statistics tab shows the figures of the file's series.
+TEST_F(LoggerFensterTest, StatisticsTabShowsTheFiguresOfEachSeries) {
+    meldungen.waehleDatei(loggerDatei(QStringLiteral("keller.pv1")));
+    mdi->findChild<QAction*>(QStringLiteral("mnu_DOeffnen"))->trigger();
+    ASSERT_EQ(fenster().size(), 1u);
+    frm_Logger* f = fenster()[0];
+    auto* reiter = f->findChild<QTabWidget*>(QStringLiteral("Register"));
+    QWidget* tab = f->findChild<QWidget*>(QStringLiteral("frm_Statistik"));
+    ASSERT_TRUE(tab != nullptr);
+    reiter->setCurrentWidget(tab);
+    EXPECT_EQ(reiter->tabText(reiter->currentIndex()), LadeText(500));
+    auto* grd = f->findChild<QTableWidget*>(QStringLiteral("grd_Statistik"));
+    ASSERT_EQ(grd->columnCount(), 3);
+    EXPECT_EQ(grd->horizontalHeaderItem(1)->text(), QStringLiteral("Keller [°C]"));
+    const auto wert = [grd](int text, int spalte) {
+        for (int z = 0; z < grd->rowCount(); ++z) {
+            if (grd->item(z, 0)->text() == LadeText(text)) {
+                return grd->item(z, spalte)->text();
+            }
+        }
+        return QStringLiteral("missing");
+    };
+    // 20 + (j mod 7) / 2 for j = 1..50: 20.0 first at record 7, 23.0 at 6.
+    EXPECT_EQ(wert(501, 1), QStringLiteral("50"));
+    EXPECT_EQ(wert(505, 1), QStringLiteral("20.0 °C"));
+    EXPECT_EQ(wert(507, 1), QStringLiteral("23.0 °C"));
+    EXPECT_EQ(wert(513, 1), QStringLiteral("30.0 °C"));
+    EXPECT_EQ(wert(517, 1), QStringLiteral("0"));
+    // The counter series has no alarm limits and no temperature.
+    EXPECT_EQ(wert(513, 2), QStringLiteral("---"));
+    EXPECT_EQ(wert(511, 2), QStringLiteral("---"));
+    EXPECT_TRUE(wert(507, 2).startsWith(QStringLiteral("50 "))) << wert(507, 2);
+}
+
 TEST_F(LoggerFensterTest, FilePrintOpensThePrintDialogOnTheLoggerReport) {
     MdiDateiHost dateien(mdi.get());
     ASSERT_EQ(DateiOeffnen(dateien, loggerDatei(QStringLiteral("keller.pv1"))), 0);

@@ -310,6 +310,27 @@ TEST_F(BerichtTest, InfoPrintsSerialNumberTypeAndVersion) {
     EXPECT_TRUE(text.contains(QStringLiteral("TypeX ") + LadeText(935) + QStringLiteral(" 5.3")));
 }
 
+// The statistics section follows the table on a page of its own and covers
+// the printed records only.
+TEST_F(BerichtTest, StatisticsOfThePrintedRecordsFollowTheTable) {
+    setzeEinstellungsOrdner(ordner.filePath(QStringLiteral("profil")));
+    const LoggerDokument d = dokument(300);
+    DruckAuftrag a = LoggerDruckauftrag(d, QStringLiteral("cellar"));
+    DruckOptionen o;
+    EXPECT_EQ(druckePdf(QStringLiteral("ohne.pdf"), a, 11, 20, o).size(), 1);
+    o.statistik = true;
+    const QStringList seiten = druckePdf(QStringLiteral("statistik.pdf"), a, 11, 20, o);
+    setzeEinstellungsOrdner(QString());
+    ASSERT_EQ(seiten.size(), 2);
+    const QString s = seiten[1];
+    EXPECT_TRUE(s.contains(LadeText(500)));
+    // Records 11..20: values 2.1 .. 3.0 °C, their mean 2.55.
+    EXPECT_TRUE(s.contains(QRegularExpression(LadeText(501) + QStringLiteral("\\s+10\\b")))) << s;
+    EXPECT_TRUE(s.contains(QRegularExpression(LadeText(505) + QStringLiteral("\\s+2.1 °C")))) << s;
+    EXPECT_TRUE(s.contains(QRegularExpression(LadeText(507) + QStringLiteral("\\s+3.0 °C")))) << s;
+    EXPECT_TRUE(s.contains(QRegularExpression(LadeText(509) + QStringLiteral("\\s+2.55 °C")))) << s;
+}
+
 // The dialog as a user meets it: PDF as the printer, OK writes the file.
 class PrintDialogTest : public BerichtTest {
 protected:
