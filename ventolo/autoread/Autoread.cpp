@@ -426,7 +426,10 @@ QString AuftragsBeschreibung(const AutoreadAuftrag& a) {
         t += blank + LadeText(993);
         break;
     }
-    return t + blank + LadeText(964) + blank + KurzeZeitText(a.zyklusZeit) + blank + LadeText(966);
+    t += blank + LadeText(964) + blank + KurzeZeitText(a.zyklusZeit);
+    // English has no word after the time (text 966 is empty there).
+    const QString uhr = LadeText(966);
+    return uhr.isEmpty() ? t : t + blank + uhr;
 }
 
 QString AuftragsBeschreibung(int auftrag) {

@@ -482,7 +482,7 @@ TEST_F(Einstellungen, FehlgeschlagenesSchreibenZeigtMeldung784) {
         ASSERT_EQ(meldungen_.protokoll().size(), 1u) << fall.bereich;
         const auto& m = meldungen_.protokoll()[0];
         EXPECT_TRUE(
-            m.text.startsWith("Saving program settings was not possible!" + QString(fall.bereich) + "\r75: "))
+            m.text.startsWith("The program settings could not be saved" + QString(fall.bereich) + "\r75: "))
             << m.text;
         EXPECT_TRUE(m.text.contains(einstellungsDatei())) << m.text;
         EXPECT_EQ(m.symbol, Meldungen::Stop);

@@ -57,7 +57,7 @@ TEST(TextTabelle, ParsesEntriesEscapesAndKeepsBlanks) {
                              "\n"
                              "   \n"
                              "2\tConnect Loggers\n"
-                             "251\tsearching for loggers at \n"
+                             "251\tSearching for loggers on \n"
                              "752\t       - cable\r\n"
                              "10\tline\\nbreak\\rcr\\ttab\\\\slash\n"
                              "11\tC:\\path\\x and 50%\n"
@@ -69,7 +69,7 @@ TEST(TextTabelle, ParsesEntriesEscapesAndKeepsBlanks) {
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
     const std::vector<std::pair<int, QString>> erwartet = {
         {2, QStringLiteral("Connect Loggers")},
-        {251, QStringLiteral("searching for loggers at ")},
+        {251, QStringLiteral("Searching for loggers on ")},
         {752, QStringLiteral("       - cable")},
         {10, QStringLiteral("line\nbreak\rcr\ttab\\slash")},
         {11, QStringLiteral("C:\\path\\x and 50%")},
@@ -259,7 +259,7 @@ TEST(TextTabelle, NeutralAndQuestionTextsAsQuoted) {
         {2, QStringLiteral("Français / French / Französisch / Francouzsky")},
         {4, QStringLiteral("Česky / Czech / Tschechisch / Tchèque")},
         {1708, QStringLiteral("Bitte wählen Sie die Sprache:")},
-        {2708, QStringLiteral("Please choose language:")},
+        {2708, QStringLiteral("Please select a language:")},
         {3708, QStringLiteral("Prosím zvolte jazyk:")},
         {5708, QStringLiteral("Veuillez choisir la langue\u00A0:")},
     };
@@ -280,10 +280,9 @@ TEST_F(TexteTest, LadeTextAddsTheCurrentBase) {
         }
     }
     setzeSprachbasis(BasisEnglisch);
-    EXPECT_EQ(LadeText(700),
-              QStringLiteral("The changes won't have an effect until the program will be restarted!"));
-    EXPECT_EQ(LadeText(251), QStringLiteral("searching for loggers at "));
-    EXPECT_EQ(LadeText(401), QStringLiteral("text files (*.txt)|*.txt|all files (*.*)|*.*"));
+    EXPECT_EQ(LadeText(700), QStringLiteral("The changes will take effect after the program is restarted."));
+    EXPECT_EQ(LadeText(251), QStringLiteral("Searching for loggers on "));
+    EXPECT_EQ(LadeText(401), QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*"));
 }
 
 // 748 was once missing in French, and the lookup then showed the English text.
