@@ -224,7 +224,7 @@ void Lauf::logger(int i, int j, double nominal, std::vector<std::unique_ptr<Auto
     std::unique_ptr<AutoreadFenster> neu = u_.oeffneLoggerFenster(
         QStringLiteral("Autoread_") + a.name + QStringLiteral(": ") + LoggerKennungText(l.id), l.adresse);
     if (!neu || neu->selbstGeschlossen()) {
-        bericht(praefix + QStringLiteral("Logger konnte nicht fehlerfrei verbunden werden!"));
+        bericht(praefix + LadeText(440));
         SpeichereLaufzeiten(nominal, erfolgreich, i, j);
         return;
     }
@@ -242,7 +242,7 @@ void Lauf::logger(int i, int j, double nominal, std::vector<std::unique_ptr<Auto
         double start = leseStart(a.daten, erfolgreich, w.zykluszeit());
         const std::optional<double> frueheste = w.fruehesteZeit();
         if (!frueheste) {
-            bericht(praefix + QStringLiteral("Fehler Beim Datenstart berechnen"));
+            bericht(praefix + LadeText(441));
         } else {
             bool zuKurzGemeldet = false;
             if (*frueheste > start) {
@@ -303,8 +303,7 @@ void Lauf::logger(int i, int j, double nominal, std::vector<std::unique_ptr<Auto
             QString fehler;
             if (!w.druckeDiagramm(serie, praefix, fehler)) {
                 w.setzeGeaendert(false);
-                bericht(praefix + QStringLiteral(" automatischer Diagrammausdruck: ") + LadeText(725) +
-                        QLatin1Char(' ') + fehler);
+                bericht(praefix + LadeText(442) + Doppelpunkt() + LadeText(725) + QLatin1Char(' ') + fehler);
             }
         }
     }

@@ -290,7 +290,7 @@ bool intervallSetzen(const std::vector<LiveLoggerFenster*>& markiert, std::int32
             ZeigeMeldung(LadeText(741), Meldungen::Ok, Meldungen::Information, f->titel());
             intervall = angenommen;
         } else if (status < 0) {
-            fehler(status, *f, ", Zykluszeit Setzen");
+            fehler(status, *f, QStringLiteral(", ") + LadeText(492));
             return false;
         }
         f->dokument().P_Zykluszeit = intervall;

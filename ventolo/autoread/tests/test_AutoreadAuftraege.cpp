@@ -166,8 +166,8 @@ TEST_F(AutoreadAuftraege, FehlerhafterWertBeendetDasLesenMitMeldung) {
         EXPECT_FALSE(LeseAutoreadAuftraege());
         ASSERT_EQ(meldungen_.protokoll().size(), 1u);
         const auto& m = meldungen_.protokoll().front();
-        EXPECT_EQ(m.text, QStringLiteral("Fehler beim einlesen der Autoread-Daten:\n") +
-                              QString::fromLatin1(f.fehler));
+        EXPECT_EQ(m.text,
+                  QStringLiteral("Error reading the autoread data:\n") + QString::fromLatin1(f.fehler));
         EXPECT_EQ(m.symbol, Meldungen::Stop);
 
         const AutoreadZustand& z = autoread();

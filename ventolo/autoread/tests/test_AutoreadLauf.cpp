@@ -355,7 +355,7 @@ TEST_F(AutoreadLauf, FehlgeschlageneSchritteWerdenBerichtetUndDerLaufGehtWeiter)
         {1, [](FakeLogger& l) { l.kennung = -5; }, {"code -5"}, jetzt, s, false},
         {2,
          [](FakeLogger& l) { l.schliesstSich = true; },
-         {"Logger konnte nicht fehlerfrei verbunden werden!"},
+         {"The logger could not be connected without errors."},
          n,
          s,
          false},
@@ -373,7 +373,7 @@ TEST_F(AutoreadLauf, FehlgeschlageneSchritteWerdenBerichtetUndDerLaufGehtWeiter)
              l.serien = 3;
              l.druckFehler = {2};
          },
-         {" automatischer Diagrammausdruck: Diagram could not be printed Error 482: Printer error", f1},
+         {"automatic diagram printout: Diagram could not be printed Error 482: Printer error", f1},
          n,
          gelesen,
          true},
@@ -508,7 +508,7 @@ TEST_F(AutoreadLauf, SpeicherReichtNichtMehrZurueck) {
         {"earliest time not computable",
          std::nullopt,
          "",
-         {p + "Fehler Beim Datenstart berechnen", p + "Error: the data could not be read."},
+         {p + "Error calculating the start of the data", p + "Error: the data could not be read."},
          s},
     };
     for (const Fall& f : faelle) {

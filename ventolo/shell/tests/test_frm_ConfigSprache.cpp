@@ -179,7 +179,8 @@ TEST_F(SprachDialogTest, FailedStoreShowsNoRestartMessage) {
     const auto m = meldungen_.meldungenNur();
     ASSERT_EQ(m.size(), 1u);
     // Shown while the new language is set, so it speaks the chosen language.
-    EXPECT_TRUE(m[0].text.startsWith(LadeTextAbsolut(BasisTschechisch + 784) + QStringLiteral(" (Sprache)")))
+    EXPECT_TRUE(m[0].text.startsWith(LadeTextAbsolut(BasisTschechisch + 784) + QStringLiteral(" (") +
+                                     LadeTextAbsolut(BasisTschechisch + 430) + QLatin1Char(')')))
         << m[0].text.toStdString();
     EXPECT_EQ(m[0].symbol, Meldungen::Stop);
     EXPECT_EQ(Sprachbasis(), BasisDeutsch);
