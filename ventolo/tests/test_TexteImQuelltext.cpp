@@ -120,8 +120,8 @@ bool erlaubt(const QString& datei, const Literal& l) {
     }
     // The name of a routine that a caption names after the window's title
     // (", LoggerStart", "(GetAddress 2)", "TimerError 0: ").
-    static const QRegularExpression routine(QStringLiteral(R"(^([A-Z][a-z]+){2,}$)"));
-    if (routine.match(QString(l.text).remove(QRegularExpression(QStringLiteral("[^A-Za-z]")))).hasMatch()) {
+    static const QRegularExpression routine(QStringLiteral(R"(^[^A-Za-z]*([A-Z][a-z]+#?){2,}[^A-Za-z]*$)"));
+    if (routine.match(l.text).hasMatch()) {
         return true;
     }
     // A font family, a date pattern for export files, and rich-text markup.

@@ -484,8 +484,8 @@ TEST_F(AutoreadLauf, SpeicherReichtNichtMehrZurueck) {
     const double s = ole(2024, 1, 10, 10);
     const QString p = QStringLiteral("Autoread job K: A\\0A000001: ");
     const QString warnung =
-        p + QStringLiteral(" Attention! Logger memory does not contain all necessary data for "
-                           "autoread operation!");
+        p + QStringLiteral(" Warning: the logger memory does not contain all the data needed for this "
+                           "autoread job.");
     struct Fall {
         const char* was;
         std::optional<double> frueheste;
@@ -663,7 +663,7 @@ TEST_F(AutoreadLauf, UnbekannteVerbindungWirdOhneVersucheBerichtet) {
     u_.liste.clear();
     AutoreadPruefen(u_);
     EXPECT_EQ(bericht(),
-              QStringList({"Autoread job J: connection Weg - Connection could not be opened, attempt 1",
+              QStringList({"Autoread job J: Connection Weg - Connection could not be opened, attempt 1",
                            "Autoread job J: Job ended"}));
     EXPECT_TRUE(u_.log.isEmpty());
     EXPECT_EQ(eintrag(0, 0).letzter, ole(2024, 1, 15, 10));

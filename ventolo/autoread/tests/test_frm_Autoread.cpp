@@ -117,7 +117,7 @@ TEST_F(AutoreadListeTest, AddOpensANewJobEditorThenShowsTheNewJob) {
     EXPECT_FALSE(kind<QListWidget>(d, QStringLiteral("lst_Loggerliste"))->isHidden());
     ASSERT_EQ(autoread().anzahl, 2);
     EXPECT_EQ(listenTexte(d).size(), 2);
-    EXPECT_TRUE(listenTexte(d).at(1).startsWith(QStringLiteral("New: connection Depot each day at 00:00")));
+    EXPECT_TRUE(listenTexte(d).at(1).startsWith(QStringLiteral("New: Connection Depot each day at 00:00")));
     EXPECT_EQ(kind<QListWidget>(d, QStringLiteral("lst_Loggerliste"))->currentRow(), 1);
     EXPECT_EQ(gespeichert(QStringLiteral("1_Anschluss")), QStringLiteral("Depot"));
 }
