@@ -121,9 +121,9 @@ protected:
 // The run's line for a logger, without its leading date and time.
 inline QString ohneZeit(const QString& zeile) {
     static const QRegularExpression zeit(QStringLiteral("^\\S+ \\S+ "));
-    static const QRegularExpression nominal(QStringLiteral("nominal point of time \\S+ \\S+,"));
+    static const QRegularExpression nominal(QStringLiteral("scheduled time \\S+ \\S+,"));
     QString z = zeile;
     z.remove(zeit);
-    z.replace(nominal, QStringLiteral("nominal point of time <N>,"));
+    z.replace(nominal, QStringLiteral("scheduled time <N>,"));
     return z;
 }

@@ -23,7 +23,7 @@ QStringList namen(int n, const QString& vorsatz = QStringLiteral("K")) {
 class KurvenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kurven.Init(2000, QStringLiteral("Datalogger"), QStringLiteral("Identification"));
+        kurven.Init(2000, QStringLiteral("Logger"), QStringLiteral("Name"));
         kurven.show();
     }
 
@@ -235,10 +235,10 @@ TEST_F(KurvenTest, LanguageSetsTheButtonCaptions) {
         const char* keine;
     };
     const Fall faelle[] = {
-        {1000, "Alle aktivieren", "Alle deaktivieren"}, {2000, "activate all", "deactivate all"},
+        {1000, "Alle aktivieren", "Alle deaktivieren"}, {2000, "Select All", "Deselect All"},
         {3000, "Aktivovat vše", "Deaktivovat vše"},     {4000, "activar todo", "deactivar todo"},
-        {5000, "Tout activer", "Tout désactiver"},      {0, "activate all", "deactivate all"},
-        {6000, "activate all", "deactivate all"},
+        {5000, "Tout activer", "Tout désactiver"},      {0, "Select All", "Deselect All"},
+        {6000, "Select All", "Deselect All"},
     };
     for (const Fall& f : faelle) {
         kurven.SetLanguage(f.lanCode);

@@ -14,7 +14,7 @@ namespace {
 class LoggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        logger.Init(QStringLiteral("Datalogger"), QStringLiteral("Identification"));
+        logger.Init(QStringLiteral("Logger"), QStringLiteral("Name"));
         logger.AddItem(QStringLiteral("PV-T 0001A2B3"), 2,
                        {QStringLiteral("Room"), QStringLiteral("Cellar")});
         logger.AddItem(QStringLiteral("PV-H 0001A2B4"), 1, {QStringLiteral("Humidity")});
@@ -45,7 +45,7 @@ TEST_F(LoggerTest, NewLoggersStartUntickedWithTheirDesignations) {
     EXPECT_GT(bezeichner(10)->x(), box(1)->geometry().right());
     EXPECT_GT(box(2)->y(), bezeichner(11)->geometry().bottom());
     EXPECT_EQ(logger.findChild<QLabel*>(QStringLiteral("lbl_BezeichnerCaption"))->text(),
-              QStringLiteral("Identification"));
+              QStringLiteral("Name"));
 }
 
 TEST_F(LoggerTest, ItemOutsideTheListReadsFalseAndIgnoresWrites) {

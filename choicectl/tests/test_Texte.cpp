@@ -34,7 +34,7 @@ TEST(TextDatei, EveryLanguageHasEveryText) {
             EXPECT_FALSE(ladeText(basis + nummer).isEmpty()) << basis + nummer;
         }
     }
-    EXPECT_EQ(ladeText(2001), QStringLiteral("activate all"));
+    EXPECT_EQ(ladeText(2001), QStringLiteral("Select All"));
     EXPECT_EQ(ladeText(1002), QStringLiteral("Alle deaktivieren"));
 }
 

@@ -264,7 +264,7 @@ TEST_F(CliTest, ExportOfALoggerFileGivesTheDelimitedText) {
     const QString version = QString::fromLatin1(text.mid(kopf.size(), kopfEnde - kopf.size()));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+$")).match(version).hasMatch())
         << text.toStdString();
-    const QByteArray erwartet = "\"\r\n\"data from " + pv1.toLocal8Bit() +
+    const QByteArray erwartet = "\"\r\n\"Data from " + pv1.toLocal8Bit() +
                                 "\"\r\n"
                                 "\r\n"
                                 " \r\n"
@@ -273,16 +273,16 @@ TEST_F(CliTest, ExportOfALoggerFileGivesTheDelimitedText) {
                                 "\"Type\";\"PL 80-TH\"\r\n"
                                 "\"Version\";\"6.3\"\r\n"
                                 "\r\n"
-                                "\"Data Sets\";3\r\n"
-                                "\"First\";\"2026-03-05 14:30:00\"\r\n"
-                                "\"Last\";\"2026-03-05 15:00:00\"\r\n"
+                                "\"Records\";3\r\n"
+                                "\"Start\";\"2026-03-05 14:30:00\"\r\n"
+                                "\"End\";\"2026-03-05 15:00:00\"\r\n"
                                 "\r\n"
                                 "\r\n"
-                                "\"No\";\"Date\";\"Lager rF\";\"Lager Temp\"\r\n"
+                                "\"No.\";\"Date\";\"Lager rF\";\"Lager Temp\"\r\n"
                                 ";;\"[% RH]\";\"[\xB0"
                                 "C]\"\r\n"
                                 "1;\"2026-03-05 14:30:00\"; 52,5; 18,25\r\n"
-                                "2;\"2026-03-05 14:45:00\";\"unknown Dravix error code\";-1,5\r\n"
+                                "2;\"2026-03-05 14:45:00\";\"Unknown Dravix error code\";-1,5\r\n"
                                 "3;\"2026-03-05 15:00:00\"; 60; 19\r\n";
     EXPECT_EQ(text.mid(kopfEnde).toStdString(), erwartet.toStdString());
 }
@@ -314,8 +314,8 @@ TEST_F(CliTest, ExportOfAFunctionFileGivesItsSeriesAtTheirTimes) {
 
     ASSERT_EQ(l.status, 0) << l;
     const QByteArray text = lies(csv);
-    EXPECT_TRUE(text.contains("\"data from Function 1\"")) << text.toStdString();
-    EXPECT_TRUE(text.contains("\"No\",\"Date\",\"Td\",\"Sum\",,\"[\xB0"
+    EXPECT_TRUE(text.contains("\"Data from Function 1\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"No.\",\"Date\",\"Td\",\"Sum\",,\"[\xB0"
                               "C]\",\"[g]\""))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith(" 1 , 46086.604167, 1E+307, 12.5 2 , 46086.604861,-3.25, 2.0016352E+307"))
@@ -830,13 +830,13 @@ TEST_F(CliBusTest, InfoShowsIdentityStateAndChannels) {
     const std::vector<Fall> faelle{
         {"1",
          {"ID\t05212345\n", "Name\tLager rF\n", "Version\t6.3\n", "State\tLogger is recording\n",
-          "Interval\t15 min\n", "Memory\tendless: ring memory\n", "Battery\t82 %\n", "Clock\t",
+          "Interval\t15 min\n", "Memory\tEndless (ring buffer)\n", "Battery\t82 %\n", "Clock\t",
           "Channels\t2\n", "Channel 1\t1\t05212345\tLager rF\t% RH\t1\n",
           "Channel 2\t2\t05212346\tLager Temp\t\xC2\xB0"
           "C\t1\n"},
          {"Recordings"}},
         {"3",
-         {"ID\t00254321\n", "Name\tKuehlraum\n", "Interval\t5 min\n", "Memory\tstop when memory filled\n",
+         {"ID\t00254321\n", "Name\tKuehlraum\n", "Interval\t5 min\n", "Memory\tStop when memory is full\n",
           "Battery\t64 %\n", "Channels\t1\n"},
          {"Clock", "Recordings", "Channel 2"}},
         {"4", {"ID\t06200077\n", "Name\tTransport\n", "Recordings\t3\n", "Channels\t1\n"}, {}},

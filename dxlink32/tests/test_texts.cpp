@@ -203,18 +203,18 @@ struct Quoted {
 TEST(TextTables, QuotedTextsVerbatim) {
     const Quoted cases[] = {
         {"status bit 2 de", statusMessage, kGerman + 2, "Darstellbarer Bereich überschritten"},
-        {"status bit 15 en", statusMessage, kEnglish + 15, "low battery"},
+        {"status bit 15 en", statusMessage, kEnglish + 15, "Low battery"},
         {"status bit 15 fr", statusMessage, kFrench + 15, "Batterie vide"},
         {"status bit 0 es", statusMessage, kSpanish + 0, "Alarma Máx."},
         {"status bit 13 de", statusMessage, kGerman + 13, "Berechnung nicht möglich"},
         {"status unknown de", statusMessage, kGerman + 16, "unbekannter Dravix Statuscode"},
-        {"status unknown en", statusMessage, kEnglish + 4, "unknown Dravix status code"},
+        {"status unknown en", statusMessage, kEnglish + 4, "Unknown Dravix status code"},
         {"measurand 1 de", measurement, kGerman + 1, "Temperatur"},
         {"measurand 1 cs", measurement, kCzech + 1, "Teplota"},
         {"measurand 1 es", measurement, kSpanish + 1, "Temperatura"},
         {"measurand 1 fr", measurement, kFrench + 1, "Température"},
-        {"measurand 11 en", measurement, kEnglish + 11, "Mixing ration"},
-        {"measurand 23 en", measurement, kEnglish + 23, "Absolute Pressure Max.."},
+        {"measurand 11 en", measurement, kEnglish + 11, "Mixing Ratio"},
+        {"measurand 23 en", measurement, kEnglish + 23, "Absolute Pressure Max."},
         {"measurand 35 de", measurement, kGerman + 35, "spezifischer Flüssigkeits-Widerstand"},
         {"measurand 225 de", measurement, kGerman + 225, "Kohlenoxyhämoglobin"},
         {"measurand 251 en", measurement, kEnglish + 251, "Radiation"},
@@ -228,7 +228,7 @@ TEST(TextTables, QuotedTextsVerbatim) {
         {"unit 50 de", unit, kGerman + 50, "U/min"},
         {"unit 50 cs", unit, kCzech + 50, "rpm"},
         {"unit 50 fr", unit, kFrench + 50, "tr/mn"},
-        {"unit 55 en", unit, kEnglish + 55, "Pulses"},
+        {"unit 55 en", unit, kEnglish + 55, "pulses"},
         {"unit 55 cs", unit, kCzech + 55, "Impulse"},
         {"unit 55 es", unit, kSpanish + 55, "Pulsos"},
         {"unit 55 fr", unit, kFrench + 55, "Impulsions"},
@@ -247,7 +247,7 @@ TEST(TextTables, QuotedTextsVerbatim) {
         {"mixed -49 cs", errorRet, kCzech - 49, "More than 20 sensor modules found on an Tessik"},
         {"mixed -55 es", errorRet, kSpanish - 55, "Cannot read state of modem connection"},
         {"unknown de", errorRet, kGerman - 50, "unbekannter Dravix Fehlercode"},
-        {"unknown en", errorRet, kEnglish - 50, "unknown Dravix Errorcode"},
+        {"unknown en", errorRet, kEnglish - 50, "Unknown Dravix error code"},
         {"unknown cs", errorRet, kCzech - 64, "Neznámý chybový kód Dravix"},
         {"unknown es", errorRet, kSpanish - 101, "Dravix error desconocido"},
         {"unknown fr", errorRet, kFrench - 7, "Code erreur Dravix inconnu"},
@@ -283,10 +283,10 @@ TEST(TextTables, QuotedErrorValueTexts) {
         EXPECT_EQ(errorFl(100000000.0 + kCzech + n).text, "Chyba záznamu") << n;
     EXPECT_NE(errorFl(100000000.0 + kCzech + 15).text, "Chyba záznamu");
 
-    EXPECT_EQ(errorFl(100000010.0 + kEnglish).text, "no value");
+    EXPECT_EQ(errorFl(100000010.0 + kEnglish).text, "No value");
     EXPECT_EQ(errorFl(100000010.0 + kGerman).text, "Berechnung nicht möglich");
-    EXPECT_EQ(errorFl(100000016.0 + kEnglish).text, "Recording error, Error 6: System restarted");
-    EXPECT_EQ(errorFl(100000099.0 + kEnglish).text, "unknown Dravix error code");
+    EXPECT_EQ(errorFl(100000016.0 + kEnglish).text, "Recording error 6: system restarted");
+    EXPECT_EQ(errorFl(100000099.0 + kEnglish).text, "Unknown Dravix error code");
 }
 
 // ---- Lengths and buffers --------------------------------------------------------------------
@@ -324,8 +324,8 @@ TEST(TextExports, BlankAndQuestionMarkRules) {
         {"unit gap", unit, kSpanish + 4, "?"},
         {"unit 194", unit, 194, "?"},
         {"unit 255", unit, kEnglish + 255, "?"},
-        {"status bit 16", statusMessage, kEnglish + 16, "unknown Dravix status code"},
-        {"status bit 11", statusMessage, kEnglish + 11, "unknown Dravix status code"},
+        {"status bit 16", statusMessage, kEnglish + 16, "Unknown Dravix status code"},
+        {"status bit 11", statusMessage, kEnglish + 11, "Unknown Dravix status code"},
         {"status bit 14", statusMessage, kGerman + 14, "unbekannter Dravix Statuscode"},
     };
     for (const Case& c : cases) {
@@ -349,7 +349,7 @@ TEST(TextExports, NullBufferReturnsLengthWithoutWriting) {
 TEST(TextExports, WorkOnAnyThread) {
     Lookup fromThread;
     std::thread([&] { fromThread = errorRet(kEnglish - 63); }).join();
-    EXPECT_EQ(fromThread.text, "DLL initialisationerror: Memory not available");
+    EXPECT_EQ(fromThread.text, "DLL initialisation error: memory not available");
 }
 
 // ---- Language selection ---------------------------------------------------------------------
@@ -372,7 +372,7 @@ TEST(LanguageSelection, LookupCodesSplitIntoOffsetAndNumber) {
 
     EXPECT_EQ(unit(5 * 4096 + 10).text, "% RH");
     EXPECT_EQ(unit(-1).text, "?"); // number 4095
-    EXPECT_EQ(statusMessage(6 * 4096 + 0).text, "max. alarm");
+    EXPECT_EQ(statusMessage(6 * 4096 + 0).text, "Max. alarm");
 }
 
 TEST(LanguageSelection, StatusCodesUseBitsOfCodePlus4096) {
@@ -388,13 +388,13 @@ TEST(LanguageSelection, StatusCodesUseBitsOfCodePlus4096) {
         // -4096 is the lowest German code: anything in German below -71 is unknown.
         {-4096, "unbekannter Dravix Fehlercode"},
         // 0 and success values are no status codes; 0 + 4096 has the English bits.
-        {0, "unknown Dravix Errorcode"},
-        {5, "unknown Dravix Errorcode"},
+        {0, "Unknown Dravix error code"},
+        {5, "Unknown Dravix error code"},
         // Likewise an offset with no code falls into the next language's bits.
         {kEnglish, "Neznámý chybový kód Dravix"},
         // Below -4096 the 16-bit sum wraps to a high part of 15, which is English.
         {-4096 - 23, "Transmission error: sensor module not responding"},
-        {-32768, "unknown Dravix Errorcode"},
+        {-32768, "Unknown Dravix error code"},
         // Offsets beyond French are English.
         {5 * 4096 - 23, "Transmission error: sensor module not responding"},
     };
@@ -409,18 +409,18 @@ TEST(LanguageSelection, ErrorValues) {
     };
     const Case cases[] = {
         {100000000.0, "Messbereich überschritten"},
-        {100004096.0, "measuring range overrun"},
+        {100004096.0, "Above measuring range"},
         {100000020.0, "Aufzeichnung gestartet"},
         {100000020.0 + kEnglish, "Recording started"},
         {100000012.0 + kCzech, "Vybitá baterie"},
         {100000021.0 + kFrench, "Enregistrement stoppé"},
         {100000001.0 + kSpanish, "Por debajo del rango de medición"},
         {100000020.9, "Aufzeichnung gestartet"}, // truncated, not rounded
-        {100000019.999 + kEnglish, "data invalid"},
-        {100000000.0 + 5 * 4096, "measuring range overrun"},  // 0x5000: English
+        {100000019.999 + kEnglish, "Data invalid"},
+        {100000000.0 + 5 * 4096, "Above measuring range"},    // 0x5000: English
         {100000000.0 + 0x10000, "Messbereich überschritten"}, // only bits 15..12 name the language
         {100000002.0, "unbekannter Dravix Fehlercode"},
-        {100000031.0 + kEnglish, "unknown Dravix error code"},
+        {100000031.0 + kEnglish, "Unknown Dravix error code"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorFl(c.value).text, c.expected) << std::to_string(c.value);
@@ -439,7 +439,7 @@ TEST(LanguageSelection, NonErrorValuesGiveTheUnknownText) {
                              std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::quiet_NaN()};
     for (double v : values)
-        EXPECT_EQ(errorFl(v).text, "unknown Dravix error code") << v;
+        EXPECT_EQ(errorFl(v).text, "Unknown Dravix error code") << v;
 }
 
 // ---- Device types ---------------------------------------------------------------------------

@@ -40,9 +40,9 @@ constexpr std::pair<int, std::string_view> kUnits[] = {
 constexpr TextRow kUnitsByLanguage[] = {
     // code  German, English, Czech, Spanish, French
     {10, {"% r.F.", "% RH", "% r.v.", "% RH", "% H.R."}},
-    {29, {"mm H20", "mm H20", "mm H2O", "mm H20", "mm H20"}},
+    {29, {"mm H20", "mm H2O", "mm H2O", "mm H20", "mm H20"}},
     {50, {"U/min", "rpm", "rpm", "rpm", "tr/mn"}},
-    {55, {"Impulse", "Pulses", "Impulse", "Pulsos", "Impulsions"}},
+    {55, {"Impulse", "pulses", "Impulse", "Pulsos", "Impulsions"}},
     {63, {"Knoten", "knots", "knots", "knots", "knots"}},
 };
 // clang-format on

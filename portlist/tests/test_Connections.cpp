@@ -281,7 +281,8 @@ TEST_F(ConnectionsTest, AddingAnExistingNameIsRefused) {
         klicke(d, "btn_Ok");
         EXPECT_TRUE(d->isVisible());
         ASSERT_EQ(attrappe.meldungen.size(), 1);
-        EXPECT_EQ(attrappe.meldungen[0].second, QStringLiteral("Entry is already present: Office"));
+        EXPECT_EQ(attrappe.meldungen[0].second,
+                  QStringLiteral("An entry with this name already exists: Office"));
         klicke(d, "btn_Cancel");
     });
     klicke(c.get(), "btn_add");
@@ -327,7 +328,7 @@ TEST_F(ConnectionsTest, LanguageAndButtons) {
     EXPECT_EQ(del->toolTip(), QStringLiteral("Logger-Verbindung aus der Liste löschen"));
     EXPECT_EQ(liste(*c)->toolTip(), QStringLiteral("Liste der Logger-Verbindungen"));
     c->SetLanguage(4000);
-    EXPECT_EQ(add->text(), QStringLiteral("&add"));
+    EXPECT_EQ(add->text(), QStringLiteral("&Add..."));
 
     c->resize(400, 300);
     EXPECT_TRUE(add->isVisible());

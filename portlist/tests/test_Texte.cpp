@@ -21,9 +21,12 @@ TEST(Texte, LanguagesAndLibraryOffsets) {
         const char* text402;
     };
     const Fall faelle[] = {
-        {1000, 1000, 0, "Eintrag bereits vorhanden: "},   {2000, 2000, 4096, "Entry is already present: "},
-        {3000, 3000, 8192, "Položka již existuje: "},     {5000, 5000, 16384, "L'entrée existe déjà\u00A0: "},
-        {4000, 2000, 4096, "Entry is already present: "}, {0, 2000, 4096, "Entry is already present: "},
+        {1000, 1000, 0, "Eintrag bereits vorhanden: "},
+        {2000, 2000, 4096, "An entry with this name already exists: "},
+        {3000, 3000, 8192, "Položka již existuje: "},
+        {5000, 5000, 16384, "L'entrée existe déjà\u00A0: "},
+        {4000, 2000, 4096, "An entry with this name already exists: "},
+        {0, 2000, 4096, "An entry with this name already exists: "},
     };
     portlist::Texte texte;
     for (const Fall& f : faelle) {

@@ -98,10 +98,10 @@ TEST_F(FrmEditTest, InputChecksAndTheirMessages) {
         QString meldung; // empty: accepted
         const char* fokus;
     };
-    const QString name400 = QStringLiteral("Lable not valid!");
-    const QString nummer401 = QStringLiteral("Number not valid!");
-    const QString zeichen = QStringLiteral("Number not valid!\nLegal characters are: 0123456789() -/,!W^");
-    const QString minuten406 = QStringLiteral("Input not valid! Please enter a number between 1 and 300!");
+    const QString name400 = QStringLiteral("Invalid name.");
+    const QString nummer401 = QStringLiteral("Invalid phone number.");
+    const QString zeichen = QStringLiteral("Invalid phone number.\nAllowed characters: 0123456789() -/,!W^");
+    const QString minuten406 = QStringLiteral("Invalid input. Please enter a number between 1 and 300.");
     const Fall faelle[] = {
         {"local name", false, "Office", "", "10", {}, nullptr},
         {"empty local name", false, "", "", "10", name400, "txb_LocName"},
@@ -182,8 +182,8 @@ TEST_F(FrmEditTest, KindSwitchChangesFramesAndConverterChoices) {
     EXPECT_TRUE(feld<QWidget>("frm_Number")->isVisible());
     EXPECT_TRUE(feld<QWidget>("frm_OffHook")->isVisible());
     EXPECT_FALSE(feld<QWidget>("txb_LocName")->isVisible());
-    EXPECT_EQ(feld<QGroupBox>("frm_Port")->title(), QStringLiteral("analog MODEM at"));
-    EXPECT_EQ(feld<QGroupBox>("frm_Converter")->title(), QStringLiteral("Remote Converter"));
+    EXPECT_EQ(feld<QGroupBox>("frm_Port")->title(), QStringLiteral("Analogue Modem Port"));
+    EXPECT_EQ(feld<QGroupBox>("frm_Converter")->title(), QStringLiteral("Converter at Remote Site"));
     EXPECT_FALSE(feld<QRadioButton>("opt_Converter_7")->isEnabled());
     EXPECT_FALSE(feld<QRadioButton>("opt_Converter_7")->isChecked())
         << "a modem cannot use the echo converter";
@@ -195,7 +195,7 @@ TEST_F(FrmEditTest, KindSwitchChangesFramesAndConverterChoices) {
 
     QTest::mouseClick(feld<QLabel>("img_remote_0"), Qt::LeftButton);
     EXPECT_TRUE(feld<QRadioButton>("opt_remote_0")->isChecked());
-    EXPECT_EQ(feld<QGroupBox>("frm_Port")->title(), QStringLiteral("Interface"));
+    EXPECT_EQ(feld<QGroupBox>("frm_Port")->title(), QStringLiteral("Serial Port"));
     EXPECT_EQ(feld<QGroupBox>("frm_Converter")->title(), QStringLiteral("Converter"));
     EXPECT_TRUE(feld<QRadioButton>("opt_Converter_7")->isEnabled());
     EXPECT_EQ(feld<QRadioButton>("opt_Converter_0")->text(), QStringLiteral("Varnok, Varnok MC"));
@@ -207,7 +207,7 @@ TEST_F(FrmEditTest, NamesMustBeUnique) {
     neu(liste);
     setzeText("txb_LocName", QStringLiteral("Office"));
     klicke("btn_Ok");
-    EXPECT_EQ(letzteMeldung(), QStringLiteral("Entry is already present: Office"));
+    EXPECT_EQ(letzteMeldung(), QStringLiteral("An entry with this name already exists: Office"));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 
     // An existing entry may keep its own name but not take another's.
@@ -222,7 +222,7 @@ TEST_F(FrmEditTest, NamesMustBeUnique) {
     dialog.show();
     setzeText("txb_Name", QStringLiteral("Office"));
     klicke("btn_Ok");
-    EXPECT_EQ(letzteMeldung(), QStringLiteral("Entry is already present: Office"));
+    EXPECT_EQ(letzteMeldung(), QStringLiteral("An entry with this name already exists: Office"));
 }
 
 // A port that exists but that this user may not open stays in the list, marked,

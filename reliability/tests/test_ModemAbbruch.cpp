@@ -282,8 +282,8 @@ TEST_F(ModemAutoread, DerLaufMeldetDenAbbruchUndLiestDenNaechstenAuftrag) {
         // The first job: the logger whose read was cut off is reported as such, or as
         // having no data when the line went before its first value; never as a success.
         const QString erste = ohneZeit(zeilen[0]);
-        const QString cancelled = "Auto read of Pump: Remote\\05212345: " + LadeText(886) + " (";
-        const QString keineDaten = "Auto read of Pump: Remote\\05212345: " + LadeText(885);
+        const QString cancelled = "Autoread job Pump: Remote\\05212345: " + LadeText(886) + " (";
+        const QString keineDaten = "Autoread job Pump: Remote\\05212345: " + LadeText(885);
         if (erste.startsWith(cancelled)) {
             EXPECT_TRUE(erste.contains(FehlerText(-53))) << erste.toStdString();
             ++ausgaenge[QStringLiteral("first logger: read cancelled, values kept in its file")];
@@ -292,13 +292,13 @@ TEST_F(ModemAutoread, DerLaufMeldetDenAbbruchUndLiestDenNaechstenAuftrag) {
             ++ausgaenge[QStringLiteral("first logger: no data (the line went before the first value)")];
         }
         // Its second logger cannot be reached over the line that is gone.
-        EXPECT_TRUE(ohneZeit(zeilen[1]).startsWith("Auto read of Pump: Remote\\00254321: "))
+        EXPECT_TRUE(ohneZeit(zeilen[1]).startsWith("Autoread job Pump: Remote\\00254321: "))
             << zeilen[1].toStdString();
         EXPECT_TRUE(zeilen[1].endsWith(FehlerText(-53))) << zeilen[1].toStdString();
         // The second job reads as if nothing had happened.
-        EXPECT_TRUE(ohneZeit(zeilen[2]).startsWith("Auto read of Nightly: Demo\\05212345: " + LadeText(884)))
+        EXPECT_TRUE(ohneZeit(zeilen[2]).startsWith("Autoread job Nightly: Demo\\05212345: " + LadeText(884)))
             << zeilen[2].toStdString();
-        EXPECT_TRUE(ohneZeit(zeilen[3]).startsWith("Auto read of Nightly: Demo\\00254321: " + LadeText(884)))
+        EXPECT_TRUE(ohneZeit(zeilen[3]).startsWith("Autoread job Nightly: Demo\\00254321: " + LadeText(884)))
             << zeilen[3].toStdString();
         EXPECT_FALSE(verbindung().VerbindungOffen);
         EXPECT_FALSE(autoread().laeuft);

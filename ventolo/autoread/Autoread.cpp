@@ -2,6 +2,7 @@
 
 #include "base/Einstellungen.h"
 #include "base/Globales.h"
+#include "base/Laufzeitfehler.h"
 #include "base/Meldungen.h"
 #include "base/OleDatum.h"
 #include "base/TextHilfen.h"
@@ -67,11 +68,11 @@ std::int64_t zahl(const QSettings& s, const QString& key, std::int64_t vorgabe, 
     bool ok = false;
     const double v = QLocale::c().toDouble(t->trimmed(), &ok);
     if (!ok || !std::isfinite(v)) {
-        throw Lesefehler{13, QStringLiteral("Type mismatch")};
+        throw Lesefehler{13, LaufzeitFehlerText(13)};
     }
     const double r = std::round(v);
     if (r < static_cast<double>(min) || r > static_cast<double>(max)) {
-        throw Lesefehler{6, QStringLiteral("Overflow")};
+        throw Lesefehler{6, LaufzeitFehlerText(6)};
     }
     return static_cast<std::int64_t>(r);
 }
@@ -80,9 +81,9 @@ int zahl16(const QSettings& s, const QString& key, int vorgabe = 0) {
     return static_cast<int>(zahl(s, key, vorgabe, -32768, 32767));
 }
 
-int imBereich(int wert, int min, int max, int nummer, const char* beschreibung) {
+int imBereich(int wert, int min, int max, int nummer) {
     if (wert < min || wert > max) {
-        throw Lesefehler{nummer, QString::fromLatin1(beschreibung)};
+        throw Lesefehler{nummer, LaufzeitFehlerText(nummer)};
     }
     return wert;
 }
@@ -114,7 +115,7 @@ void leseAuftrag(const QSettings& s, int i, AutoreadAuftrag& a) {
     a.exportieren = zahl16(s, auftragsSchluessel(i, "Export"));
     a.diagrammDruck = zahl16(s, auftragsSchluessel(i, "DiagrammDruck"));
     const int loggerzahl = zahl16(s, auftragsSchluessel(i, "Loggerzahl"));
-    imBereich(loggerzahl, 0, MaxAutoreadLogger, 9, "Subscript out of range");
+    imBereich(loggerzahl, 0, MaxAutoreadLogger, 9);
     // The count stands once read; loggers after a malformed value stay 0.
     a.logger.resize(loggerzahl);
     for (int j = 0; j < loggerzahl; ++j) {
@@ -127,12 +128,10 @@ void leseAuftrag(const QSettings& s, int i, AutoreadAuftrag& a) {
         l.letzter = datumZeit(s, loggerSchluessel(i, j, "Letzter"));
         l.letzterErfolgreich = datumZeit(s, loggerSchluessel(i, j, "LetzterErfolgreich"));
     }
-    a.zyklus = imBereich(zahl16(s, auftragsSchluessel(i, "Zyklus")), ZyklusMonatlich, ZyklusTaeglich, 380,
-                         "Invalid property value");
+    a.zyklus = imBereich(zahl16(s, auftragsSchluessel(i, "Zyklus")), ZyklusMonatlich, ZyklusTaeglich, 380);
     a.zyklusTag = zahl16(s, auftragsSchluessel(i, "ZyklusTag"));
     a.zyklusZeit = datumZeit(s, auftragsSchluessel(i, "ZyklusZeit"));
-    a.daten = imBereich(zahl16(s, auftragsSchluessel(i, "Daten")), DatenAlle, UeberlappungMonat, 380,
-                        "Invalid property value");
+    a.daten = imBereich(zahl16(s, auftragsSchluessel(i, "Daten")), DatenAlle, UeberlappungMonat, 380);
 }
 
 QString idText(std::uint32_t id) {
@@ -199,14 +198,13 @@ bool LeseAutoreadAuftraege() {
         z.aktiv = flag(*s, schluessel(QStringLiteral("Aktiv")));
         z.protokoll = text(*s, schluessel(QStringLiteral("Protokoll")));
         const int anzahl = zahl16(*s, schluessel(QStringLiteral("Anzahl")));
-        imBereich(anzahl, 0, MaxAutoreadAuftraege, 9, "Subscript out of range");
+        imBereich(anzahl, 0, MaxAutoreadAuftraege, 9);
         z.anzahl = anzahl;
         for (int i = 0; i < anzahl; ++i) {
             leseAuftrag(*s, i, z.auftraege[i]);
         }
     } catch (const Lesefehler& f) {
-        ZeigeMeldung(QStringLiteral("Fehler beim einlesen der Autoread-Daten:\n") +
-                         StandardFehlermeldung(f.nummer, f.beschreibung),
+        ZeigeMeldung(LadeText(443) + QLatin1Char('\n') + StandardFehlermeldung(f.nummer, f.beschreibung),
                      Meldungen::Ok, Meldungen::Stop, QStringLiteral("Ventolo"));
         return false;
     }
@@ -215,7 +213,7 @@ bool LeseAutoreadAuftraege() {
 
 bool SpeichereAutoreadAuftraege() {
     const AutoreadZustand& z = g_zustand;
-    return SchreibeEinstellungen(QStringLiteral(" (Autoread)"), [&](QSettings& s) {
+    return SchreibeEinstellungen(EinstellungsBereich(24), [&](QSettings& s) {
         s.remove(kAbschnitt);
         s.setValue(schluessel(QStringLiteral("Aktiv")), FlagText(z.aktiv));
         s.setValue(schluessel(QStringLiteral("Anzahl")), QString::number(z.anzahl));
@@ -257,7 +255,7 @@ bool SpeichereLaufzeiten(double letzter, double letzterErfolgreich, int auftrag,
     AutoreadLoggerEintrag& l = a.logger[logger];
     l.letzter = letzter;
     l.letzterErfolgreich = letzterErfolgreich;
-    return SchreibeEinstellungen(QStringLiteral(" (Autoread)"),
+    return SchreibeEinstellungen(EinstellungsBereich(24),
                                  [&](QSettings& s) { schreibeLaufzeiten(s, auftrag, logger, l); });
 }
 
@@ -272,7 +270,7 @@ bool SetzeNominalzeiten(int auftrag) {
         l.letzterErfolgreich = 0.0;
     }
     // All loggers' keys in one write rather than one store rewrite per logger.
-    return SchreibeEinstellungen(QStringLiteral(" (Autoread)"), [&](QSettings& s) {
+    return SchreibeEinstellungen(EinstellungsBereich(24), [&](QSettings& s) {
         for (int j = 0; j < a.logger.size(); ++j) {
             schreibeLaufzeiten(s, auftrag, j, a.logger[j]);
         }
@@ -426,7 +424,10 @@ QString AuftragsBeschreibung(const AutoreadAuftrag& a) {
         t += blank + LadeText(993);
         break;
     }
-    return t + blank + LadeText(964) + blank + KurzeZeitText(a.zyklusZeit) + blank + LadeText(966);
+    t += blank + LadeText(964) + blank + KurzeZeitText(a.zyklusZeit);
+    // English has no word after the time (text 966 is empty there).
+    const QString uhr = LadeText(966);
+    return uhr.isEmpty() ? t : t + blank + uhr;
 }
 
 QString AuftragsBeschreibung(int auftrag) {

@@ -1,6 +1,7 @@
 #include "autoread/AutoreadBericht.h"
 
 #include "base/Globales.h"
+#include "base/Laufzeitfehler.h"
 #include "base/Meldungen.h"
 #include "base/OleDatum.h"
 #include "base/TextHilfen.h"
@@ -22,16 +23,16 @@ struct Dateifehler {
 
 Dateifehler oeffnenFehler(const QString& pfad) {
     if (!QFileInfo(pfad).absoluteDir().exists()) {
-        return {76, QStringLiteral("Path not found")};
+        return {76, LaufzeitFehlerText(76)};
     }
-    return {75, QStringLiteral("Path/File access error")};
+    return {75, LaufzeitFehlerText(75)};
 }
 
 Dateifehler schreibFehler(const QFile& f) {
     if (f.error() == QFileDevice::ResourceError) {
-        return {61, QStringLiteral("Disk full")};
+        return {61, LaufzeitFehlerText(61)};
     }
-    return {57, QStringLiteral("Device I/O error")};
+    return {57, LaufzeitFehlerText(57)};
 }
 
 } // namespace

@@ -251,7 +251,7 @@ void Lauf::logger(int i, int j, double nominal, std::vector<std::unique_ptr<Auto
     std::unique_ptr<AutoreadFenster> neu = u_.oeffneLoggerFenster(
         QStringLiteral("Autoread_") + a.name + QStringLiteral(": ") + LoggerKennungText(l.id), l.adresse);
     if (!neu || neu->selbstGeschlossen()) {
-        loggerEnde(praefix, QStringLiteral("Logger konnte nicht fehlerfrei verbunden werden!"), i, l.id);
+        loggerEnde(praefix, LadeText(440), i, l.id);
         SpeichereLaufzeiten(nominal, erfolgreich, i, j);
         return;
     }
@@ -269,7 +269,7 @@ void Lauf::logger(int i, int j, double nominal, std::vector<std::unique_ptr<Auto
         double start = leseStart(a.daten, erfolgreich, w.zykluszeit());
         const std::optional<double> frueheste = w.fruehesteZeit();
         if (!frueheste) {
-            bericht(praefix + QStringLiteral("Fehler Beim Datenstart berechnen"));
+            bericht(praefix + LadeText(441));
         } else {
             bool zuKurzGemeldet = false;
             if (*frueheste > start) {
@@ -333,7 +333,7 @@ void Lauf::logger(int i, int j, double nominal, std::vector<std::unique_ptr<Auto
             if (!w.druckeDiagramm(serie, praefix, fehler)) {
                 w.setzeGeaendert(false);
                 druckFehler = LadeText(725) + QLatin1Char(' ') + fehler;
-                bericht(praefix + QStringLiteral(" automatischer Diagrammausdruck: ") + druckFehler);
+                bericht(praefix + LadeText(442) + Doppelpunkt() + druckFehler);
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "autoread/AutoreadBericht.h"
 #include "autoread/frm_AutoreadEingabe.h"
 #include "base/Globales.h"
+#include "base/Laufzeitfehler.h"
 #include "base/Meldungen.h"
 #include "base/Texte.h"
 
@@ -208,7 +209,7 @@ void frm_Autoread::btn_delete2_Click() {
         if (ZeigeMeldung(LadeText(819), Meldungen::JaNein, Meldungen::Frage, windowTitle()) ==
                 Meldungen::AntwortJa &&
             !QFile::remove(pfad)) {
-            dateiFehler(75, QStringLiteral("Path/File access error"));
+            dateiFehler(75, LaufzeitFehlerText(75));
         }
     }
     zeigeBericht(false);
@@ -227,7 +228,7 @@ void frm_Autoread::btn_Ok_Click() {
                 return;
             }
             if (!QDir().mkpath(ordner)) {
-                dateiFehler(76, QStringLiteral("Path not found"));
+                dateiFehler(76, LaufzeitFehlerText(76));
                 txb_BerichtDatei->setFocus();
                 return;
             }

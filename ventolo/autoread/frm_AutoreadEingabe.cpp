@@ -2,6 +2,7 @@
 
 #include "autoread/AutoreadBus.h"
 #include "base/Globales.h"
+#include "base/Laufzeitfehler.h"
 #include "base/Meldungen.h"
 #include "base/OleDatum.h"
 #include "base/TextHilfen.h"
@@ -439,8 +440,8 @@ bool frm_AutoreadEingabe::pruefe() {
             return false;
         }
         if (!QDir().mkpath(pfad)) {
-            ZeigeMeldung(shell().FehlerPrefix + QStringLiteral("76: Path not found"), Meldungen::Ok,
-                         Meldungen::Ausrufezeichen, windowTitle());
+            ZeigeMeldung(shell().FehlerPrefix + QStringLiteral("76: ") + LaufzeitFehlerText(76),
+                         Meldungen::Ok, Meldungen::Ausrufezeichen, windowTitle());
             txb_Path->setFocus();
             return false;
         }

@@ -1,5 +1,6 @@
 #include "base/Einstellungen.h"
 
+#include "base/Laufzeitfehler.h"
 #include "base/Meldungen.h"
 #include "base/TextHilfen.h"
 #include "base/Texte.h"
@@ -90,10 +91,10 @@ bool pruefeStatus(const QSettings& s, const QString& bereich) {
     case QSettings::NoError:
         return true;
     case QSettings::AccessError:
-        zeigeSpeicherfehler(bereich, 75, QStringLiteral("Path/File access error (%1)").arg(s.fileName()));
+        zeigeSpeicherfehler(bereich, 75, LaufzeitFehlerText(75) + QStringLiteral(" (%1)").arg(s.fileName()));
         return false;
     case QSettings::FormatError:
-        zeigeSpeicherfehler(bereich, 75, QStringLiteral("Damaged settings file (%1)").arg(s.fileName()));
+        zeigeSpeicherfehler(bereich, 75, LadeText(427).arg(s.fileName()));
         return false;
     }
     return false;
@@ -131,6 +132,10 @@ QString verbindungsSpeicherDatei() {
 
 std::unique_ptr<QSettings> oeffneEinstellungen() {
     return std::make_unique<QSettings>(einstellungsDatei(), QSettings::IniFormat);
+}
+
+QString EinstellungsBereich(int text) {
+    return QStringLiteral(" (") + LadeText(text) + QLatin1Char(')');
 }
 
 bool SchreibeEinstellungen(const QString& bereich, const std::function<void(QSettings&)>& schreiben) {
@@ -196,7 +201,7 @@ void LeseSprache(const std::function<void()>& sprachDialog) {
 }
 
 bool SpeichereSprache() {
-    return SchreibeEinstellungen(QStringLiteral(" (Sprache)"), [](QSettings& s) {
+    return SchreibeEinstellungen(EinstellungsBereich(430), [](QSettings& s) {
         s.setValue(schluessel(QStringLiteral("International"), QStringLiteral("Language")),
                    SprachcodeAusBasis(Sprachbasis()));
     });
@@ -248,7 +253,7 @@ Fenstereinstellungen LeseFensterEinstellungen() {
 }
 
 bool SpeichereFensterEinstellungen(const Fenstereinstellungen& f) {
-    return SchreibeEinstellungen(QStringLiteral(" (Window State)"), [&](QSettings& s) {
+    return SchreibeEinstellungen(EinstellungsBereich(431), [&](QSettings& s) {
         const QString mdi = QStringLiteral("MDI Settings");
         s.setValue(schluessel(mdi, QStringLiteral("State")), QString::number(f.zustand));
         if (f.zustand == 0) {
@@ -261,7 +266,7 @@ bool SpeichereFensterEinstellungen(const Fenstereinstellungen& f) {
 }
 
 bool SpeichereVerzeichnisse() {
-    return SchreibeEinstellungen(QStringLiteral(" (Pfade)"), [](QSettings& s) {
+    return SchreibeEinstellungen(EinstellungsBereich(432), [](QSettings& s) {
         if (!g_programm.verzeichnisAnsicht.trimmed().isEmpty()) {
             s.setValue(schluessel(QStringLiteral("Directories"), QStringLiteral("view")),
                        g_programm.verzeichnisAnsicht);
@@ -285,7 +290,7 @@ QString DialogStartVerzeichnis(const QString& gespeichert) {
 }
 
 bool SpeichereOptionen() {
-    return SchreibeEinstellungen(QStringLiteral(" (Optionen)"), [](QSettings& s) {
+    return SchreibeEinstellungen(EinstellungsBereich(433), [](QSettings& s) {
         s.setValue(schluessel(QStringLiteral("Options"), QStringLiteral("Legends")),
                    FlagText(g_programm.legenden));
         s.setValue(schluessel(QStringLiteral("Options"), QStringLiteral("AutoRealTimeSync")),
@@ -303,15 +308,14 @@ int LeseSchnittstellenOption() {
     }
     const auto v = zahl(*t);
     if (!v || std::round(*v) < -32768 || std::round(*v) > 32767) {
-        ZeigeMeldung(QStringLiteral("Probleme beim Öffnen des Eintrages"), Meldungen::Ok,
-                     Meldungen::Ausrufezeichen, kProgramm);
+        ZeigeMeldung(LadeText(437), Meldungen::Ok, Meldungen::Ausrufezeichen, kProgramm);
         return 1;
     }
     return static_cast<int>(std::lround(*v));
 }
 
 bool SpeichereSchnittstellenOption(int schnell) {
-    return SchreibeEinstellungen(QStringLiteral(" (Export): "), [&](QSettings& s) {
+    return SchreibeEinstellungen(EinstellungsBereich(4) + QStringLiteral(": "), [&](QSettings& s) {
         s.setValue(schluessel(QStringLiteral("OpenInterface"), QStringLiteral("Fast")),
                    QString::number(schnell));
     });
@@ -328,7 +332,7 @@ Kommentarvorlage LeseKommentarVorlage() {
 }
 
 bool SpeichereKommentarVorlage(const Kommentarvorlage& k) {
-    return SchreibeEinstellungen(QStringLiteral(" (Optionen)"), [&](QSettings& s) {
+    return SchreibeEinstellungen(EinstellungsBereich(433), [&](QSettings& s) {
         const QString o = QStringLiteral("Options");
         s.setValue(schluessel(o, QStringLiteral("KEY_StandardCommentAutomatic")), FlagText(k.automatisch));
         s.setValue(schluessel(o, QStringLiteral("KEY_StandardCommentOverwrite")), FlagText(k.ueberschreiben));
@@ -350,7 +354,7 @@ Exporteinstellungen LeseExportEinstellungen() {
 }
 
 bool SpeichereExportEinstellungen(const Exporteinstellungen& e) {
-    return SchreibeEinstellungen(QStringLiteral(" (Export): "), [&](QSettings& s) {
+    return SchreibeEinstellungen(EinstellungsBereich(4) + QStringLiteral(": "), [&](QSettings& s) {
         const QString ex = QStringLiteral("Exportsettings");
         s.setValue(schluessel(ex, QStringLiteral("Column divider")), QString::number(e.spaltentrenner));
         s.setValue(schluessel(ex, QStringLiteral("Decimal Point")), QString::number(e.dezimalpunkt));
@@ -407,7 +411,7 @@ Druckeinstellungen LeseDruckEinstellungen() {
 }
 
 bool SpeichereDruckEinstellungen(const Druckeinstellungen& d) {
-    return SchreibeEinstellungen(QStringLiteral(" (Drucker)"), [&](QSettings& s) {
+    return SchreibeEinstellungen(EinstellungsBereich(434), [&](QSettings& s) {
         const QString p = QStringLiteral("Print");
         for (const auto& t : kDruckTexte) {
             s.setValue(schluessel(p, QString::fromLatin1(t.name)), d.*t.wert);
@@ -451,7 +455,7 @@ bool NeueLetzteDatei(const QString& datei) {
     if (datei.isEmpty() || LetzteDateien().contains(datei)) {
         return true;
     }
-    const bool ok = SchreibeEinstellungen(QStringLiteral(" (Recent Files)"), [&](QSettings& s) {
+    const bool ok = SchreibeEinstellungen(EinstellungsBereich(435), [&](QSettings& s) {
         for (int i = AnzahlLetzteDateien - 1; i >= 1; --i) {
             const QString eintrag = s.value(letzteDateiSchluessel(i)).toString();
             if (!eintrag.isEmpty()) {
@@ -468,7 +472,7 @@ bool EntferneLetzteDatei(const QString& datei) {
     if (!LetzteDateien().contains(datei)) {
         return true;
     }
-    const bool ok = SchreibeEinstellungen(QStringLiteral(" (Recent Files)"), [&](QSettings& s) {
+    const bool ok = SchreibeEinstellungen(EinstellungsBereich(435), [&](QSettings& s) {
         int i = 1;
         while (i <= AnzahlLetzteDateien && s.value(letzteDateiSchluessel(i)).toString() != datei) {
             ++i;
@@ -528,12 +532,12 @@ std::int64_t leseZahl(const QSettings& s, const QString& abschnitt, const QStrin
     }
     const auto v = zahl(*t);
     if (!v) {
-        fehler = Lesefehler{schritt, 13, QStringLiteral("Type mismatch")};
+        fehler = Lesefehler{schritt, 13, LaufzeitFehlerText(13)};
         return 0;
     }
     const double r = std::round(*v);
     if (r < static_cast<double>(min) || r > static_cast<double>(max)) {
-        fehler = Lesefehler{schritt, 6, QStringLiteral("Overflow")};
+        fehler = Lesefehler{schritt, 6, LaufzeitFehlerText(6)};
         return 0;
     }
     return static_cast<std::int64_t>(r);
@@ -583,7 +587,7 @@ int GetRecentLoggers(const QString& verbindung, QVector<LetzterLogger>& liste) {
 bool SpeichereLetzteLogger(const QVector<LetzterLogger>& liste, int anzahl, const QString& verbindung) {
     const QString a = LetzteLoggerAbschnitt(verbindung);
     const int n = std::clamp(anzahl, 0, static_cast<int>(std::min<qsizetype>(liste.size(), MaxLetzteLogger)));
-    return SchreibeEinstellungen(QStringLiteral(" (Recent Loggers)"), [&](QSettings& s) {
+    return SchreibeEinstellungen(EinstellungsBereich(436), [&](QSettings& s) {
         // Whatever was stored before goes, so no entry of a longer old list
         // survives behind the new one.
         s.remove(a);
@@ -608,7 +612,7 @@ bool BenenneLetztenLogger(const QString& verbindung, std::int32_t id, int kanal,
     if (kanal < 1 || !hatNichtLeer(*s, a, nr("ID", 1))) {
         return true;
     }
-    return SchreibeEinstellungen(QStringLiteral(" (Recent Loggers)"), [&](QSettings& w) {
+    return SchreibeEinstellungen(EinstellungsBereich(436), [&](QSettings& w) {
         for (int i = 1; i <= MaxLetzteLogger && hatNichtLeer(w, a, nr("ID", i)); ++i) {
             bool ok = false;
             const qlonglong gespeichert = text(w, a, nr("ID", i)).trimmed().toLongLong(&ok);
@@ -630,7 +634,7 @@ bool LoescheLetzteLogger(const QString& verbindung) {
     if (!hatNichtLeer(*s, a, nr("ID", 1))) {
         return true;
     }
-    return SchreibeEinstellungen(QStringLiteral(" (Recent Loggers)"), [&](QSettings& w) { w.remove(a); });
+    return SchreibeEinstellungen(EinstellungsBereich(436), [&](QSettings& w) { w.remove(a); });
 }
 
 bool VerlegeLetzteLogger(const QString& alterName, const QString& neuerName) {
@@ -640,7 +644,7 @@ bool VerlegeLetzteLogger(const QString& alterName, const QString& neuerName) {
     if (alt == neu || !hatNichtLeer(*s, alt, nr("ID", 1))) {
         return false;
     }
-    return SchreibeEinstellungen(QStringLiteral(" (Recent Loggers)"), [&](QSettings& w) {
+    return SchreibeEinstellungen(EinstellungsBereich(436), [&](QSettings& w) {
         // A list left under the new name (a connection deleted without its
         // list) must not mix with the moved one.
         w.remove(neu);

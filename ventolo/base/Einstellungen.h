@@ -28,6 +28,10 @@ QString verbindungsSpeicherDatei(); // .../ConnectionsStore.ini (the connection 
 // there (automatic-reading jobs).
 std::unique_ptr<QSettings> oeffneEinstellungen();
 
+// The name of a settings area as the message of text 784 appends it: " (Paths)"
+// for text 432.
+QString EinstellungsBereich(int text);
+
 // Writes through schreiben, then flushes the store. When the store cannot be
 // written, shows text 784 + bereich + CR + error number + ": " + description
 // (stop icon, title "Ventolo") and returns false; nothing is retried.

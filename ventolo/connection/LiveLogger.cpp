@@ -188,7 +188,7 @@ int LiveLogger::frage(const QString& text, int knoepfe, int symbol, const QStrin
 }
 
 bool LiveLogger::schrittFehler(std::int16_t status, const QString& schritt) {
-    meldung(FehlerText(status), Meldungen::Information, titel + schritt);
+    meldung(FehlerText(status), Meldungen::Information, titel + Doppelpunkt() + schritt);
     return false;
 }
 
@@ -263,11 +263,10 @@ bool LiveLogger::LoggerIdentifizieren() {
 
     const std::int16_t status = RuecksetzeLesePosition(erste);
     if (status < 0) {
-        return schrittFehler(status, QStringLiteral("Loggeroffset rücksetzen"));
+        return schrittFehler(status, LadeText(463));
     }
     int systemfehlerAntwort = 0;
-    if (!systemfehlerPruefen(erste, systemfehlerAntwort, QStringLiteral("Systemstatus lesen"),
-                             QStringLiteral("Systemstatus rücksetzen")) ||
+    if (!systemfehlerPruefen(erste, systemfehlerAntwort, LadeText(464), LadeText(465)) ||
         !programmkennungLesen(erste)) {
         return false;
     }
@@ -289,12 +288,11 @@ bool LiveLogger::LoggerIdentifizieren() {
     // The second channel's system error is cleared with the first one's
     // answer, or asked about when that was not yes.
     return kanaele <= 1 ||
-           systemfehlerPruefen(d_.Kanal(2).Adresse, systemfehlerAntwort, QStringLiteral("Status 2 lesen"),
-                               QStringLiteral("Systemstatus rücksetzen2"));
+           systemfehlerPruefen(d_.Kanal(2).Adresse, systemfehlerAntwort, LadeText(466), LadeText(467));
 }
 
 bool LiveLogger::ersterKanalSuchen(std::int16_t& erste, std::int32_t& kanaele) {
-    const QString kanalzahlLesen = QStringLiteral("Kanalzahl lesen");
+    const QString kanalzahlLesen = LadeText(460);
     std::int16_t status = LeseKanalzahl(erste, kanaele);
     if (status < 0 && !IstNichtUnterstuetzt(status)) {
         return schrittFehler(status, kanalzahlLesen);
@@ -308,11 +306,11 @@ bool LiveLogger::ersterKanalSuchen(std::int16_t& erste, std::int32_t& kanaele) {
         std::int32_t id = 0;
         status = LeseID(erste, id);
         if (status < 0) {
-            return schrittFehler(status, QStringLiteral("ID Nummer lesen"));
+            return schrittFehler(status, LadeText(461));
         }
         status = LeseAdresseZuID(VorigeKanalID(id), erste);
         if (status < 0) {
-            return schrittFehler(status, QStringLiteral("Adresse lesen"));
+            return schrittFehler(status, LadeText(462));
         }
         status = LeseKanalzahl(erste, kanaele);
         if (status < 0 && !IstNichtUnterstuetzt(status)) {
@@ -348,7 +346,7 @@ bool LiveLogger::programmkennungLesen(std::int16_t erste) {
     Programmkennung programm;
     const std::int16_t status = LeseProgrammkennung(erste, programm);
     if (status < 0) {
-        return schrittFehler(status, QStringLiteral("Programmkennung lesen"));
+        return schrittFehler(status, LadeText(468));
     }
     d_.ProgVersion = programm.version;
     d_.ProgKennung = programm.kennung;
@@ -362,7 +360,7 @@ bool LiveLogger::programmkennungLesen(std::int16_t erste) {
 bool LiveLogger::kennungUndSpeicherLesen(std::int16_t erste, std::int32_t& id) {
     std::int16_t status = LeseID(erste, id);
     if (status < 0) {
-        return schrittFehler(status, QStringLiteral("ID Nummer lesen"));
+        return schrittFehler(status, LadeText(461));
     }
     d_.ID = id;
     d_.P_LoggerTyp = TypText(id);
@@ -377,7 +375,7 @@ bool LiveLogger::kennungUndSpeicherLesen(std::int16_t erste, std::int32_t& id) {
     std::int32_t groesse = 0;
     status = LeseSpeichergroesse(erste, d_.Info_LoggerMehrfach, groesse);
     if (status < 0 && !IstNichtUnterstuetzt(status)) {
-        return schrittFehler(status, QStringLiteral("Loggerspeichergröße lesen"));
+        return schrittFehler(status, LadeText(469));
     }
     d_.LoggerMaxDatensaetze = groesse;
     return true;
@@ -388,13 +386,13 @@ bool LiveLogger::kanalLesen(std::int32_t k, std::int32_t kanalID) {
     std::int16_t kanalAdresse = 0;
     std::int16_t status = LeseAdresseZuID(kanalID, kanalAdresse);
     if (status < 0) {
-        return schrittFehler(status, QStringLiteral("Adresse lesen"));
+        return schrittFehler(status, LadeText(462));
     }
     d_.setzeAdresse(k, kanalAdresse);
     std::int32_t dp = 0;
     status = LeseDezimalpunkt(kanalAdresse, dp);
     if (status < 0) {
-        return schrittFehler(status, QStringLiteral("Dezimalpunkt lesen"));
+        return schrittFehler(status, LadeText(470));
     }
     d_.setzeDP(k, dp);
     double grenze = 0;
@@ -402,13 +400,13 @@ bool LiveLogger::kanalLesen(std::int32_t k, std::int32_t kanalID) {
     if (status >= 0) {
         d_.setzeMin(k, grenze);
     } else if (!IstNichtUnterstuetzt(status)) {
-        return schrittFehler(status, QStringLiteral("Min Anzeigebereich lesen"));
+        return schrittFehler(status, LadeText(471));
     }
     status = LeseAnzeigeMax(kanalAdresse, grenze);
     if (status >= 0) {
         d_.setzeMax(k, grenze);
     } else if (!IstNichtUnterstuetzt(status)) {
-        return schrittFehler(status, QStringLiteral("Max Anzeigebereich lesen"));
+        return schrittFehler(status, LadeText(472));
     }
     // When the logger does not tell its measuring kind, the code just read
     // for the unit stands in for it.
@@ -417,11 +415,11 @@ bool LiveLogger::kanalLesen(std::int32_t k, std::int32_t kanalID) {
     if (status >= 0) {
         d_.setzeEinheitCode(k, code);
     } else if (!IstNichtUnterstuetzt(status)) {
-        return schrittFehler(status, QStringLiteral("Anzeigeeinheit lesen"));
+        return schrittFehler(status, LadeText(473));
     }
     status = LeseMessart(kanalAdresse, code);
     if (status < 0 && !IstNichtUnterstuetzt(status)) {
-        return schrittFehler(status, QStringLiteral("Anzeigemessart lesen"));
+        return schrittFehler(status, LadeText(474));
     }
     d_.setzeMessartCode(k, code);
     return true;
@@ -434,7 +432,7 @@ bool LiveLogger::LeseEigenschaften() {
     std::int32_t intervall = 0;
     std::int16_t status = LeseIntervall(erste, intervall);
     if (status < 0) {
-        return schrittFehler(status, QStringLiteral("Loggerzyklus lesen"));
+        return schrittFehler(status, LadeText(475));
     }
     d_.P_Zykluszeit = intervall;
     anzeige.logger[ZeileIntervall] = DauerText(intervall);
@@ -446,7 +444,7 @@ bool LiveLogger::LeseEigenschaften() {
         d_.LoggerRingMemory = true;
         anzeige.logger[ZeileSpeicher] = LadeText(958);
     } else if (status < 0) {
-        schrittFehler(status, QStringLiteral("Konfigurationsflag 49 lesen"));
+        schrittFehler(status, LadeText(476));
         ergebnis = false;
     } else {
         d_.LoggerRingMemory = gesetzt;
@@ -455,7 +453,7 @@ bool LiveLogger::LeseEigenschaften() {
     gesetzt = false;
     status = LeseKonfigFlag(erste, KonfigFlag::NichtStoppbar, gesetzt);
     if (status < 0 && !IstNichtUnterstuetzt(status)) {
-        return schrittFehler(status, QStringLiteral("Konfigurationsflag 48 lesen"));
+        return schrittFehler(status, LadeText(477));
     }
     d_.P_IsNotStopable = gesetzt;
 
@@ -467,7 +465,7 @@ bool LiveLogger::LeseEigenschaften() {
             d_.LoggerBezeichner = false;
             name.clear();
         } else if (status < 0) {
-            return schrittFehler(status, QStringLiteral("Bezeichner lesen"));
+            return schrittFehler(status, LadeText(478));
         } else {
             d_.LoggerBezeichner = true;
         }
@@ -705,23 +703,23 @@ bool LiveLogger::Register_InfoErweitertLesen() {
         KanalErweitert e = d_.Erweitert(k);
         std::int16_t status = LeseMessbereichEinheit(a, e.SensorEinheitCode);
         if (status < 0) {
-            return schrittFehler(status, QStringLiteral("Messbereich Einheit"));
+            return schrittFehler(status, LadeText(479));
         }
         status = LeseMessbereichDP(a, e.SensorDP);
         if (status < 0) {
-            return schrittFehler(status, QStringLiteral("Messbereich DP"));
+            return schrittFehler(status, LadeText(480));
         }
         status = LeseMessbereichMin(a, e.SensorMin);
         if (status < 0) {
-            return schrittFehler(status, QStringLiteral("Messbereich min"));
+            return schrittFehler(status, LadeText(481));
         }
         status = LeseMessbereichMax(a, e.SensorMax);
         if (status < 0) {
-            return schrittFehler(status, QStringLiteral("Messbereich max"));
+            return schrittFehler(status, LadeText(482));
         }
         status = LeseMessbereichMessart(a, e.SensorMessartCode);
         if (status < 0 && !IstNichtUnterstuetzt(status)) {
-            return schrittFehler(status, QStringLiteral("Messbereich Messart"));
+            return schrittFehler(status, LadeText(483));
         }
         if (zaehler) {
             e.Zaehlereingang = true;
@@ -731,24 +729,24 @@ bool LiveLogger::Register_InfoErweitertLesen() {
             if (status >= 0) {
                 e.ZaehlerFenster = std::int32_t(std::lround(sekunden));
             } else if (!IstNichtUnterstuetzt(status)) {
-                return schrittFehler(status, QStringLiteral("Zeitraum"));
+                return schrittFehler(status, LadeText(484));
             }
             status = LesePulse(a, e.ZaehlerMaximum);
             if (status < 0 && !IstNichtUnterstuetzt(status)) {
-                return schrittFehler(status, QStringLiteral("Pulse"));
+                return schrittFehler(status, LadeText(485));
             }
         } else if (korrekturLesen) {
             status = LeseOffsetKorrektur(a, e.Offset);
             if (status >= 0) {
                 e.KorrekturVorhanden = true;
             } else if (!IstNichtUnterstuetzt(status)) {
-                return schrittFehler(status, QStringLiteral("OffsetKorr"));
+                return schrittFehler(status, LadeText(486));
             }
             status = LeseSteigungKorrektur(a, e.Skalierung);
             if (status >= 0) {
                 e.KorrekturVorhanden = true;
             } else if (!IstNichtUnterstuetzt(status)) {
-                return schrittFehler(status, QStringLiteral("SteigungKorr"));
+                return schrittFehler(status, LadeText(487));
             }
         }
         e.Gueltig = true;

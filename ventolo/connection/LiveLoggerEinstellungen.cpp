@@ -40,7 +40,7 @@ bool LiveLogger::Register_EinstellungenLesen() {
         KanalAlarm alarm = d_.Alarm(k);
 
         // Altitude, and with it the sea-level correction of this channel.
-        const QString hoeheSchritt = QStringLiteral("Altitude");
+        const QString hoeheSchritt = LadeText(488);
         std::int16_t status = LeseHoehe(a, e.Hoehe);
         e.HoeheVorhanden = status >= 0;
         e.HoeheEinstellbar = false;
@@ -66,7 +66,7 @@ bool LiveLogger::Register_EinstellungenLesen() {
 
         // Alarm limits: the lower limit's write tells whether limits can be
         // changed now.
-        const QString minSchritt = QStringLiteral("Min-Alarmgrenze lesen");
+        const QString minSchritt = LadeText(489);
         status = LeseAlarmUnten(a, alarm.UntereGrenze);
         alarm.GrenzenVorhanden = status >= 0;
         alarm.MinEinstellbar = false;
@@ -79,13 +79,13 @@ bool LiveLogger::Register_EinstellungenLesen() {
             alarm.MinEinstellbar = schreibenMoeglich(status);
             status = LeseAlarmOben(a, alarm.ObereGrenze);
             if (status < 0) {
-                return schrittFehler(status, QStringLiteral("Max-Alarmgrenze lesen"));
+                return schrittFehler(status, LadeText(490));
             }
         } else if (!IstNichtUnterstuetzt(status)) {
             return schrittFehler(status, minSchritt);
         }
 
-        const QString verzoegerungSchritt = QStringLiteral("Alarmverzögerung lesen");
+        const QString verzoegerungSchritt = LadeText(491);
         status = LeseAlarmVerzoegerung(a, alarm.Verzoegerung);
         alarm.VerzoegerungVorhanden = status >= 0;
         alarm.VerzoegerungEinstellbar = false;
@@ -103,7 +103,7 @@ bool LiveLogger::Register_EinstellungenLesen() {
         // Only interfaces offer their corrections here; other loggers show
         // them on the info tab.
         if (schnittstelle) {
-            const QString offsetSchritt = QStringLiteral("OffsetKorr");
+            const QString offsetSchritt = LadeText(486);
             e.OffsetEinstellbar = false;
             status = LeseOffsetKorrektur(a, e.Offset);
             if (status >= 0) {
@@ -117,7 +117,7 @@ bool LiveLogger::Register_EinstellungenLesen() {
             } else if (!IstNichtUnterstuetzt(status)) {
                 return schrittFehler(status, offsetSchritt);
             }
-            const QString steigungSchritt = QStringLiteral("SteigungKorr");
+            const QString steigungSchritt = LadeText(487);
             e.SkalierungEinstellbar = false;
             status = LeseSteigungKorrektur(a, e.Skalierung);
             if (status >= 0) {

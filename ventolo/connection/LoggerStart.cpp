@@ -38,9 +38,8 @@ QString datumZeitText(double lokal) {
     return DatumText(lokal) + QLatin1Char(' ') + ZeitText(lokal);
 }
 
-void fehler(std::int16_t status, LiveLoggerFenster& f, const char* schritt) {
-    ZeigeMeldung(FehlerText(status), Meldungen::Ok, Meldungen::Ausrufezeichen,
-                 f.titel() + QLatin1String(schritt));
+void fehler(std::int16_t status, LiveLoggerFenster& f, const QString& schritt) {
+    ZeigeMeldung(FehlerText(status), Meldungen::Ok, Meldungen::Ausrufezeichen, f.titel() + schritt);
 }
 
 // StartLaeuft on every listed window for the length of the start, so that
@@ -232,7 +231,7 @@ bool laufendeBeenden(const std::vector<LiveLoggerFenster*>& markiert) {
             }
         }
         if (status < 0) {
-            fehler(status, *f, ", LoggerStop");
+            fehler(status, *f, QStringLiteral(", LoggerStop"));
             return false;
         }
     }
@@ -290,7 +289,7 @@ bool intervallSetzen(const std::vector<LiveLoggerFenster*>& markiert, std::int32
             ZeigeMeldung(LadeText(741), Meldungen::Ok, Meldungen::Information, f->titel());
             intervall = angenommen;
         } else if (status < 0) {
-            fehler(status, *f, ", Zykluszeit Setzen");
+            fehler(status, *f, QStringLiteral(", ") + LadeText(492));
             return false;
         }
         f->dokument().P_Zykluszeit = intervall;
@@ -319,7 +318,7 @@ bool loggerStarten(LiveLoggerFenster& f, const StartEingabe& eingabe, double sta
             status = SetzeStartzeit(a, LokalZuLoggerzeit(loggerStart), m);
         }
         if (status < 0) {
-            fehler(status, f, ", LoggerStart");
+            fehler(status, f, QStringLiteral(", LoggerStart"));
             return false;
         }
         m = 0;
@@ -330,7 +329,7 @@ bool loggerStarten(LiveLoggerFenster& f, const StartEingabe& eingabe, double sta
         return false;
     }
     if (status < 0) {
-        fehler(status, f, ", LoggerStart");
+        fehler(status, f, QStringLiteral(", LoggerStart"));
         return false;
     }
     f.live().titel = f.titel();

@@ -332,7 +332,7 @@ void EinstellungenVorDemLesen(LiveLogger& live) {
 namespace {
 
 QString startzeitFehlerText() {
-    return QStringLiteral("xFehler bei CalcReadStartTimes");
+    return LadeText(448);
 }
 
 // One reading of a logger's memory: the count and times that fix what is
@@ -353,8 +353,7 @@ public:
         for (int durchgang = 1;; ++durchgang) {
             if (wiederholungen > MaxSynchronisationen) {
                 z_.LeseAbgebrochen = true;
-                meldung(live_, QStringLiteral("Synchronisations-Fehler, Datenlesen nicht möglich"),
-                        Meldungen::Stop);
+                meldung(live_, LadeText(447), Meldungen::Stop);
                 return false;
             }
             const bool laufend = liestLaufendeAufzeichnung(d_);
@@ -438,13 +437,11 @@ private:
             return fehlschlag(status, FehlerText(status));
         }
         if (anzahl == 0) {
-            meldung(live_, QStringLiteral("keine Daten vorhanden"), Meldungen::Ausrufezeichen);
+            meldung(live_, LadeText(445), Meldungen::Ausrufezeichen);
             return false;
         }
         if (anzahl < 0) {
-            meldung(live_,
-                    QStringLiteral("Eingelesene Datensatzzahl nicht plausibel: ") + QString::number(anzahl),
-                    Meldungen::Ausrufezeichen);
+            meldung(live_, LadeText(446) + QString::number(anzahl), Meldungen::Ausrufezeichen);
             return false;
         }
         return true;
@@ -497,7 +494,7 @@ private:
             if (i >= d_.AufzeichnungWerte.size() || i >= d_.AufzeichnungZyklus.size() ||
                 d_.AufzeichnungZyklus[i] <= 0) {
                 // The recording list was not read, or names no usable interval.
-                meldung(live_, QStringLiteral("keine Daten vorhanden"), Meldungen::Ausrufezeichen);
+                meldung(live_, LadeText(445), Meldungen::Ausrufezeichen);
                 return false;
             }
             d_.P_Datensaetze = std::max(d_.AufzeichnungWerte[i], 0);

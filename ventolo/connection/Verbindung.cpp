@@ -105,7 +105,7 @@ public:
 };
 
 QString letzteVerbindung(const QString& antwort) {
-    return QStringLiteral("Last connection ") + antwort;
+    return LadeText(428) + antwort;
 }
 
 // The converter-6 bus wakes up from a series of probes: until a module

@@ -137,7 +137,7 @@ void frm_ConfigAnschluss::laden() {
         okFreigeben();
         versionstexte().Anschlussliste = connections_->VersionString();
     } catch (const std::exception& e) {
-        ZeigeMeldung(QStringLiteral("Error 0: ") + QString::fromUtf8(e.what()), Meldungen::Ok,
+        ZeigeMeldung(LadeText(702) + QStringLiteral(" 0: ") + QString::fromUtf8(e.what()), Meldungen::Ok,
                      Meldungen::Stop, QStringLiteral("frm_CFGConnLoad"));
     }
 }

@@ -1,9 +1,12 @@
 #include "documents/DateiFehler.h"
 
+#include "base/Laufzeitfehler.h"
+#include "base/Texte.h"
+
 #include <cerrno>
 
 QString DateiFehler::text() const {
-    return QStringLiteral("Error %1: %2").arg(nummer).arg(beschreibung);
+    return LadeText(702) + QLatin1Char(' ') + QString::number(nummer) + QStringLiteral(": ") + beschreibung;
 }
 
 DateiFehler dateiFehler(int nummer) {
@@ -11,29 +14,29 @@ DateiFehler dateiFehler(int nummer) {
     f.nummer = nummer;
     switch (nummer) {
     case FehlerUngueltigerAufruf:
-        f.beschreibung = QStringLiteral("Invalid procedure call or argument");
+        f.beschreibung = LaufzeitFehlerText(nummer);
         break;
     case FehlerNichtGenugSpeicher:
-        f.beschreibung = QStringLiteral("Out of memory");
+        f.beschreibung = LaufzeitFehlerText(nummer);
         break;
     case FehlerDateiNichtGefunden:
-        f.beschreibung = QStringLiteral("File not found");
+        f.beschreibung = LaufzeitFehlerText(nummer);
         break;
     case FehlerDatentraegerVoll:
-        f.beschreibung = QStringLiteral("Disk full");
+        f.beschreibung = LaufzeitFehlerText(nummer);
         break;
     case FehlerDateiende:
-        f.beschreibung = QStringLiteral("Input past end of file");
+        f.beschreibung = LaufzeitFehlerText(nummer);
         break;
     case FehlerZugriff:
-        f.beschreibung = QStringLiteral("Path/File access error");
+        f.beschreibung = LaufzeitFehlerText(nummer);
         break;
     case FehlerPfad:
-        f.beschreibung = QStringLiteral("Path not found");
+        f.beschreibung = LaufzeitFehlerText(nummer);
         break;
     default:
         f.nummer = FehlerEaGeraet;
-        f.beschreibung = QStringLiteral("Device I/O error");
+        f.beschreibung = LaufzeitFehlerText(FehlerEaGeraet);
         break;
     }
     return f;

@@ -408,9 +408,11 @@ LeseErgebnis LeseAltDaten(QByteArrayView inhalt, LoggerDokument& d, AnsiCodepage
     k.Bezeichner = name.left(40);
     k.KanalID = LoggerDokument::KanalIDText(d.ID, 1);
     const QString einheit = feldText(l.bytes(147, 15), seite).trimmed();
+    // Without regard to case: older programs wrote "Pulses" where the English
+    // table now says "pulses".
     for (int code = 1; code <= 200; ++code) {
-        if (dokumentTexte().einheit(code + BibliothekEnglisch) == einheit ||
-            dokumentTexte().einheit(code + BibliothekDeutsch) == einheit) {
+        if (dokumentTexte().einheit(code + BibliothekEnglisch).compare(einheit, Qt::CaseInsensitive) == 0 ||
+            dokumentTexte().einheit(code + BibliothekDeutsch).compare(einheit, Qt::CaseInsensitive) == 0) {
             k.EinheitCode = code;
             break;
         }

@@ -85,8 +85,8 @@ QString MittelwertName(const QString& messart) {
 QStringList SerienAuswahlTexte(const FunktionsDaten& daten) {
     QStringList texte;
     for (std::int32_t s = 1; s <= daten.P_Daten_Serien(); ++s) {
-        texte << QStringLiteral("Nr.") + QString::number(s) + QStringLiteral(": ") +
-                     daten.P_Daten_Messart(s) + QLatin1Char(' ') + daten.P_Daten_Einheit(s);
+        texte << LadeText(452) + QString::number(s) + QStringLiteral(": ") + daten.P_Daten_Messart(s) +
+                     QLatin1Char(' ') + daten.P_Daten_Einheit(s);
     }
     return texte;
 }

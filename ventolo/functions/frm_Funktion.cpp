@@ -49,7 +49,8 @@ void zeigeFehler(const std::exception& e) {
     const bool speicher = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
     const int nummer = speicher ? FehlerNichtGenugSpeicher : FehlerUngueltigerAufruf;
     const QString beschreibung = speicher ? dateiFehler(nummer).beschreibung : QString::fromUtf8(e.what());
-    ZeigeMeldung(beschreibung + QLatin1Char('\r') + QStringLiteral("Error ") + QString::number(nummer),
+    ZeigeMeldung(beschreibung + QLatin1Char('\r') + LadeText(702) + QLatin1Char(' ') +
+                     QString::number(nummer),
                  Meldungen::Ok, Meldungen::Ausrufezeichen, QString());
 }
 
@@ -176,17 +177,17 @@ void frm_Funktion::baueOberflaeche() {
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const auto taste = [this](const char* name, int tipp) {
-        QAction* a = toolbar_->addAction(QString::fromLatin1(name));
+    const auto taste = [this](const char* name, int text, int tipp) {
+        QAction* a = toolbar_->addAction(LadeText(text));
         a->setObjectName(QString::fromLatin1(name));
         a->setToolTip(LadeText(tipp));
         return a;
     };
-    tasteName_ = taste("Name", 321);
+    tasteName_ = taste("Name", 453, 321);
     toolbar_->addSeparator();
-    tasteAdd_ = taste("Add", 322);
-    tasteEdit_ = taste("Edit", 323);
-    tasteRemove_ = taste("Remove", 324);
+    tasteAdd_ = taste("Add", 454, 322);
+    tasteEdit_ = taste("Edit", 455, 323);
+    tasteRemove_ = taste("Remove", 456, 324);
     haupt->addWidget(toolbar_);
 
     lbl_MyName_ = new QLabel(this);

@@ -289,7 +289,7 @@ bool Bericht::beginnen() {
     }
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(&geraet_)) {
-        fehler_ = QStringLiteral("the printer could not be opened");
+        fehler_ = LadeText(493);
         painter_.reset();
         return false;
     }
@@ -319,7 +319,7 @@ bool Bericht::Drucke(const DruckAuftrag& auftrag, std::int32_t start, std::int32
     } else if ((auftrag.art == BerichtLogger || auftrag.art == BerichtFunktion) && auftrag.tabelle) {
         ok = tabelle(auftrag, start, stop, weiter);
     } else {
-        fehler_ = QStringLiteral("nothing to print");
+        fehler_ = LadeText(494);
     }
     if (eigenesGeraet) {
         beenden();
@@ -511,7 +511,7 @@ bool Bericht::diagrammSeite(const DruckAuftrag& auftrag) {
     kopfEnde = y;
     if (!auftrag.diagramm || !auftrag.diagramm(*painter_, opt_.randLinks, kopfEnde + opt_.randOben,
                                                breite_ - 1, fussAnfang - kopfEnde - 3)) {
-        fehler_ = QStringLiteral("OCX-Error, plotctl");
+        fehler_ = LadeText(495);
         return false;
     }
     return true;

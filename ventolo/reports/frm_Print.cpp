@@ -279,9 +279,7 @@ void frm_Print::PapierformateLesen() {
     }
     if (groessen.isEmpty()) {
         if (!AutoreadAusdruck) {
-            ZeigeMeldung(
-                QStringLiteral("Fehler! Vermutlich unterstüzt der Druckertreiber diese Funktion nicht!"),
-                Meldungen::Ok, Meldungen::KeinSymbol, windowTitle());
+            ZeigeMeldung(LadeText(450), Meldungen::Ok, Meldungen::KeinSymbol, windowTitle());
         }
         return;
     }

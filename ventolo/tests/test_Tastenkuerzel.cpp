@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "MdiDemoBus.h"
 #include "ScriptedMeldungen.h"
 #include "Startzustand.h"
 #include "autoread/Autoread.h"
@@ -37,10 +38,21 @@
 #include "base/Globales.h"
 #include "base/Texte.h"
 #include "base/frm_WaitProgress.h"
+#include "connection/NormsignalEingang.h"
 #include "connection/frm_ConfigAnschluss.h"
+#include "connection/frm_ConfigTLogg.h"
 #include "connection/frm_Logger.h"
+#include "connection/frm_LoggerLesen.h"
+#include "connection/frm_LoggerLoeschen.h"
+#include "connection/frm_LoggerOeffnen.h"
+#include "connection/frm_LoggerStarten.h"
+#include "connection/frm_LoggerStoppen.h"
 #include "connection/frm_Password.h"
+#include "diagrams/frm_DiagrammOeffnen.h"
+#include "documents/frm_ConfigExport.h"
+#include "functions/frm_FunktionKurvenauswahl.h"
 #include "plotctl/Diagram.h"
+#include "reports/frm_Print.h"
 #include "shell/MDI.h"
 #include "shell/Programmzustand.h"
 #include "shell/frm_ConfigSprache.h"
@@ -442,6 +454,31 @@ TEST_F(Tastenkuerzel, AutomaticReadingDialogs) {
     });
 }
 
+// The print dialog of a logger table, the export dialog and the function
+// window's series choice need no logger.
+TEST_F(Tastenkuerzel, PrintExportAndSeriesChoiceDialogs) {
+    inJederSprache([](Pruefung& p) {
+        DruckAuftrag auftrag;
+        auftrag.art = BerichtLogger;
+        auftrag.caption = QStringLiteral("Datei.pv1");
+        frm_Print drucken(auftrag);
+        drucken.show();
+        EXPECT_GT(p.pruefe(&drucken, QStringLiteral("print dialog")), 0);
+        drucken.close();
+
+        frm_ConfigExport exportieren(QStringLiteral("Datei.pv1"));
+        exportieren.show();
+        p.pruefe(&exportieren, QStringLiteral("export dialog"));
+        exportieren.close();
+
+        frm_FunktionKurvenauswahl auswahl({QStringLiteral("L1-1"), QStringLiteral("L1-2")}, true,
+                                          QStringLiteral("T"));
+        auswahl.show();
+        p.pruefe(&auswahl, QStringLiteral("series choice"));
+        auswahl.close();
+    });
+}
+
 // The chart control with its toolbar, and its dialogs.
 TEST_F(Tastenkuerzel, ChartAndItsDialogs) {
     inJederSprache([](Pruefung& p) {
@@ -465,6 +502,68 @@ TEST_F(Tastenkuerzel, ChartAndItsDialogs) {
             imModalenDialog(oeffnen, [&](QWidget* d) { p.pruefe(d, QString::fromLatin1(name)); });
         }
     });
+}
+
+// The dialogs that work on loggers, against the demo bus: the open-loggers
+// dialog as the Logger menu shows it once its search has listed the loggers,
+// then, with three logger windows open, the read, start, stop and clear
+// dialogs, the input configuration and the dialog that opens diagrams.
+class TastenkuerzelAufDemoBus : public MdiAufDemoBus {
+protected:
+    TastenkuerzelAufDemoBus() : MdiAufDemoBus(86) {}
+
+    // The open-loggers dialog from the menu, checked when its list is filled;
+    // OK then opens a window on each logger.
+    void oeffneLoggerDialog(Pruefung& p) {
+        bool gesehen = false;
+        QTimer bediener;
+        QObject::connect(&bediener, &QTimer::timeout, [&] {
+            frm_LoggerOeffnen* d = frm_LoggerOeffnen::offen();
+            auto* ok = d != nullptr && d->isVisible() ? d->findChild<QPushButton*>(QStringLiteral("btn_Ok"))
+                                                      : nullptr;
+            if (ok == nullptr || !ok->isEnabled()) {
+                return;
+            }
+            bediener.stop();
+            gesehen = true;
+            EXPECT_GT(p.pruefe(d, QStringLiteral("open-loggers dialog")), 0);
+            ok->click();
+        });
+        bediener.start(50);
+        mdi->findChild<QAction*>(QStringLiteral("mnu_LOeffnen"))->trigger();
+        EXPECT_TRUE(gesehen) << "the open-loggers dialog did not list the loggers";
+    }
+
+    template <class T> void pruefeDialog(Pruefung& p, const char* name) {
+        T d(*mdi, mdi.get());
+        d.show();
+        EXPECT_GT(p.pruefe(&d, QString::fromLatin1(name)), 0) << name;
+        d.close();
+    }
+};
+
+TEST_F(TastenkuerzelAufDemoBus, DialogsOnLoggersInEachLanguage) {
+    QStringList alle;
+    for (const Sprache& s : Sprachen) {
+        setzeSprachbasis(s.basis);
+        setzeBibliothekssprache(BibliotheksspracheAusBasis(s.basis));
+        shell().FehlerPrefix = LadeText(702) + QLatin1Char(' ');
+        Pruefung p(s);
+        oeffneLoggerDialog(p);
+        ASSERT_GE(loggerFenster().size(), 2u) << s.name;
+        pruefeDialog<frm_LoggerLesen>(p, "read dialog");
+        pruefeDialog<frm_LoggerStarten>(p, "start dialog");
+        pruefeDialog<frm_LoggerStoppen>(p, "stop dialog");
+        pruefeDialog<frm_LoggerLoeschen>(p, "clear dialog");
+        pruefeDialog<frm_DiagrammOeffnen>(p, "open-diagram dialog");
+        NormsignalEingang eingabe;
+        frm_ConfigTLogg eingang(eingabe, mdi.get());
+        eingang.show();
+        EXPECT_GT(p.pruefe(&eingang, QStringLiteral("input configuration")), 0);
+        eingang.close();
+        alle << p.kollisionen();
+    }
+    EXPECT_TRUE(alle.isEmpty()) << alle.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -166,8 +166,8 @@ TEST_F(AutoreadAuftraege, FehlerhafterWertBeendetDasLesenMitMeldung) {
         EXPECT_FALSE(LeseAutoreadAuftraege());
         ASSERT_EQ(meldungen_.protokoll().size(), 1u);
         const auto& m = meldungen_.protokoll().front();
-        EXPECT_EQ(m.text, QStringLiteral("Fehler beim einlesen der Autoread-Daten:\n") +
-                              QString::fromLatin1(f.fehler));
+        EXPECT_EQ(m.text,
+                  QStringLiteral("Error reading the autoread data:\n") + QString::fromLatin1(f.fehler));
         EXPECT_EQ(m.symbol, Meldungen::Stop);
 
         const AutoreadZustand& z = autoread();
@@ -444,17 +444,17 @@ TEST_F(AutoreadAuftraege, BeschreibungJeZyklus) {
     a.zyklus = ZyklusMonatlich;
     a.zyklusTag = 15;
     EXPECT_EQ(AuftragsBeschreibung(a),
-              QStringLiteral("Keller: connection COM3 each month at the 15th at 07:05 o'clock"));
+              QStringLiteral("Keller: Connection COM3 each month on the 15th at 07:05"));
     a.zyklus = ZyklusWoechentlich;
     a.zyklusTag = 2; // Wednesday when the week starts on Monday
     EXPECT_EQ(AuftragsBeschreibung(a),
-              QStringLiteral("Keller: connection COM3 each week on Wednesday at 07:05 o'clock"));
+              QStringLiteral("Keller: Connection COM3 each week on Wednesday at 07:05"));
     a.zyklus = ZyklusTaeglich;
     Regionalwerte r;
     r.iTime = 0;
     setzeRegionalwerte(r);
     a.zyklusZeit = uhrzeit(19, 30);
-    EXPECT_EQ(AuftragsBeschreibung(a), QStringLiteral("Keller: connection COM3 each day at 7:30 PM o'clock"));
+    EXPECT_EQ(AuftragsBeschreibung(a), QStringLiteral("Keller: Connection COM3 each day at 7:30 PM"));
 }
 
 // The sentence follows the program language whatever the system's regional

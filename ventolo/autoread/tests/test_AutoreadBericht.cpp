@@ -65,7 +65,7 @@ TEST_F(AutoreadBericht, SchreibfehlerWirdGemeldet) {
     ASSERT_EQ(meldungen_.protokoll().size(), 1u);
     const auto& m = meldungen_.protokoll().front();
     EXPECT_EQ(m.text, QStringLiteral("Error 76: Path not found"));
-    EXPECT_EQ(m.titel, QStringLiteral("Save as"));
+    EXPECT_EQ(m.titel, QStringLiteral("Save As"));
     EXPECT_EQ(m.symbol, Meldungen::Stop);
 
     // A folder in place of the file: the folder exists, the file cannot be opened.
@@ -85,15 +85,15 @@ TEST_F(AutoreadBericht, ZeilenAusserhalbEinesLaufs) {
     AutoreadBerichtProgrammEnde();
     EXPECT_EQ(inhalt(pfad), QByteArray("15.01.2024 12:00:00 - Autoread was activated.\n"
                                        "15.01.2024 12:00:00 - Autoread was deactivated.\n"
-                                       "15.01.2024 12:00:00 - Programme was exited.\n"));
+                                       "15.01.2024 12:00:00 - Program closed.\n"));
 }
 
 TEST_F(AutoreadBericht, Praefixe) {
     AutoreadAuftrag a;
     a.name = QStringLiteral("Keller");
     a.anschluss = QStringLiteral("Haus");
-    EXPECT_EQ(AuftragsPraefix(a), QStringLiteral("Auto read of Keller: "));
-    EXPECT_EQ(LoggerPraefix(a, 0x00A1B2C3u), QStringLiteral("Auto read of Keller: Haus\\00A1B2C3: "));
+    EXPECT_EQ(AuftragsPraefix(a), QStringLiteral("Autoread job Keller: "));
+    EXPECT_EQ(LoggerPraefix(a, 0x00A1B2C3u), QStringLiteral("Autoread job Keller: Haus\\00A1B2C3: "));
     EXPECT_EQ(LoggerKennungText(0xF0123456u), QStringLiteral("F0123456"));
     // French sets a no-break space before each colon the code appends.
     setzeSprachbasis(BasisFranzoesisch);
@@ -107,7 +107,7 @@ TEST_F(AutoreadBericht, CountdownZaehltDreissigTakteHerunter) {
     AutoreadCountdown c;
     EXPECT_EQ(c.rest(), 30);
     EXPECT_FALSE(c.tick());
-    EXPECT_EQ(c.anzeige(), QStringLiteral("Time remaining before autoread: 29 sec"));
+    EXPECT_EQ(c.anzeige(), QStringLiteral("Time remaining until autoread: 29 sec"));
     int takte = 1;
     while (!c.tick()) {
         ++takte;
@@ -115,7 +115,7 @@ TEST_F(AutoreadBericht, CountdownZaehltDreissigTakteHerunter) {
     }
     EXPECT_EQ(takte + 1, 30);
     EXPECT_TRUE(c.abgelaufen());
-    EXPECT_EQ(c.anzeige(), QStringLiteral("Time remaining before autoread: 0 sec"));
+    EXPECT_EQ(c.anzeige(), QStringLiteral("Time remaining until autoread: 0 sec"));
     EXPECT_TRUE(c.tick()); // a late tick stays at 0
     EXPECT_EQ(c.rest(), 0);
 }

@@ -278,12 +278,12 @@ TEST_F(AutoreadLauf, WoechentlicherAuftragLaeuftEinmalFuerJedenLogger) {
     EXPECT_EQ(DatumZuText(u_.lesungen[0].start), QStringLiteral("06.01.2024 09:50:00"));
     EXPECT_EQ(DatumZuText(u_.lesungen[0].stop), QStringLiteral("14.01.2024 10:00:00"));
 
-    const QString p = QStringLiteral("Auto read of Woche: Keller\\0A00000");
-    EXPECT_EQ(bericht(), QStringList({p + "1: Success, nominal point of time 14.01.2024 10:00:00, " +
+    const QString p = QStringLiteral("Autoread job Woche: Keller\\0A00000");
+    EXPECT_EQ(bericht(), QStringList({p + "1: Success, scheduled time 14.01.2024 10:00:00, " +
                                           datei("woche_0A000001__14_01_2024.pv1"),
-                                      p + "2: Success, nominal point of time 14.01.2024 10:00:00, " +
+                                      p + "2: Success, scheduled time 14.01.2024 10:00:00, " +
                                           datei("woche_0A000002__14_01_2024.pv1"),
-                                      p + "3: Success, nominal point of time 14.01.2024 10:00:00, " +
+                                      p + "3: Success, scheduled time 14.01.2024 10:00:00, " +
                                           datei("woche_0A000003__14_01_2024.pv1")}));
     for (int j = 0; j < 3; ++j) {
         EXPECT_EQ(DatumZuText(eintrag(0, j).letzter), QStringLiteral("14.01.2024 10:00:00"));
@@ -294,7 +294,7 @@ TEST_F(AutoreadLauf, WoechentlicherAuftragLaeuftEinmalFuerJedenLogger) {
     EXPECT_EQ(gespeichert(QStringLiteral("0_2_LetzterErfolgreich")), QStringLiteral("14.01.2024 09:43:00"));
     EXPECT_FALSE(autoread().laeuft);
     EXPECT_TRUE(u_.werkzeugleiste);
-    EXPECT_EQ(u_.status, QStringList({"Autoread operation in progress", "Autoread activated"}));
+    EXPECT_EQ(u_.status, QStringList({"Autoread in progress", "Autoread activated"}));
     EXPECT_TRUE(meldungen_.protokoll().empty());
 
     // Not due again before next Sunday.
@@ -331,9 +331,8 @@ TEST_F(AutoreadLauf, FaelligeAuftraegeInIndexReihenfolge) {
     EXPECT_EQ(eintrag(2, 0).letzterErfolgreich, ole(2024, 1, 15, 11, 58));
     const QStringList b = bericht();
     ASSERT_EQ(b.size(), 2);
-    EXPECT_TRUE(
-        b[1].startsWith(QStringLiteral("Auto read of Zwei: C\\0A000003: Success, nominal point of time "
-                                       "15.01.2024 12:00:00, ")))
+    EXPECT_TRUE(b[1].startsWith(QStringLiteral("Autoread job Zwei: C\\0A000003: Success, scheduled time "
+                                               "15.01.2024 12:00:00, ")))
         << b[1].toStdString();
 }
 
@@ -351,30 +350,30 @@ TEST_F(AutoreadLauf, FehlgeschlageneSchritteWerdenBerichtetUndDerLaufGehtWeiter)
         double erfolgreich;
         bool fensterGeschlossen; // got past its activation and is closed at the end
     };
-    const QString f1 = QStringLiteral("Success, nominal point of time 15.01.2024 10:00:00, %f");
+    const QString f1 = QStringLiteral("Success, scheduled time 15.01.2024 10:00:00, %f");
     const std::vector<Fall> faelle = {
         {1, [](FakeLogger& l) { l.kennung = -5; }, {"code -5"}, jetzt, s, false},
         {2,
          [](FakeLogger& l) { l.schliesstSich = true; },
-         {"Logger konnte nicht fehlerfrei verbunden werden!"},
+         {"The logger could not be connected without errors."},
          n,
          s,
          false},
-        {3, [](FakeLogger& l) { l.datensaetze = 0; }, {"Error: Data could not be read!"}, jetzt, s, true},
-        {4, [](FakeLogger& l) { l.neueDaten = false; }, {"Error: Data could not be read!"}, n, s, true},
+        {3, [](FakeLogger& l) { l.datensaetze = 0; }, {"Error: the data could not be read."}, jetzt, s, true},
+        {4, [](FakeLogger& l) { l.neueDaten = false; }, {"Error: the data could not be read."}, n, s, true},
         {5,
          [](FakeLogger& l) { l.speicherFehler = 75; },
-         {"Error 75, data could not be saved!"},
+         {"Error 75, data could not be saved."},
          jetzt,
          s,
          true},
-        {6, [](FakeLogger& l) { l.exportOk = false; }, {"export file Error 61: Disk full"}, n, s, true},
+        {6, [](FakeLogger& l) { l.exportOk = false; }, {"Export file Error 61: Disk full"}, n, s, true},
         {7,
          [](FakeLogger& l) {
              l.serien = 3;
              l.druckFehler = {2};
          },
-         {" automatischer Diagrammausdruck: Diagram could not be printed Error 482: Printer error", f1},
+         {"automatic diagram printout: Diagram could not be printed Error 482: Printer error", f1},
          n,
          gelesen,
          true},
@@ -382,7 +381,7 @@ TEST_F(AutoreadLauf, FehlgeschlageneSchritteWerdenBerichtetUndDerLaufGehtWeiter)
          [](FakeLogger& l) {
              l.lesung = {true, -20};
          },
-         {"The reading out of the logger was cancelled! (code -20), %f"},
+         {"Reading of the logger was cancelled (code -20), %f"},
          n,
          gelesen,
          true},
@@ -390,7 +389,7 @@ TEST_F(AutoreadLauf, FehlgeschlageneSchritteWerdenBerichtetUndDerLaufGehtWeiter)
          [](FakeLogger& l) {
              l.lesung = {true, 0};
          },
-         {"The reading out of the logger was cancelled!, %f"},
+         {"Reading of the logger was cancelled, %f"},
          n,
          gelesen,
          true},
@@ -416,7 +415,7 @@ TEST_F(AutoreadLauf, FehlgeschlageneSchritteWerdenBerichtetUndDerLaufGehtWeiter)
     for (const Fall& f : faelle) {
         const QString kennung = LoggerKennungText(0x0A000000u + static_cast<std::uint32_t>(f.adresse));
         const QString praefix =
-            QStringLiteral("Auto read of Fehler: Haus\\") + kennung + QStringLiteral(": ");
+            QStringLiteral("Autoread job Fehler: Haus\\") + kennung + QStringLiteral(": ");
         const QString dateiname =
             datei(QStringLiteral("fehler_") + kennung + QStringLiteral("__15_01_2024.pv1"));
         for (QString z : f.zeilen) {
@@ -435,7 +434,7 @@ TEST_F(AutoreadLauf, FehlgeschlageneSchritteWerdenBerichtetUndDerLaufGehtWeiter)
     // Each series printed on its own under the logger prefix; the pieces of
     // the failed save and export are gone, nothing else is.
     EXPECT_TRUE(u_.log.contains(QStringLiteral("drucke 7 3")));
-    EXPECT_EQ(u_.druckTitel, QStringLiteral("Auto read of Fehler: Haus\\0A00000A: "));
+    EXPECT_EQ(u_.druckTitel, QStringLiteral("Autoread job Fehler: Haus\\0A00000A: "));
     EXPECT_FALSE(QFileInfo::exists(datei(QStringLiteral("fehler_0A000005__15_01_2024.pv1"))));
     EXPECT_TRUE(QFileInfo::exists(datei(QStringLiteral("fehler_0A000006__15_01_2024.pv1"))));
     EXPECT_FALSE(QFileInfo::exists(datei(QStringLiteral("fehler_0A000006__15_01_2024.csv"))));
@@ -483,10 +482,10 @@ TEST_F(AutoreadLauf, LesebereichUeberlappungUndSommerzeit) {
 TEST_F(AutoreadLauf, SpeicherReichtNichtMehrZurueck) {
     uhr_.stelle(QDateTime(QDate(2024, 1, 20), QTime(12, 0)));
     const double s = ole(2024, 1, 10, 10);
-    const QString p = QStringLiteral("Auto read of K: A\\0A000001: ");
+    const QString p = QStringLiteral("Autoread job K: A\\0A000001: ");
     const QString warnung =
-        p + QStringLiteral(" Attention! Logger memory does not contain all necessary data for "
-                           "autoread operation!");
+        p + QStringLiteral(" Warning: the logger memory does not contain all the data needed for this "
+                           "autoread job.");
     struct Fall {
         const char* was;
         std::optional<double> frueheste;
@@ -499,17 +498,17 @@ TEST_F(AutoreadLauf, SpeicherReichtNichtMehrZurueck) {
         {"memory starts after the last reading",
          ole(2024, 1, 12, 6),
          "12.01.2024 06:00:00",
-         {warnung, p + "Success, nominal point of time 20.01.2024 10:00:00, " + datei},
+         {warnung, p + "Success, scheduled time 20.01.2024 10:00:00, " + datei},
          ole(2024, 1, 20, 9)},
         {"memory starts after the nominal time",
          ole(2024, 1, 20, 11),
          "",
-         {warnung, p + "Error: Data could not be read!"},
+         {warnung, p + "Error: the data could not be read."},
          s},
         {"earliest time not computable",
          std::nullopt,
          "",
-         {p + "Fehler Beim Datenstart berechnen", p + "Error: Data could not be read!"},
+         {p + "Error calculating the start of the data", p + "Error: the data could not be read."},
          s},
     };
     for (const Fall& f : faelle) {
@@ -615,7 +614,7 @@ TEST_F(AutoreadLauf, EinzeldateiWirdUeberschriebenUndBleibtBeiFehler) {
     autoread().auftraege[0].logger[0].letzter = ole(2024, 1, 14, 10);
     AutoreadPruefen(u_);
     EXPECT_TRUE(QFileInfo::exists(csv));
-    EXPECT_TRUE(bericht().last().endsWith(QStringLiteral("export file Error 61: Disk full")));
+    EXPECT_TRUE(bericht().last().endsWith(QStringLiteral("Export file Error 61: Disk full")));
 }
 
 // ---- Connection ----------------------------------------------------------------------------
@@ -641,9 +640,9 @@ TEST_F(AutoreadLauf, VerbindungOeffnetNichtDreiVersucheDannEnde) {
 
         AutoreadPruefen(u_);
 
-        const QString p = QStringLiteral("Auto read of J: ") + QString::fromLatin1(f.fehler) +
+        const QString p = QStringLiteral("Autoread job J: ") + QString::fromLatin1(f.fehler) +
                           QStringLiteral(" - Connection could not be opened, attempt ");
-        EXPECT_EQ(bericht(), QStringList({p + "1", p + "2", p + "3", "Auto read of J: Action terminated"}));
+        EXPECT_EQ(bericht(), QStringList({p + "1", p + "2", p + "3", "Autoread job J: Job ended"}));
         EXPECT_EQ(u_.log, QStringList({"oeffne Fern fehler", "schliesse", "oeffne Fern fehler", "schliesse",
                                        "oeffne Fern fehler", "schliesse"}));
         EXPECT_EQ(uhr_.geschlafen() - vorher, 2 * f.wartezeit);
@@ -664,8 +663,8 @@ TEST_F(AutoreadLauf, UnbekannteVerbindungWirdOhneVersucheBerichtet) {
     u_.liste.clear();
     AutoreadPruefen(u_);
     EXPECT_EQ(bericht(),
-              QStringList({"Auto read of J: connection Weg - Connection could not be opened, attempt 1",
-                           "Auto read of J: Action terminated"}));
+              QStringList({"Autoread job J: Connection Weg - Connection could not be opened, attempt 1",
+                           "Autoread job J: Job ended"}));
     EXPECT_TRUE(u_.log.isEmpty());
     EXPECT_EQ(eintrag(0, 0).letzter, ole(2024, 1, 15, 10));
 }
@@ -686,9 +685,9 @@ TEST_F(AutoreadLauf, FrageEinmalUndNutzerverbindungZurueck) {
 
     ASSERT_EQ(meldungen_.protokoll().size(), 1u);
     const auto& frage = meldungen_.protokoll().front();
-    EXPECT_EQ(frage.titel, QStringLiteral("Autoread Function"));
-    EXPECT_EQ(frage.text, QStringLiteral("Autoread operation has to be carried out. Proceed immediately?\n"
-                                         "(cancel postpones the operation for 5 minutes)"));
+    EXPECT_EQ(frage.titel, QStringLiteral("Autoread"));
+    EXPECT_EQ(frage.text, QStringLiteral("An autoread job is due. Start it now?\n"
+                                         "(Cancel postpones the job by 5 minutes.)"));
     EXPECT_EQ(frage.knoepfe, Meldungen::OkAbbrechen);
     QStringList verbindungen;
     for (const QString& z : u_.log) {

@@ -22,12 +22,10 @@ TEST_F(AutoreadSim, EinTaeglicherAuftragLiestBeideLoggerSchreibtDateienUndMerktS
                                               basis1 + "_2.pdf", QStringLiteral("report.txt")}));
     const QStringList zeilen = bericht();
     ASSERT_EQ(zeilen.size(), 2) << zeilen.join('\n').toStdString();
-    EXPECT_EQ(ohneZeit(zeilen[0]),
-              "Auto read of Nightly: Demo\\05212345: Success, nominal point of time <N>, " + ausgabe_ + "/" +
-                  basis1 + ".pv1");
-    EXPECT_EQ(ohneZeit(zeilen[1]),
-              "Auto read of Nightly: Demo\\00254321: Success, nominal point of time <N>, " + ausgabe_ + "/" +
-                  basis3 + ".pv1");
+    EXPECT_EQ(ohneZeit(zeilen[0]), "Autoread job Nightly: Demo\\05212345: Success, scheduled time <N>, " +
+                                       ausgabe_ + "/" + basis1 + ".pv1");
+    EXPECT_EQ(ohneZeit(zeilen[1]), "Autoread job Nightly: Demo\\00254321: Success, scheduled time <N>, " +
+                                       ausgabe_ + "/" + basis3 + ".pv1");
 
     // An "all data" job takes the time of the run as its nominal time, in
     // memory and in the store; the last record read becomes the start of
@@ -100,8 +98,7 @@ TEST_F(AutoreadSim, VerpassteTageWerdenEinzelnNachgeholtUndEineZurueckgestellteU
     ASSERT_EQ(zeilen.size(), 4) << zeilen.join('\n').toStdString();
     EXPECT_TRUE(zeilen[0].endsWith(":  " + LadeText(803))) << zeilen[0].toStdString();
     for (int k = 0; k < 3; ++k) {
-        EXPECT_TRUE(
-            zeilen[k + 1].contains("Success, nominal point of time " + AllgemeinesDatum(heute - 2.0 + k)))
+        EXPECT_TRUE(zeilen[k + 1].contains("Success, scheduled time " + AllgemeinesDatum(heute - 2.0 + k)))
             << zeilen[k + 1].toStdString();
     }
     // Each run read up to its own nominal time.
@@ -127,12 +124,12 @@ TEST_F(AutoreadSim, EineVerbindungDieDreimalNichtAufgehtMeldetJedenVersuchUndBeh
     const QStringList zeilen = bericht();
     ASSERT_EQ(zeilen.size(), 4) << zeilen.join('\n').toStdString();
     for (int versuch = 1; versuch <= 3; ++versuch) {
-        EXPECT_TRUE(ohneZeit(zeilen[versuch - 1]).startsWith("Auto read of Nightly: "));
+        EXPECT_TRUE(ohneZeit(zeilen[versuch - 1]).startsWith("Autoread job Nightly: "));
         EXPECT_TRUE(zeilen[versuch - 1].endsWith(" - Connection could not be opened, attempt " +
                                                  QString::number(versuch)))
             << zeilen[versuch - 1].toStdString();
     }
-    EXPECT_EQ(ohneZeit(zeilen[3]), "Auto read of Nightly: Action terminated");
+    EXPECT_EQ(ohneZeit(zeilen[3]), "Autoread job Nightly: Job ended");
     LeseAutoreadAuftraege();
     for (const AutoreadLoggerEintrag& l : autoread().auftraege[i].logger) {
         EXPECT_NEAR(l.letzter, nominal, 1e-6);
@@ -153,11 +150,11 @@ TEST_F(AutoreadSim, EinLoggerDerMittenImLesenVerschwindetWirdGemeldetUndDerLaufG
     const QStringList zeilen = bericht();
     ASSERT_EQ(zeilen.size(), 2) << zeilen.join('\n').toStdString();
     EXPECT_TRUE(ohneZeit(zeilen[0]).startsWith(
-        "Auto read of Nightly: Demo\\05212345: The reading out of the logger was cancelled! ("))
+        "Autoread job Nightly: Demo\\05212345: Reading of the logger was cancelled ("))
         << zeilen[0].toStdString();
     EXPECT_TRUE(zeilen[0].endsWith(".pv1"));
     // The second logger was still tried: its identifier no longer answers.
-    EXPECT_TRUE(ohneZeit(zeilen[1]).startsWith("Auto read of Nightly: Demo\\00254321: "))
+    EXPECT_TRUE(ohneZeit(zeilen[1]).startsWith("Autoread job Nightly: Demo\\00254321: "))
         << zeilen[1].toStdString();
     EXPECT_FALSE(autoread().laeuft);
 }
@@ -299,8 +296,8 @@ TEST_F(AutoreadSim, VentoloCliLiestAuftraegeAufZweiPortsNebeneinander) {
     }
     zeilen.sort();
     EXPECT_EQ(zeilen, (QStringList{
-                          "Auto read of Nightly: Demo\\00254321", "Auto read of Nightly: Demo\\05212345",
-                          "Auto read of Office: Office\\00254321", "Auto read of Office: Office\\05212345"}));
+                          "Autoread job Nightly: Demo\\00254321", "Autoread job Nightly: Demo\\05212345",
+                          "Autoread job Office: Office\\00254321", "Autoread job Office: Office\\05212345"}));
     EXPECT_EQ(QDir(ausgabe_).entryList({QStringLiteral("*.pv1")}, QDir::Files).size(), 4);
     // The diagrams of the first job were drawn on the main thread.
     EXPECT_EQ(QDir(ausgabe_).entryList({QStringLiteral("cold_*.pdf")}, QDir::Files).size(), 3);

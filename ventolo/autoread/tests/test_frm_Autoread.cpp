@@ -66,7 +66,7 @@ TEST_F(AutoreadListeTest, LoadShowsJobsActiveFlagAndReport) {
     schreibe(autoread().protokoll, "line 1\r\nline 2\n");
 
     frm_Autoread d;
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("Autoread Function"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Autoread"));
     EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(listenTexte(d), (QStringList{AuftragsBeschreibung(0), AuftragsBeschreibung(1)}));
     EXPECT_EQ(kind<QListWidget>(d, QStringLiteral("lst_Loggerliste"))->currentRow(), 0);
@@ -117,7 +117,7 @@ TEST_F(AutoreadListeTest, AddOpensANewJobEditorThenShowsTheNewJob) {
     EXPECT_FALSE(kind<QListWidget>(d, QStringLiteral("lst_Loggerliste"))->isHidden());
     ASSERT_EQ(autoread().anzahl, 2);
     EXPECT_EQ(listenTexte(d).size(), 2);
-    EXPECT_TRUE(listenTexte(d).at(1).startsWith(QStringLiteral("New: connection Depot each day at 00:00")));
+    EXPECT_TRUE(listenTexte(d).at(1).startsWith(QStringLiteral("New: Connection Depot each day at 00:00")));
     EXPECT_EQ(kind<QListWidget>(d, QStringLiteral("lst_Loggerliste"))->currentRow(), 1);
     EXPECT_EQ(gespeichert(QStringLiteral("1_Anschluss")), QStringLiteral("Depot"));
 }
@@ -131,7 +131,7 @@ TEST_F(AutoreadListeTest, AddIsRefusedWhileConnectedOrWithTwentyJobs) {
         klicke(d, "btn_add");
         ASSERT_EQ(meldungen_.meldungenNur().size(), 1u);
         EXPECT_EQ(meldungen_.meldungenNur().back().text,
-                  QStringLiteral("Before adding autoread operations all logger windows have to be closed!"));
+                  QStringLiteral("All logger windows must be closed before autoread jobs can be added."));
         EXPECT_EQ(meldungen_.meldungenNur().back().symbol, Meldungen::Information);
         verbindung().VerbindungOffen = false;
     }
@@ -143,7 +143,7 @@ TEST_F(AutoreadListeTest, AddIsRefusedWhileConnectedOrWithTwentyJobs) {
     klicke(d, "btn_add");
     ASSERT_EQ(meldungen_.meldungenNur().size(), 2u);
     EXPECT_EQ(meldungen_.meldungenNur().back().text,
-              QStringLiteral("Only up to 20 autoread operations are allowed"));
+              QStringLiteral("Only up to 20 autoread jobs are allowed."));
     EXPECT_EQ(meldungen_.meldungenNur().back().symbol, Meldungen::Information);
     EXPECT_FALSE(editor);
     EXPECT_EQ(autoread().anzahl, 20);
@@ -184,7 +184,7 @@ TEST_F(AutoreadListeTest, EditAndDeleteWithoutSelectionSayNoElementChosen) {
         meldungen_.leeren();
         klicke(d, knopf);
         ASSERT_EQ(meldungen_.meldungenNur().size(), 1u);
-        EXPECT_EQ(meldungen_.meldungenNur().front().text, QStringLiteral("No element chosen!"));
+        EXPECT_EQ(meldungen_.meldungenNur().front().text, QStringLiteral("No entry selected."));
     }
     EXPECT_EQ(autoread().anzahl, 1);
 }
@@ -202,9 +202,9 @@ TEST_F(AutoreadListeTest, DeleteAsksMovesLaterJobsUpAndStoresOnlyOnOk) {
     klicke(d, "btn_delete");
     ASSERT_EQ(meldungen_.meldungenNur().size(), 1u);
     const auto frage = meldungen_.meldungenNur().front();
-    EXPECT_EQ(frage.text, QStringLiteral("Do You really want to delete the selected autoread operation?"));
+    EXPECT_EQ(frage.text, QStringLiteral("Do you really want to delete the selected autoread job?"));
     EXPECT_EQ(frage.knoepfe, Meldungen::JaNein);
-    EXPECT_EQ(frage.titel, QStringLiteral("Autoread Function"));
+    EXPECT_EQ(frage.titel, QStringLiteral("Autoread"));
     EXPECT_EQ(autoread().anzahl, 3);
 
     meldungen_.antworte(Meldungen::AntwortJa);
@@ -261,7 +261,7 @@ TEST_F(AutoreadListeTest, OkAsksBeforeCreatingTheReportFolder) {
     klicke(d, "btn_Ok");
     ASSERT_EQ(meldungen_.meldungenNur().size(), 1u);
     EXPECT_EQ(meldungen_.meldungenNur().front().text,
-              QStringLiteral("The entered directory path does not exist, should it be generated?"));
+              QStringLiteral("The specified folder does not exist. Create it?"));
     EXPECT_EQ(meldungen_.meldungenNur().front().knoepfe, Meldungen::OkAbbrechen);
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.focusWidget(), pfad);
@@ -338,7 +338,7 @@ TEST_F(AutoreadListeTest, BrowseChoosesShowsAndStoresTheReportFile) {
     const auto* dialog = meldungen_.letzte();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->art, ScriptedMeldungen::Art::DateiSpeichern);
-    EXPECT_EQ(dialog->titel, QStringLiteral("Save as"));
+    EXPECT_EQ(dialog->titel, QStringLiteral("Save As"));
     EXPECT_EQ(dialog->vorgabe, alt);
     EXPECT_EQ(dialog->filter, LadeText(401));
     EXPECT_EQ(kind<QLineEdit>(d, QStringLiteral("txb_BerichtDatei"))->text(), neu);
@@ -378,8 +378,8 @@ TEST_F(AutoreadListeTest, DeleteFileAsksAndReloadsTheView) {
     klicke(d, "btn_delete2");
     ASSERT_EQ(meldungen_.meldungenNur().size(), 1u);
     EXPECT_EQ(meldungen_.meldungenNur().front().text,
-              QStringLiteral("Do You really want to delete the file?"));
-    EXPECT_EQ(meldungen_.meldungenNur().front().titel, QStringLiteral("Autoread Function"));
+              QStringLiteral("Do you really want to delete the file?"));
+    EXPECT_EQ(meldungen_.meldungenNur().front().titel, QStringLiteral("Autoread"));
     EXPECT_TRUE(QFileInfo::exists(bericht));
 
     schreibe(bericht, "one\ntwo\n");

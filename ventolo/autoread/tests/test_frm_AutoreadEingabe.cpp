@@ -59,7 +59,7 @@ protected:
 
 TEST_F(AutoreadEingabeTest, NewJobStartsMonthlyOnTheFirstAtMidnightReadingAllData) {
     auto e = neuerEditor();
-    EXPECT_EQ(e->windowTitle(), QStringLiteral("Edit Autoread Operation"));
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Edit Autoread Job"));
     EXPECT_TRUE(kind<QLineEdit>(*e, QStringLiteral("txb_Name"))->text().isEmpty());
     EXPECT_TRUE(kind<QLineEdit>(*e, QStringLiteral("txb_Anschluss"))->isReadOnly());
     EXPECT_EQ(kind<QListWidget>(*e, QStringLiteral("lst_Logger"))->count(), 0);
@@ -76,8 +76,8 @@ TEST_F(AutoreadEingabeTest, NewJobStartsMonthlyOnTheFirstAtMidnightReadingAllDat
     EXPECT_TRUE(kind<QRadioButton>(*e, QStringLiteral("opt_AlleDaten_0"))->isChecked());
     auto* ueberlappung = kind<QComboBox>(*e, QStringLiteral("cmb_Ueberlappung"));
     ASSERT_EQ(ueberlappung->count(), 5);
-    EXPECT_EQ(ueberlappung->currentText(), QStringLiteral("none"));
-    EXPECT_EQ(ueberlappung->itemText(4), QStringLiteral("one month"));
+    EXPECT_EQ(ueberlappung->currentText(), QStringLiteral("None"));
+    EXPECT_EQ(ueberlappung->itemText(4), QStringLiteral("One month"));
     EXPECT_FALSE(kind<QPushButton>(*e, QStringLiteral("btn_Logger"))->isHidden());
     EXPECT_TRUE(kind<QPushButton>(*e, QStringLiteral("btn_Logger"))->isEnabled());
 }
@@ -197,12 +197,12 @@ TEST_F(AutoreadEingabeTest, EachInputCheckWarnsAndPutsTheFocusOnItsControl) {
         const char* meldung;
         const char* fokus;
     } faelle[] = {
-        {"no name", "txb_Name", QStringLiteral("  "), "A name has to be stated!", "txb_Name"},
-        {"hour 24", "txb_Uhrzeit", QStringLiteral("24:00"), "Invalid Time!", "txb_Uhrzeit"},
-        {"no time", "txb_Uhrzeit", QStringLiteral("noon"), "Invalid Time!", "txb_Uhrzeit"},
-        {"date", "txb_Uhrzeit", QStringLiteral("15.01.2024 10:00"), "Invalid Time!", "txb_Uhrzeit"},
-        {"no connection", "txb_Anschluss", QString(), "A data source has to be chosen!", "btn_Logger"},
-        {"no path", "txb_Path", QString(), "A file has to be chosen!", "btn_Filename"},
+        {"no name", "txb_Name", QStringLiteral("  "), "Please enter a name.", "txb_Name"},
+        {"hour 24", "txb_Uhrzeit", QStringLiteral("24:00"), "Invalid time.", "txb_Uhrzeit"},
+        {"no time", "txb_Uhrzeit", QStringLiteral("noon"), "Invalid time.", "txb_Uhrzeit"},
+        {"date", "txb_Uhrzeit", QStringLiteral("15.01.2024 10:00"), "Invalid time.", "txb_Uhrzeit"},
+        {"no connection", "txb_Anschluss", QString(), "Please select a data source.", "btn_Logger"},
+        {"no path", "txb_Path", QString(), "Please select a file.", "btn_Filename"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -230,7 +230,7 @@ TEST_F(AutoreadEingabeTest, NoLoggerChosenIsRefused) {
     fuelleGueltig(*e);
     ok(*e);
     ASSERT_EQ(meldungen_.meldungenNur().size(), 1u);
-    EXPECT_EQ(meldungen_.meldungenNur().front().text, QStringLiteral("A data source has to be chosen!"));
+    EXPECT_EQ(meldungen_.meldungenNur().front().text, QStringLiteral("Please select a data source."));
     EXPECT_EQ(autoread().anzahl, 0);
 }
 
@@ -243,7 +243,7 @@ TEST_F(AutoreadEingabeTest, NewJobIntoAFullListIsRefused) {
     ok(*e);
     ASSERT_EQ(meldungen_.meldungenNur().size(), 1u);
     EXPECT_EQ(meldungen_.meldungenNur().front().text,
-              QStringLiteral("Only up to 20 autoread operations are allowed"));
+              QStringLiteral("Only up to 20 autoread jobs are allowed."));
     EXPECT_EQ(e->result(), QDialog::Rejected);
     EXPECT_EQ(autoread().anzahl, MaxAutoreadAuftraege);
     EXPECT_EQ(autoread().auftraege[19].name, QStringLiteral("19"));
@@ -259,7 +259,7 @@ TEST_F(AutoreadEingabeTest, MissingTargetFolderIsCreatedOnlyWhenTheUserAgrees) {
     ok(*e);
     ASSERT_EQ(meldungen_.meldungenNur().size(), 1u);
     EXPECT_EQ(meldungen_.meldungenNur().front().text,
-              QStringLiteral("The entered directory path does not exist, should it be generated?"));
+              QStringLiteral("The specified folder does not exist. Create it?"));
     EXPECT_EQ(meldungen_.meldungenNur().front().knoepfe, Meldungen::OkAbbrechen);
     EXPECT_FALSE(QFileInfo::exists(fehlt));
     EXPECT_EQ(e->focusWidget(), kind<QWidget>(*e, QStringLiteral("txb_Path")));
@@ -425,7 +425,7 @@ TEST_F(AutoreadEingabeTest, FileButtonSplitsTheChosenFileIntoFolderAndPrefix) {
     const auto* dialog = meldungen_.letzte();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->art, ScriptedMeldungen::Art::DateiSpeichern);
-    EXPECT_EQ(dialog->titel, QStringLiteral("Save as"));
+    EXPECT_EQ(dialog->titel, QStringLiteral("Save As"));
     EXPECT_EQ(dialog->vorgabe, ziel_ + QStringLiteral("/alt"));
     EXPECT_TRUE(dialog->filter.isEmpty());
     EXPECT_EQ(kind<QLineEdit>(*e, QStringLiteral("txb_Path"))->text(),

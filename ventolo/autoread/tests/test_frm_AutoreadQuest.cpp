@@ -29,11 +29,11 @@ protected:
 };
 
 TEST_F(AutoreadQuestTest, ShowsQuestionAndStartsAtThirtySecondsOnTheSecondTimer) {
-    EXPECT_EQ(frage_->windowTitle(), QStringLiteral("Autoread Function"));
+    EXPECT_EQ(frage_->windowTitle(), QStringLiteral("Autoread"));
     EXPECT_EQ(kind<QLabel>(*frage_, QStringLiteral("Message"))->text(),
-              QStringLiteral("Autoread operation has to be carried out. Proceed immediately?\n"
-                             "(cancel postpones the operation for 5 minutes)"));
-    EXPECT_EQ(countdownText(), QStringLiteral("Time remaining before autoread: 30 sec"));
+              QStringLiteral("An autoread job is due. Start it now?\n"
+                             "(Cancel postpones the job by 5 minutes.)"));
+    EXPECT_EQ(countdownText(), QStringLiteral("Time remaining until autoread: 30 sec"));
     EXPECT_EQ(kind<QPushButton>(*frage_, QStringLiteral("btn_Ok"))->text(), QStringLiteral("&OK"));
     EXPECT_EQ(kind<QPushButton>(*frage_, QStringLiteral("btn_Cancel"))->text(), QStringLiteral("&Cancel"));
     auto* timer = kind<QTimer>(*frage_, QStringLiteral("CountDownTimer"));
@@ -45,16 +45,16 @@ TEST_F(AutoreadQuestTest, ShowsQuestionAndStartsAtThirtySecondsOnTheSecondTimer)
 
 TEST_F(AutoreadQuestTest, CountsDownEachSecondAndConfirmsAtZero) {
     sekunden(1);
-    EXPECT_EQ(countdownText(), QStringLiteral("Time remaining before autoread: 29 sec"));
+    EXPECT_EQ(countdownText(), QStringLiteral("Time remaining until autoread: 29 sec"));
     for (int k = 0; k < 28; ++k) {
         sekunden(1);
     }
-    EXPECT_EQ(countdownText(), QStringLiteral("Time remaining before autoread: 1 sec"));
+    EXPECT_EQ(countdownText(), QStringLiteral("Time remaining until autoread: 1 sec"));
     EXPECT_TRUE(frage_->isVisible());
     EXPECT_EQ(frage_->result(), 0);
 
     sekunden(1);
-    EXPECT_EQ(countdownText(), QStringLiteral("Time remaining before autoread: 0 sec"));
+    EXPECT_EQ(countdownText(), QStringLiteral("Time remaining until autoread: 0 sec"));
     EXPECT_TRUE(frage_->Bestaetigt());
     EXPECT_EQ(frage_->result(), QDialog::Accepted);
     EXPECT_FALSE(frage_->isVisible());

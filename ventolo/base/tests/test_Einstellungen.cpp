@@ -239,7 +239,7 @@ TEST_F(Einstellungen, VerzeichnisseUndOptionen) {
     speichere("OpenInterface/Fast", "schnell");
     EXPECT_EQ(LeseSchnittstellenOption(), 1);
     ASSERT_EQ(meldungen_.protokoll().size(), 1u);
-    EXPECT_EQ(meldungen_.protokoll()[0].text, QString::fromUtf8("Probleme beim Öffnen des Eintrages"));
+    EXPECT_EQ(meldungen_.protokoll()[0].text, QStringLiteral("Problem opening the entry."));
 }
 
 TEST_F(Einstellungen, DezimalpunktFolgtDemSystemNurOhneEintrag) {
@@ -461,18 +461,18 @@ TEST_F(Einstellungen, FehlgeschlagenesSchreibenZeigtMeldung784) {
         std::function<bool()> schreiben;
     };
     const Fall faelle[] = {
-        {" (Window State)", [&] { return SpeichereFensterEinstellungen(f); }},
-        {" (Pfade)",
+        {" (Window state)", [&] { return SpeichereFensterEinstellungen(f); }},
+        {" (Paths)",
          [] {
              programmeinstellungen().verzeichnisDaten = "/d";
              return SpeichereVerzeichnisse();
          }},
-        {" (Optionen)", [] { return SpeichereOptionen(); }},
-        {" (Optionen)", [] { return SpeichereKommentarVorlage({}); }},
-        {" (Sprache)", [] { return SpeichereSprache(); }},
-        {" (Recent Files)", [] { return NeueLetzteDatei("/d/a.pv1"); }},
-        {" (Recent Loggers)", [] { return SpeichereLetzteLogger({logger(1, 1, {})}, 1, "COM1"); }},
-        {" (Drucker)", [] { return SpeichereDruckEinstellungen({}); }},
+        {" (Options)", [] { return SpeichereOptionen(); }},
+        {" (Options)", [] { return SpeichereKommentarVorlage({}); }},
+        {" (Language)", [] { return SpeichereSprache(); }},
+        {" (Recent files)", [] { return NeueLetzteDatei("/d/a.pv1"); }},
+        {" (Recent loggers)", [] { return SpeichereLetzteLogger({logger(1, 1, {})}, 1, "COM1"); }},
+        {" (Printer)", [] { return SpeichereDruckEinstellungen({}); }},
         {" (Export): ", [] { return SpeichereExportEinstellungen({}); }},
         {" (Export): ", [] { return SpeichereSchnittstellenOption(1); }},
     };
@@ -482,7 +482,7 @@ TEST_F(Einstellungen, FehlgeschlagenesSchreibenZeigtMeldung784) {
         ASSERT_EQ(meldungen_.protokoll().size(), 1u) << fall.bereich;
         const auto& m = meldungen_.protokoll()[0];
         EXPECT_TRUE(
-            m.text.startsWith("Saving program settings was not possible!" + QString(fall.bereich) + "\r75: "))
+            m.text.startsWith("The program settings could not be saved" + QString(fall.bereich) + "\r75: "))
             << m.text;
         EXPECT_TRUE(m.text.contains(einstellungsDatei())) << m.text;
         EXPECT_EQ(m.symbol, Meldungen::Stop);

@@ -57,7 +57,7 @@ TEST(TextTabelle, ParsesEntriesEscapesAndKeepsBlanks) {
                              "\n"
                              "   \n"
                              "2\tConnect Loggers\n"
-                             "251\tsearching for loggers at \n"
+                             "251\tSearching for loggers on \n"
                              "752\t       - cable\r\n"
                              "10\tline\\nbreak\\rcr\\ttab\\\\slash\n"
                              "11\tC:\\path\\x and 50%\n"
@@ -69,7 +69,7 @@ TEST(TextTabelle, ParsesEntriesEscapesAndKeepsBlanks) {
     EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
     const std::vector<std::pair<int, QString>> erwartet = {
         {2, QStringLiteral("Connect Loggers")},
-        {251, QStringLiteral("searching for loggers at ")},
+        {251, QStringLiteral("Searching for loggers on ")},
         {752, QStringLiteral("       - cable")},
         {10, QStringLiteral("line\nbreak\rcr\ttab\\slash")},
         {11, QStringLiteral("C:\\path\\x and 50%")},
@@ -131,12 +131,12 @@ TEST(TextTabelle, EveryCompiledFileParsesCleanly) {
 
 TEST(TextTabelle, EnglishHoldsEveryNumberOfTheBlock) {
     const std::vector<std::pair<int, int>> bereiche = {
-        {2, 7},     {10, 12},   {14, 25},   {30, 36},   {50, 74},   {100, 100}, {102, 107},
-        {109, 111}, {140, 145}, {150, 153}, {160, 165}, {170, 174}, {180, 193}, {199, 201},
-        {211, 212}, {219, 233}, {250, 271}, {300, 304}, {306, 324}, {330, 332}, {340, 344},
-        {380, 383}, {401, 406}, {409, 414}, {500, 528}, {560, 563}, {580, 583}, {600, 608},
-        {610, 615}, {620, 620}, {670, 681}, {700, 706}, {708, 759}, {761, 763}, {769, 819},
-        {840, 874}, {880, 886}, {890, 890}, {900, 914}, {917, 994}, {997, 998}};
+        {2, 7},     {10, 12},   {14, 25},   {30, 36},   {50, 74},   {100, 100}, {102, 107}, {109, 111},
+        {140, 145}, {150, 153}, {160, 165}, {170, 174}, {180, 193}, {199, 201}, {211, 212}, {219, 233},
+        {250, 271}, {300, 304}, {306, 324}, {330, 332}, {340, 344}, {380, 383}, {401, 406}, {409, 428},
+        {430, 437}, {440, 443}, {445, 448}, {450, 450}, {452, 456}, {460, 495}, {500, 528}, {560, 563},
+        {580, 583}, {600, 608}, {610, 615}, {620, 620}, {670, 681}, {700, 706}, {708, 759}, {761, 763},
+        {769, 819}, {840, 874}, {880, 886}, {890, 890}, {900, 914}, {917, 994}, {997, 998}};
     QSet<int> soll;
     for (auto [von, bis] : bereiche) {
         for (int n = von; n <= bis; ++n) {
@@ -260,7 +260,7 @@ TEST(TextTabelle, NeutralAndQuestionTextsAsQuoted) {
         {2, QStringLiteral("Français / French / Französisch / Francouzsky")},
         {4, QStringLiteral("Česky / Czech / Tschechisch / Tchèque")},
         {1708, QStringLiteral("Bitte wählen Sie die Sprache:")},
-        {2708, QStringLiteral("Please choose language:")},
+        {2708, QStringLiteral("Please select a language:")},
         {3708, QStringLiteral("Prosím zvolte jazyk:")},
         {5708, QStringLiteral("Veuillez choisir la langue\u00A0:")},
     };
@@ -281,10 +281,9 @@ TEST_F(TexteTest, LadeTextAddsTheCurrentBase) {
         }
     }
     setzeSprachbasis(BasisEnglisch);
-    EXPECT_EQ(LadeText(700),
-              QStringLiteral("The changes won't have an effect until the program will be restarted!"));
-    EXPECT_EQ(LadeText(251), QStringLiteral("searching for loggers at "));
-    EXPECT_EQ(LadeText(401), QStringLiteral("text files (*.txt)|*.txt|all files (*.*)|*.*"));
+    EXPECT_EQ(LadeText(700), QStringLiteral("The changes will take effect after the program is restarted."));
+    EXPECT_EQ(LadeText(251), QStringLiteral("Searching for loggers on "));
+    EXPECT_EQ(LadeText(401), QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*"));
 }
 
 // 748 was once missing in French, and the lookup then showed the English text.

@@ -35,7 +35,7 @@ private:
 
 TEST_F(DravixTexteTest, FehlerTextMitVorzeichenUndBibliothekstext) {
     EXPECT_EQ(FehlerText(-23), QStringLiteral("Error -23: Transmission error: sensor module not responding"));
-    EXPECT_EQ(FehlerText(-38), QStringLiteral("Error -38: No acknowledge from sensor module received"));
+    EXPECT_EQ(FehlerText(-38), QStringLiteral("Error -38: Negative acknowledgement from sensor module"));
     deutsch();
     EXPECT_EQ(FehlerText(-23), QStringLiteral("Fehler -23: Übertragungsfehler: Sensormodul antwortet nicht"));
 }
@@ -44,7 +44,7 @@ TEST_F(DravixTexteTest, EinheitUndMessartFolgenDerSprache) {
     EXPECT_EQ(EinheitText(1), QStringLiteral("°C"));
     EXPECT_EQ(EinheitText(10), QStringLiteral("% RH"));
     EXPECT_EQ(MessartText(1), QStringLiteral("Temperature"));
-    EXPECT_EQ(MessartText(10), QStringLiteral("Rel. Air Humidity"));
+    EXPECT_EQ(MessartText(10), QStringLiteral("Relative Humidity"));
     deutsch();
     EXPECT_EQ(EinheitText(10), QStringLiteral("% r.F."));
     EXPECT_EQ(MessartText(1), QStringLiteral("Temperatur"));
@@ -61,7 +61,7 @@ TEST_F(DravixTexteTest, FremdeCodesSindUnbekannt) {
 
 TEST_F(DravixTexteTest, FehlerTextEinesGespeichertenFehlerwerts) {
     // 16352 is error 0 in recorded data: "measuring range overrun".
-    EXPECT_EQ(FehlerTextMesswert(16352), QStringLiteral("measuring range overrun"));
+    EXPECT_EQ(FehlerTextMesswert(16352), QStringLiteral("Above measuring range"));
     deutsch();
     EXPECT_EQ(FehlerTextMesswert(16352), QStringLiteral("Messbereich überschritten"));
 }
@@ -73,10 +73,10 @@ TEST_F(DravixTexteTest, StatusTextHoechstesBitUndMerker) {
         bool fehler;
         bool hoch;
     } const faelle[] = {
-        {0x0000, "", false, false},           {0x0002, "min. alarm", false, false},
-        {0x0003, "min. alarm", false, false}, {0x0401, "sensor error", true, false},
-        {0x8000, "low battery", false, true}, {0x9001, "low battery", true, true},
-        {0x8003, "low battery", false, true},
+        {0x0000, "", false, false},           {0x0002, "Min. alarm", false, false},
+        {0x0003, "Min. alarm", false, false}, {0x0401, "Sensor error", true, false},
+        {0x8000, "Low battery", false, true}, {0x9001, "Low battery", true, true},
+        {0x8003, "Low battery", false, true},
     };
     for (const auto& f : faelle) {
         bool fehler = !f.fehler, hoch = !f.hoch;

@@ -309,7 +309,7 @@ TEST_F(EinstellungenSim, ReadErrorIsShownWithItsStepAndLeavesSettingsUnloaded) {
     EXPECT_FALSE(live.Register_EinstellungenLesen());
     EXPECT_FALSE(dokument.EinstellungenGeladen);
     ASSERT_EQ(meldungen.protokoll().size(), 1u);
-    EXPECT_EQ(meldungen.letzte()->titel, QStringLiteral("Logger 1Altitude"));
+    EXPECT_EQ(meldungen.letzte()->titel, QStringLiteral("Logger 1: altitude"));
     EXPECT_EQ(meldungen.letzte()->symbol, Meldungen::Information);
 }
 

@@ -119,7 +119,7 @@ TEST_F(LiveLoggerSim, AFailedIdentificationReportsTheStepAndTheWindowGoes) {
     EXPECT_TRUE(dokument.FormSollEntladenWerden);
     ASSERT_EQ(meldungen.meldungenNur().size(), 1u);
     const auto m = meldungen.meldungenNur().front();
-    EXPECT_EQ(m.titel, QStringLiteral("Logger 30Kanalzahl lesen"));
+    EXPECT_EQ(m.titel, QStringLiteral("Logger 30: reading the channel count"));
     EXPECT_EQ(m.text, FehlerText(-23));
     EXPECT_EQ(m.symbol, Meldungen::Information);
     EXPECT_EQ(fortschritte, (std::vector<int>{0, 10}));

@@ -141,6 +141,8 @@ TEST_F(AltDateiTest, VersionUnitAndNameVariants) {
         {"1.5   0815", 15, 8, "Stunden", 7, "", false},
         {"2.x   7 12", 0, 71, "°C", 1, "   ", false},
         {"V", 0, 32, "nichts", 0, "A", true},
+        // Capitals as an earlier program wrote them ("Pulses" where the table now says "pulses").
+        {"V2.3", 23, 32, "Hours", 7, "", false},
     };
     for (const Fall& f : faelle) {
         AltDatei a;

@@ -235,7 +235,7 @@ TEST_F(DatendateiTest, ReaderTakesEveryFieldFromTheLayout) {
     EXPECT_EQ(d.ProgKennung, 7);
     EXPECT_TRUE(d.LoggerBezeichner);
     EXPECT_FALSE(d.LoggerRingMemory);
-    EXPECT_EQ(d.LoggerMemoryType, QStringLiteral("stop when memory filled"));
+    EXPECT_EQ(d.LoggerMemoryType, QStringLiteral("Stop when memory is full"));
     EXPECT_EQ(d.P_LoggerTyp, QStringLiteral("T19"));
     EXPECT_EQ(d.P_Daten_Serien(), 2);
     EXPECT_EQ(d.P_Daten_Datensaetze(), 3);
@@ -362,7 +362,7 @@ TEST_F(DatendateiTest, RingMemoryIsKeptThroughAFile) {
     LoggerDokument d;
     ASSERT_TRUE(LeseLoggerDaten(h.bytes(), d, AnsiCodepage::Windows1252).ok());
     EXPECT_TRUE(d.LoggerRingMemory);
-    EXPECT_EQ(d.LoggerMemoryType, QStringLiteral("endless: ring memory"));
+    EXPECT_EQ(d.LoggerMemoryType, QStringLiteral("Endless (ring buffer)"));
     EXPECT_EQ(LoggerDatenBytes(d, AnsiCodepage::Windows1252), h.bytes());
 }
 
@@ -644,10 +644,10 @@ TEST_F(DatendateiTest, ReadFailuresAreShownWithTheirTitles) {
         const char* titel;
     };
     const Fall faelle[] = {
-        {"kurz.pv1", "Error 62: Input past end of file", Meldungen::Stop, "loading logger data"},
-        {"neu.pv1", "Could not read from file: Unknown data format!", Meldungen::Ausrufezeichen,
-         "loading logger data"},
-        {"fehlt.pv1", "Error 53: File not found", Meldungen::Stop, "loading logger data"},
+        {"kurz.pv1", "Error 62: Input past end of file", Meldungen::Stop, "Loading logger data"},
+        {"neu.pv1", "Cannot read the file: unknown data format.", Meldungen::Ausrufezeichen,
+         "Loading logger data"},
+        {"fehlt.pv1", "Error 53: File not found", Meldungen::Stop, "Loading logger data"},
     };
     for (const Fall& f : faelle) {
         meldungen_.leeren();
@@ -678,7 +678,7 @@ TEST_F(DatendateiTest, SavingErrorsAreReportedAndKeepTheDocumentModified) {
     EXPECT_TRUE(d.Geaendert);
     ASSERT_EQ(meldungen_.protokoll().size(), 1u);
     EXPECT_EQ(meldungen_.letzte()->text, QStringLiteral("Error 76: Path not found"));
-    EXPECT_EQ(meldungen_.letzte()->titel, QStringLiteral("Save as"));
+    EXPECT_EQ(meldungen_.letzte()->titel, QStringLiteral("Save As"));
     EXPECT_EQ(meldungen_.letzte()->symbol, Meldungen::Stop);
 
     meldungen_.leeren();
@@ -729,10 +729,10 @@ TEST_F(DatendateiTest, UnknownOrMissingFilesAreReportedByTheRecognition) {
     EXPECT_TRUE(meldungen_.protokoll().empty());
     EXPECT_EQ(DateiTypErmitteln(pfad("text.pv1")), DateiUnbekannt);
     ASSERT_EQ(meldungen_.protokoll().size(), 1u);
-    EXPECT_EQ(meldungen_.letzte()->text, QStringLiteral("Could not read from file: Unknown data format!"));
+    EXPECT_EQ(meldungen_.letzte()->text, QStringLiteral("Cannot read the file: unknown data format."));
     EXPECT_EQ(meldungen_.letzte()->titel, QStringLiteral("Open File"));
     EXPECT_EQ(DateiTypErmitteln(pfad("fehlt.pv1")), DateiUnbekannt);
-    EXPECT_EQ(meldungen_.letzte()->titel, QStringLiteral("loading logger data"));
+    EXPECT_EQ(meldungen_.letzte()->titel, QStringLiteral("Loading logger data"));
 }
 
 // ---- Function files -----------------------------------------------------------------------

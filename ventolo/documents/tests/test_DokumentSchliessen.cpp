@@ -57,7 +57,7 @@ TEST(DokumentSchliessen, CloseQuestionAndItsAnswers) {
         ASSERT_EQ(meldungen.protokoll().size(), f.antwort ? 1u : 0u) << f.wie;
         if (f.antwort) {
             EXPECT_EQ(meldungen.letzte()->text,
-                      QStringLiteral("The loaded datas are not saved, do You want to save now?"));
+                      QStringLiteral("The loaded data has not been saved. Do you want to save it now?"));
             EXPECT_EQ(meldungen.letzte()->knoepfe, Meldungen::JaNeinAbbrechen);
             EXPECT_EQ(meldungen.letzte()->titel, QStringLiteral("/d/a.pv1"));
         }

@@ -12,11 +12,11 @@ using FunktionsKatalog = EnglischeTexte;
 
 TEST_F(FunktionsKatalog, NamesDescriptionsAndProposals) {
     EXPECT_EQ(FunktionsAnzahl(), 5);
-    EXPECT_EQ(FunktionsName(0), "scaling");
-    EXPECT_EQ(FunktionsName(4), "Absolute air humidity [g/m^3]");
+    EXPECT_EQ(FunktionsName(0), "Scaling");
+    EXPECT_EQ(FunktionsName(4), "Absolute humidity [g/m^3]");
     EXPECT_EQ(FunktionsBeschreibung(1), "Scales the measured value of the selected source:\r"
                                         "    result = (scale * value) + offset\r"
-                                        "and sums up the results\r ");
+                                        "and adds up the results\r ");
     EXPECT_TRUE(FunktionsName(5).isEmpty());
     EXPECT_TRUE(FunktionsBeschreibung(-1).isEmpty());
 
@@ -49,7 +49,7 @@ TEST_F(FunktionsKatalog, ConstantsAndSourceLabels) {
     EXPECT_EQ(KonstantenVorgabe(0, 0), "0");
     EXPECT_EQ(KonstantenName(1, 1), "Scale");
     EXPECT_EQ(KonstantenVorgabe(1, 1), "1");
-    EXPECT_EQ(KonstantenName(3, 0), "# of averaged values");
+    EXPECT_EQ(KonstantenName(3, 0), "Number of values to average");
     EXPECT_EQ(KonstantenVorgabe(3, 0), "5");
     EXPECT_TRUE(KonstantenName(3, 1).isEmpty());
     EXPECT_TRUE(KonstantenName(2, 0).isEmpty());

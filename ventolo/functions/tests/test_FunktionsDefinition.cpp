@@ -139,10 +139,10 @@ TEST_F(Definitionen, RejectedInputIsShownAsAWarning) {
         QString text;
     };
     const Fall faelle[] = {
-        {eingabe(0, {{}}, {"0", "1"}), "No data source selected!"},
-        {eingabe(0, {{1, 3}}, {"0", "?"}), "Invalid Number!"},
-        {eingabe(2, {{1, 2}, {1, 1}}), "Data source has wrong unit!"},
-        {eingabe(4, {{1, 1}, {2, 1}}), "Currently only a single logger supported as data source!"},
+        {eingabe(0, {{}}, {"0", "1"}), "No data source selected."},
+        {eingabe(0, {{1, 3}}, {"0", "?"}), "Invalid number."},
+        {eingabe(2, {{1, 2}, {1, 1}}), "The data source has the wrong unit."},
+        {eingabe(4, {{1, 1}, {2, 1}}), "Currently, only one logger is supported as the data source."},
     };
     for (const Fall& f : faelle) {
         meldungen.leeren();

@@ -126,7 +126,7 @@ TEST_F(QuellenTest, PickerEntriesAndChooserEntriesNameSeriesAndUnits) {
         ASSERT_EQ(daten.SeriesAdd(d, q.suche()), 0);
     }
     EXPECT_EQ(SerienAuswahlTexte(daten),
-              (QStringList{QStringLiteral("Nr.1: Taupunkt C"), QStringLiteral("Nr.2: Mittel ")}));
+              (QStringList{QStringLiteral("No. 1: Taupunkt C"), QStringLiteral("No. 2: Mittel ")}));
 }
 
 class SpeichernUnterTest : public EnglischeTexte {

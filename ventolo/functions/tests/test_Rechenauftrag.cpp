@@ -111,8 +111,8 @@ TEST_F(Arithmetik, ErrorValueAsksOnceAndNoGivesErrorResults) {
     ASSERT_EQ(fragen(), 1u);
     const auto& frage = meldungen.meldungenNur().front();
     EXPECT_EQ(frage.text,
-              "Error value in function source: Hall 3\rShould the next referring valid values be used "
-              "for the calculation instead of the error values?");
+              "Error value in function source: Hall 3\rUse the next valid value in place of each error value "
+              "for the calculation?");
     EXPECT_EQ(frage.knoepfe, Meldungen::JaNein);
     EXPECT_EQ(frage.symbol, Meldungen::Frage);
 }

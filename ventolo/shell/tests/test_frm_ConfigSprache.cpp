@@ -77,7 +77,7 @@ TEST_F(SprachDialogTest, ShowsEachLanguageInItsOwnWordsFromTheTop) {
 
     // German, English, French, Czech.
     const QString frage[4] = {
-        QStringLiteral("Bitte wählen Sie die Sprache:"), QStringLiteral("Please choose language:"),
+        QStringLiteral("Bitte wählen Sie die Sprache:"), QStringLiteral("Please select a language:"),
         QStringLiteral("Veuillez choisir la langue\u00A0:"), QStringLiteral("Prosím zvolte jazyk:")};
     const QString knopf[4] = {QStringLiteral("Deutsch / German / Německy / Allemand"),
                               QStringLiteral("English / Englisch / Anglicky / Anglais"),
@@ -145,8 +145,7 @@ TEST_F(SprachDialogTest, LaterChangeTakesEffectAtTheNextStart) {
     EXPECT_EQ(gespeicherteSprache(), QStringLiteral("ENG"));
     const auto m = meldungen_.meldungenNur();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].text,
-              QStringLiteral("The changes won't have an effect until the program will be restarted!"));
+    EXPECT_EQ(m[0].text, QStringLiteral("The changes will take effect after the program is restarted."));
     EXPECT_EQ(m[0].knoepfe, Meldungen::Ok);
     EXPECT_EQ(m[0].symbol, Meldungen::Information);
     EXPECT_EQ(m[0].titel, QStringLiteral("Ventolo"));
@@ -180,7 +179,8 @@ TEST_F(SprachDialogTest, FailedStoreShowsNoRestartMessage) {
     const auto m = meldungen_.meldungenNur();
     ASSERT_EQ(m.size(), 1u);
     // Shown while the new language is set, so it speaks the chosen language.
-    EXPECT_TRUE(m[0].text.startsWith(LadeTextAbsolut(BasisTschechisch + 784) + QStringLiteral(" (Sprache)")))
+    EXPECT_TRUE(m[0].text.startsWith(LadeTextAbsolut(BasisTschechisch + 784) + QStringLiteral(" (") +
+                                     LadeTextAbsolut(BasisTschechisch + 430) + QLatin1Char(')')))
         << m[0].text.toStdString();
     EXPECT_EQ(m[0].symbol, Meldungen::Stop);
     EXPECT_EQ(Sprachbasis(), BasisDeutsch);
