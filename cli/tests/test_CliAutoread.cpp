@@ -84,7 +84,7 @@ TEST_F(CliAutoread, AlleAuftraegeGelesenGibtNullUndEineZeileJeLoggerUndAuftrag) 
     const QStringList zeilen = bericht();
     ASSERT_EQ(zeilen.size(), 2);
     for (const QString& z : zeilen) {
-        EXPECT_TRUE(z.contains(QStringLiteral(": Success, nominal point of time "))) << z.toStdString();
+        EXPECT_TRUE(z.contains(QStringLiteral(": Success, scheduled time "))) << z.toStdString();
     }
 
     // Nothing due any more: no line, still success.

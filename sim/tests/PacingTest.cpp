@@ -3,7 +3,10 @@
 
 using namespace dxsim;
 
-TEST_F(SimTest, RepliesArePacedAtTheBaudRate) {
+namespace {
+
+// One logger at address 1 that answers without a reply delay, so only the line shapes the timing.
+Scenario einLoggerOhneVerzoegerung() {
     Scenario s;
     s.latencyMs = 0;
     LoggerConfig l;
@@ -12,7 +15,13 @@ TEST_F(SimTest, RepliesArePacedAtTheBaudRate) {
     l.interval = 60;
     l.historyDays = 1;
     s.loggers = {l};
-    start(s);
+    return s;
+}
+
+} // namespace
+
+TEST_F(SimTest, RepliesArePacedAtTheBaudRate) {
+    start(einLoggerOhneVerzoegerung());
     sim->setPacing(true, 9600);
     ask(pc::commandWord(1, 230, 500), 9);
 
@@ -41,15 +50,7 @@ TEST_F(SimTest, AUsbConverterHoldsTheTailOfAReplyForItsLatencyTimer) {
     using Clock = std::chrono::steady_clock;
     constexpr int kHeldMs = 150;
     const auto held = std::chrono::milliseconds(kHeldMs);
-    Scenario s;
-    s.latencyMs = 0;
-    LoggerConfig l;
-    l.id = 0x05212345;
-    l.address = 1;
-    l.interval = 60;
-    l.historyDays = 1;
-    s.loggers = {l};
-    start(s);
+    start(einLoggerOhneVerzoegerung());
     sim->setUsbLatencyMs(kHeldMs);
 
     auto t0 = Clock::now();

@@ -28,6 +28,12 @@ bool g_meldungOffen = false;
 
 } // namespace
 
+QStringList Meldungen::dateienOeffnen(const QString& titel, const QString& filter,
+                                      const QString& verzeichnis) {
+    const QString datei = dateiOeffnen(titel, filter, verzeichnis);
+    return datei.isEmpty() ? QStringList() : QStringList{datei};
+}
+
 int Meldungen::vorsichtigsteAntwort(Knoepfe knoepfe) {
     switch (knoepfe) {
     case Ok:

@@ -41,6 +41,11 @@ public:
     // A file dialog. filter uses the "description|pattern|description|pattern"
     // form of the string table. Returns the chosen path, empty when cancelled.
     virtual QString dateiOeffnen(const QString& titel, const QString& filter, const QString& verzeichnis) = 0;
+    // The same, where the user may choose several files at once: one answer
+    // of dateiOeffnen's form per entry (none when cancelled). Where nobody can
+    // choose several, that is dateiOeffnen's one answer.
+    virtual QStringList dateienOeffnen(const QString& titel, const QString& filter,
+                                       const QString& verzeichnis);
     // `vorschlag` is a proposed file path, or a folder ending in "/" to start
     // in with an empty name.
     virtual QString dateiSpeichern(const QString& titel, const QString& filter, const QString& vorschlag) = 0;

@@ -162,6 +162,11 @@ QString MeldungenDialoge::dateiOeffnen(const QString& titel, const QString& filt
     return QFileDialog::getOpenFileName(elternfenster(), titel, verzeichnis, QtDateiFilter(filter));
 }
 
+QStringList MeldungenDialoge::dateienOeffnen(const QString& titel, const QString& filter,
+                                             const QString& verzeichnis) {
+    return QFileDialog::getOpenFileNames(elternfenster(), titel, verzeichnis, QtDateiFilter(filter));
+}
+
 QString MeldungenDialoge::dateiSpeichern(const QString& titel, const QString& filter,
                                          const QString& vorschlag) {
     QFileDialog dialog(elternfenster(), titel);

@@ -10,6 +10,8 @@ public:
     bool eingabe(const QString& text, const QString& titel, const QString& vorgabe,
                  QString& antwort) override;
     QString dateiOeffnen(const QString& titel, const QString& filter, const QString& verzeichnis) override;
+    QStringList dateienOeffnen(const QString& titel, const QString& filter,
+                               const QString& verzeichnis) override;
     QString dateiSpeichern(const QString& titel, const QString& filter, const QString& vorschlag) override;
 
     // "Data files|*.pv1|All files|*.*" -> "Data files (*.pv1);;All files (*)".

@@ -97,10 +97,11 @@ int DateiOeffnen(DateiFensterHost& host, const QString& angegeben) {
 }
 
 int DateiOeffnenDialog(DateiFensterHost& host) {
-    const QString antwort =
-        meldungen().dateiOeffnen(LadeText(5), LadeText(403),
-                                 DialogStartVerzeichnis(programmeinstellungen().verzeichnisDaten));
-    const QStringList dateien = DateienAusDialogText(antwort);
+    QStringList dateien;
+    for (const QString& antwort : meldungen().dateienOeffnen(
+             LadeText(5), LadeText(403), DialogStartVerzeichnis(programmeinstellungen().verzeichnisDaten))) {
+        dateien += DateienAusDialogText(antwort);
+    }
     if (dateien.isEmpty()) {
         return DateiAbgebrochen;
     }

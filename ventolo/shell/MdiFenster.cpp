@@ -3,8 +3,11 @@
 
 #include "shell/MDI.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 
@@ -30,11 +33,55 @@ void zeigeDruckdialog(DruckAuftrag auftrag, QWidget* fenster) {
     dialog.exec();
 }
 
+// Makes `menue` (a child window's Window menu) list the open child windows of
+// `flaeche` below its own entries each time it opens, the active one ticked;
+// choosing one brings that window to the front.
+void FensterlisteEinrichten(QMenu* menue, QMdiArea* flaeche) {
+    QObject::connect(menue, &QMenu::aboutToShow, menue, [menue, flaeche] {
+        // The list is rebuilt on every opening, as windows come, go and change their titles.
+        for (QAction* a : menue->actions()) {
+            if (a->property("Fensterliste").toBool()) {
+                menue->removeAction(a);
+                a->deleteLater();
+            }
+        }
+        const QList<QMdiSubWindow*> fenster = flaeche->subWindowList(QMdiArea::CreationOrder);
+        if (fenster.isEmpty()) {
+            return;
+        }
+        QAction* trenner = menue->addSeparator();
+        trenner->setProperty("Fensterliste", true);
+        int nummer = 0;
+        for (QMdiSubWindow* sub : fenster) {
+            ++nummer;
+            const QString titel =
+                sub->widget() != nullptr ? sub->widget()->windowTitle() : sub->windowTitle();
+            // Numbers 1 to 9 take the accelerator, as window lists commonly do.
+            const QString text = nummer <= 9 ? QStringLiteral("&%1 %2").arg(nummer).arg(titel)
+                                             : QStringLiteral("%1 %2").arg(nummer).arg(titel);
+            QAction* a = menue->addAction(text);
+            a->setObjectName(QStringLiteral("mnu_AFenster_%1").arg(nummer));
+            a->setProperty("Fensterliste", true);
+            a->setCheckable(true);
+            a->setChecked(sub == flaeche->activeSubWindow());
+            QPointer<QMdiSubWindow> ziel(sub);
+            QObject::connect(a, &QAction::triggered, flaeche, [flaeche, ziel] {
+                if (ziel != nullptr) {
+                    flaeche->setActiveSubWindow(ziel);
+                }
+            });
+        }
+    });
+}
+
 } // namespace
 
 QMdiSubWindow* MDI::zeigeKind(QWidget* fenster) {
     QMdiSubWindow* sub = area_->addSubWindow(fenster);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto* fensterMenue = fenster->findChild<QMenu*>(QStringLiteral("mnu_Ansicht"))) {
+        FensterlisteEinrichten(fensterMenue, area_);
+    }
     fenster->show();
     sub->show();
     return sub;

@@ -392,15 +392,13 @@ void MDI::LoggerButtonsAus() {
 }
 
 void MDI::ZeigeLetzteDateienImMenue(const QStringList& dateien) {
-    if (dateien.isEmpty()) {
-        return;
-    }
+    // An empty list hides the separator too: the last entry removed leaves no trace.
     auto zeige = [&](const QList<QAction*>& aktionen) {
         for (QAction* a : aktionen) {
             const QString name = a->objectName();
             const int i = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1).toInt();
             if (i == 0) {
-                a->setVisible(true);
+                a->setVisible(!dateien.isEmpty());
             } else if (i <= dateien.size()) {
                 a->setText(dateien.at(i - 1));
                 a->setVisible(true);

@@ -1,8 +1,10 @@
 #include "base/MeldungenDialoge.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -115,6 +117,27 @@ TEST(MeldungenDialoge, EingabeUndAbbruch) {
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_FALSE(d.eingabe("Name:", "Title", "Logger 1", antwort));
     EXPECT_EQ(antwort, QString::fromUtf8("Kühlraum"));
+}
+
+// File > Open takes several files at once.
+TEST(MeldungenDialoge, OeffnenNimmtMehrereDateien) {
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    for (const char* name : {"a.pv1", "b.pv1"}) {
+        QFile f(ordner.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    MeldungenDialoge d;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+        // Typed as the dialog's name field takes several names.
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(R"("a.pv1" "b.pv1")");
+        static_cast<QDialog*>(dialog)->accept(); // as the Open button does
+    });
+    const QStringList gewaehlt = d.dateienOeffnen("Open", "Data files|*.pv1", ordner.path());
+    EXPECT_EQ(gewaehlt, QStringList({ordner.filePath("a.pv1"), ordner.filePath("b.pv1")}));
 }
 
 TEST(MeldungenDialoge, SpeichernErgaenztDieEndung) {

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -301,6 +302,19 @@ TEST_F(LoggerOeffnenPfad, DoubleClickOnARecordingReadsIt) {
     auto* liste = f->findChild<QTableWidget*>(QStringLiteral("grd_Aufzeichnungen"));
     ASSERT_EQ(liste->rowCount(), 3) << "two finished recordings and the running one";
     EXPECT_EQ(liste->item(0, 1)->text(), QStringLiteral("1440"));
+    EXPECT_EQ(liste->item(1, 1)->text(), QStringLiteral("336"));
+
+    // F5 on the tab reads the list from the logger again.
+    QShortcut* neuLesen = nullptr;
+    for (QShortcut* s : reiter->widget(1)->findChildren<QShortcut*>()) {
+        if (s->key() == QKeySequence(Qt::Key_F5)) {
+            neuLesen = s;
+        }
+    }
+    ASSERT_NE(neuLesen, nullptr);
+    liste->setRowCount(0);
+    emit neuLesen->activated();
+    ASSERT_EQ(liste->rowCount(), 3);
     EXPECT_EQ(liste->item(1, 1)->text(), QStringLiteral("336"));
 
     emit liste->cellDoubleClicked(1, 0);

@@ -532,6 +532,47 @@ TEST_P(EndeImKindfenster, EndsTheProgramWithItsQuestions) {
 
 INSTANTIATE_TEST_SUITE_P(Hauptfenster, EndeImKindfenster, ::testing::Values("logger", "function", "diagram"));
 
+// The Window menu of every child window lists the open windows each time it
+// opens; choosing one brings it to the front.
+TEST_F(Hauptfenster, TheWindowMenuListsTheOpenWindowsAndActivatesTheChosenOne) {
+    frm_Logger* a = mdi->loggerFenster(mdi->OeffneLoggerFenster(QStringLiteral("A"), 3, false));
+    frm_Logger* b = mdi->loggerFenster(mdi->OeffneLoggerFenster(QStringLiteral("B"), 4, false));
+    frm_Diagramm* d = mdi->diagrammFenster(mdi->OeffneDiagrammFenster(QString()));
+    const auto liste = [](QWidget* fenster) {
+        auto* menue = fenster->findChild<QMenu*>(QStringLiteral("mnu_Ansicht"));
+        emit menue->aboutToShow();
+        std::vector<QAction*> eintraege;
+        for (QAction* e : menue->actions()) {
+            if (e->objectName().startsWith(QStringLiteral("mnu_AFenster_"))) {
+                eintraege.push_back(e);
+            }
+        }
+        return eintraege;
+    };
+    const auto sub = [](QWidget* fenster) { return qobject_cast<QMdiSubWindow*>(fenster->parentWidget()); };
+
+    for (QWidget* fenster : {static_cast<QWidget*>(a), static_cast<QWidget*>(d)}) {
+        const std::vector<QAction*> eintraege = liste(fenster);
+        ASSERT_EQ(eintraege.size(), 3U);
+        EXPECT_EQ(eintraege[0]->text(), QStringLiteral("&1 A"));
+        EXPECT_EQ(eintraege[1]->text(), QStringLiteral("&2 B"));
+        EXPECT_TRUE(eintraege[2]->text().startsWith(QStringLiteral("&3 ")));
+    }
+    mdi->mdiArea()->setActiveSubWindow(sub(a));
+    std::vector<QAction*> eintraege = liste(a);
+    EXPECT_TRUE(eintraege[0]->isChecked());
+    EXPECT_FALSE(eintraege[1]->isChecked());
+    eintraege[1]->trigger();
+    EXPECT_EQ(mdi->mdiArea()->activeSubWindow(), sub(b));
+
+    // Opened again after a window went, the list follows.
+    ASSERT_TRUE(schliesseKind(d));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    eintraege = liste(b);
+    ASSERT_EQ(eintraege.size(), 2U);
+    EXPECT_TRUE(eintraege[1]->isChecked());
+}
+
 TEST_F(Hauptfenster, AnOrdinaryLoggerWindowIsClosedWithTheMainWindow) {
     mdi->OeffneLoggerFenster(QStringLiteral("L"), 3, false);
     EXPECT_TRUE(mdi->close());
@@ -772,6 +813,35 @@ TEST_F(Hauptfenster, RecentFilesAppearInTheFileMenu) {
     menue("mnu_DLetzteDatei_2")->trigger();
     ASSERT_EQ(geoeffnet.count(), 1);
     EXPECT_EQ(geoeffnet.at(0).at(0).toString(), QStringLiteral("/daten/alt.pv1"));
+}
+
+// A recent file that could not be opened leaves every File menu, the main
+// window's and each child window's, also when it was the only one.
+TEST_F(Hauptfenster, ARecentFileThatWentLeavesEveryFileMenuAlsoWhenItWasTheLast) {
+    frm_Logger* l = mdi->loggerFenster(mdi->OeffneLoggerFenster(QStringLiteral("L"), 3, false));
+    NeueLetzteDatei(QStringLiteral("/daten/weg.pv1"));
+    const auto eintrag = [](QMenu* menue, int i) -> QAction* {
+        for (QAction* a : menue->actions()) {
+            if (a->objectName() == QStringLiteral("mnu_DLetzteDatei_%1").arg(i)) {
+                return a;
+            }
+        }
+        return nullptr;
+    };
+    QMenu* haupt = mdi->menuBar()->findChild<QMenu*>(QStringLiteral("mnu_Datei"));
+    QMenu* kind = l->findChild<QMenu*>(QStringLiteral("mnu_Datei"));
+    for (QMenu* m : {haupt, kind}) {
+        ASSERT_NE(eintrag(m, 1), nullptr);
+        EXPECT_TRUE(eintrag(m, 0)->isVisible());
+        EXPECT_TRUE(eintrag(m, 1)->isVisible());
+    }
+
+    // What opening does when the file is gone.
+    EntferneLetzteDatei(QStringLiteral("/daten/weg.pv1"));
+    for (QMenu* m : {haupt, kind}) {
+        EXPECT_FALSE(eintrag(m, 0)->isVisible());
+        EXPECT_FALSE(eintrag(m, 1)->isVisible());
+    }
 }
 
 // ---- first start ----
