@@ -1,6 +1,7 @@
 #include "BefehlHilfen.h"
 
 #include "autoread/Autoread.h"
+#include "autoread/AutoreadBenachrichtigung.h"
 #include "autoread/AutoreadBus.h"
 #include "autoread/AutoreadDiagramm.h"
 #include "autoread/AutoreadLauf.h"
@@ -122,17 +123,32 @@ private:
     int fehlgeschlagen_ = 0;
 };
 
-// The bus runner that tells the outcomes on.
+// The bus runner that tells the outcomes on, to the output and to the
+// notifications.
 class CliAutoreadUmgebung : public AutoreadBusUmgebung {
 public:
     CliAutoreadUmgebung(AutoreadVerbindungsliste liste, AutoreadDiagrammDruck druck,
-                        AutoreadProtokoll& protokoll)
-        : AutoreadBusUmgebung(std::move(liste), std::move(druck)), protokoll_(protokoll) {}
-    void ergebnis(const AutoreadErgebnis& e) override { protokoll_.ergebnis(e); }
+                        AutoreadProtokoll& protokoll, AutoreadBenachrichtigung& benachrichtigung)
+        : AutoreadBusUmgebung(std::move(liste), std::move(druck)), protokoll_(protokoll),
+          benachrichtigung_(benachrichtigung) {}
+    void ergebnis(const AutoreadErgebnis& e) override {
+        protokoll_.ergebnis(e);
+        benachrichtigung_.ergebnis(e);
+    }
 
 private:
     AutoreadProtokoll& protokoll_;
+    AutoreadBenachrichtigung& benachrichtigung_;
 };
+
+// After a pass: the user's notifications of what it found, and those an
+// earlier run could not deliver.
+void benachrichtige(AutoreadBenachrichtigung& benachrichtigung, Ausgaben& a) {
+    if (const int fehlgeschlagen = benachrichtigung.zustellen(); fehlgeschlagen > 0) {
+        a.fehler << fehlgeschlagen << (fehlgeschlagen == 1 ? " notification was" : " notifications were")
+                 << " not delivered (see the report); the next run tries again\n";
+    }
+}
 
 // One pass over the chosen due jobs: those of one port one after another on
 // a thread of their own (the device library keeps a port per thread), the
@@ -176,8 +192,9 @@ void autoreadDurchgang(const std::function<bool(int)>& gewaehlt, AutoreadProtoko
         protokoll.begonnen(i);
     }
     const AutoreadDiagrammDruck druck = aufHauptfaden(AutoreadDiagrammDrucker(true));
+    AutoreadBenachrichtigung benachrichtigung;
     auto port = [&](const std::vector<int>& seine) {
-        CliAutoreadUmgebung umgebung(liste, druck, protokoll);
+        CliAutoreadUmgebung umgebung(liste, druck, protokoll, benachrichtigung);
         AutoreadPruefen(
             umgebung, [&](int i) { return std::find(seine.begin(), seine.end(), i) != seine.end(); }, jetzt);
         VerbindungSchliessen();
@@ -205,6 +222,7 @@ void autoreadDurchgang(const std::function<bool(int)>& gewaehlt, AutoreadProtoko
         }
     }
     protokoll.passEnde();
+    benachrichtige(benachrichtigung, a);
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 // output, and the report file beside them.
 
 #include "AutoreadSimHilfe.h"
+#include "autoread/AutoreadBenachrichtigung.h"
+#include "documents/Statistik.h"
+
+#include <set>
 
 namespace {
 
@@ -204,6 +208,113 @@ TEST_F(CliAutoread, EineUnlesbareAuftragslisteGibtDenStartfehlerstatus) {
         EXPECT_EQ(dateien(ausgabe_), QStringList{}) << f.name;
         autoread() = AutoreadZustand{};
     }
+}
+
+// The user's command after a run in which a logger's values crossed its alarm
+// limit: it runs once for each excursion with the facts in its environment,
+// never again for the same excursion; while it fails, each failure leaves a
+// report line and the next run tries again.
+TEST_F(CliAutoread, NeueUeberschreitungenRufenDenBefehlDesBenutzersGenauEinmalAuf) {
+    starteBus("demo", Port, QStringLiteral("Demo"), [](dxsim::Scenario& s) {
+        for (dxsim::LoggerConfig& l : s.loggers) {
+            if (l.id == Logger3) {
+                l.channels[0].alarmHigh = 5.0;
+            }
+        }
+    });
+    const int auftrag = nurLesen(QStringLiteral("Cold"), QStringLiteral("Demo"));
+    const QString aufrufe = ausgabe_ + QStringLiteral("/calls.txt");
+    const QString zugestellt = ausgabe_ + QStringLiteral("/delivered.txt");
+    const QString scheitern = ausgabe_ + QStringLiteral("/fail");
+    const QString skript = ausgabe_ + QStringLiteral("/notify.sh");
+    {
+        QFile f(skript);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("zeile=\"$VENTOLO_KIND|$VENTOLO_JOB|$VENTOLO_LOGGER|$VENTOLO_SERIES|$VENTOLO_LIMIT|"
+                "$VENTOLO_START|$VENTOLO_END|$VENTOLO_VALUE|$VENTOLO_VALUE_TIME\"\n"
+                "printf '%s\\n' \"$zeile\" >> \"$1/calls.txt\"\n"
+                "[ -e \"$1/fail\" ] && exit 3\n"
+                "printf '%s\\n' \"$zeile\" >> \"$1/delivered.txt\"\n");
+        QFile(scheitern).open(QIODevice::WriteOnly);
+    }
+    BenachrichtigungsEinstellungen e;
+    e.befehl = QStringLiteral("/bin/sh ") + skript + QStringLiteral(" ") + ausgabe_;
+    ASSERT_TRUE(SpeichereBenachrichtigungsEinstellungen(e));
+    const auto zeilen = [](const QString& pfad) {
+        QFile f(pfad);
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    const auto berichtsFehler = [&] {
+        int n = 0;
+        for (const QString& z : bericht()) {
+            n += z.contains(
+                     QStringLiteral("Notification through Command failed: The command ended with status 3."))
+                     ? 1
+                     : 0;
+        }
+        return n;
+    };
+    const auto wiederFaellig = [&] {
+        LeseAutoreadAuftraege();
+        for (AutoreadLoggerEintrag& l : autoread().auftraege[auftrag].logger) {
+            l.letzter = std::floor(JetztOle()) - 1.0;
+        }
+        ASSERT_TRUE(SpeichereAutoreadAuftraege());
+    };
+
+    const Lauf erster = autoreadEinmal();
+
+    ASSERT_EQ(erster.status, 0) << erster;
+    EXPECT_TRUE(erster.fehler.contains(QStringLiteral("not delivered (see the report)"))) << erster;
+    // What the command was told, against the excursions of the file written.
+    QString datei;
+    for (const QString& z : erster.aus) {
+        if (z.contains(LoggerKennungText(Logger3))) {
+            datei = z.section(QStringLiteral(" written to "), 1);
+        }
+    }
+    LoggerDokument d;
+    d.Filename = datei;
+    ASSERT_TRUE(DateiLesen(d)) << erster;
+    const StatistikReihe reihe = LoggerStatistikReihe(d, 1);
+    const std::vector<Ueberschreitung> ueber = BerechneStatistik(reihe).ueberschreitungen;
+    ASSERT_FALSE(ueber.empty());
+    const auto iso = [](double t) {
+        return AusOleDatum(LoggerzeitZuLokal(t)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    };
+    std::set<QString> erwartet;
+    for (const Ueberschreitung& u : ueber) {
+        EXPECT_TRUE(u.oben);
+        erwartet.insert(QStringLiteral("excursion|Cold|%1|%2|upper|%3|%4|%5 %6|%7")
+                            .arg(LoggerKennungText(Logger3), reihe.name, iso(u.beginn), iso(u.ende),
+                                 QString::number(u.extrem, 'f', reihe.dp), reihe.einheit, iso(u.extremZeit)));
+    }
+    const QStringList ersteAufrufe = zeilen(aufrufe);
+    EXPECT_EQ(std::set<QString>(ersteAufrufe.begin(), ersteAufrufe.end()), erwartet)
+        << ersteAufrufe.join('\n').toStdString();
+    EXPECT_EQ(ersteAufrufe.size(), static_cast<qsizetype>(ueber.size()));
+    EXPECT_EQ(berichtsFehler(), static_cast<int>(ueber.size()));
+    EXPECT_FALSE(QFile::exists(zugestellt));
+
+    // The command works again: the next run delivers what waited, once.
+    QFile::remove(scheitern);
+    wiederFaellig();
+    const Lauf zweiter = autoreadEinmal();
+    ASSERT_EQ(zweiter.status, 0) << zweiter;
+    EXPECT_FALSE(zweiter.fehler.contains(QStringLiteral("not delivered"))) << zweiter;
+    const QStringList geliefert = zeilen(zugestellt);
+    EXPECT_EQ(std::set<QString>(geliefert.begin(), geliefert.end()), erwartet)
+        << geliefert.join('\n').toStdString();
+    EXPECT_EQ(geliefert.size(), static_cast<qsizetype>(ueber.size()));
+    EXPECT_EQ(berichtsFehler(), static_cast<int>(ueber.size()));
+
+    // A further run reads the same excursions again and tells nothing.
+    wiederFaellig();
+    const Lauf dritter = autoreadEinmal();
+    ASSERT_EQ(dritter.status, 0) << dritter;
+    EXPECT_EQ(zeilen(zugestellt), geliefert);
+    EXPECT_EQ(zeilen(aufrufe).size(), 2 * geliefert.size());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "autoread/frm_Autoread.h"
 
 #include "autoread/Autoread.h"
+#include "autoread/AutoreadBenachrichtigung.h"
 #include "autoread/AutoreadBericht.h"
 #include "autoread/frm_AutoreadEingabe.h"
 #include "base/Globales.h"
@@ -42,6 +43,7 @@ frm_Autoread::frm_Autoread(QWidget* parent)
     fuelleListe(0);
     chk_Aktiv->setChecked(autoread().aktiv);
     txb_BerichtDatei->setText(autoread().protokoll);
+    txb_Befehl->setText(LeseBenachrichtigungsEinstellungen().befehl);
     zeigeBericht(false);
 }
 
@@ -65,6 +67,11 @@ void frm_Autoread::baue() {
     txb_Bericht->setLineWrapMode(QPlainTextEdit::NoWrap);
     txb_Bericht->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txb_Bericht->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lbl_Benachrichtigung = benannt(new QLabel(this), "lbl_Benachrichtigung");
+    lbl_Benachrichtigung->setFont(fett);
+    lbl_Befehl = benannt(new QLabel(this), "lbl_Befehl");
+    txb_Befehl = benannt(new QLineEdit(this), "txb_Befehl");
+    lbl_Befehl->setBuddy(txb_Befehl);
     btn_delete2 = benannt(new QPushButton(this), "btn_delete2");
     btn_Ok = benannt(new QPushButton(this), "btn_Ok");
     btn_Ok->setDefault(true);
@@ -88,6 +95,11 @@ void frm_Autoread::baue() {
     datei->addWidget(btn_Bericht);
     haupt->addLayout(datei);
     haupt->addWidget(txb_Bericht, 1);
+    haupt->addWidget(lbl_Benachrichtigung);
+    auto* befehl = new QHBoxLayout;
+    befehl->addWidget(lbl_Befehl);
+    befehl->addWidget(txb_Befehl, 1);
+    haupt->addLayout(befehl);
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(btn_delete2);
     knoepfe->addStretch(1);
@@ -114,6 +126,9 @@ void frm_Autoread::setzeTexte() {
     lbl_Bericht->setText(LadeText(978));
     lbl_BerichtDatei->setText(LadeText(979));
     btn_Bericht->setText(LadeText(222));
+    lbl_Benachrichtigung->setText(LadeText(541));
+    lbl_Befehl->setText(LadeText(543));
+    txb_Befehl->setToolTip(LadeText(544));
     btn_delete2->setText(LadeText(226));
     btn_Ok->setText(LadeText(200));
 }
@@ -243,6 +258,11 @@ void frm_Autoread::btn_Ok_Click() {
             SetzeAlleZurueck();
             QApplication::beep();
         }
+    }
+    BenachrichtigungsEinstellungen benachrichtigung = LeseBenachrichtigungsEinstellungen();
+    benachrichtigung.befehl = txb_Befehl->text().trimmed();
+    if (!SpeichereBenachrichtigungsEinstellungen(benachrichtigung)) {
+        return;
     }
     SpeichereAutoreadAuftraege();
     accept();

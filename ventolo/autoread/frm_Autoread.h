@@ -50,6 +50,9 @@ private:
     QLabel* lbl_Bericht;
     QLabel* lbl_BerichtDatei;
     QLineEdit* txb_BerichtDatei;
+    QLabel* lbl_Benachrichtigung;
+    QLabel* lbl_Befehl;
+    QLineEdit* txb_Befehl;
     QPushButton* btn_Bericht;
     QPlainTextEdit* txb_Bericht;
     QPushButton* btn_delete2;

@@ -7,6 +7,7 @@
 #include "shell/MDI.h"
 
 #include "autoread/Autoread.h"
+#include "autoread/AutoreadBenachrichtigung.h"
 #include "autoread/AutoreadBericht.h"
 #include "autoread/AutoreadBus.h"
 #include "autoread/AutoreadDiagramm.h"
@@ -30,6 +31,10 @@ class MdiAutoread : public AutoreadBusUmgebung {
 public:
     explicit MdiAutoread(MDI& mdi)
         : AutoreadBusUmgebung(&AutoreadVerbindungAusListe, AutoreadDiagrammDrucker(true)), mdi_(mdi) {}
+
+    void ergebnis(const AutoreadErgebnis& e) override { benachrichtigung_.ergebnis(e); }
+    // After the pass: tells what it found through the user's channels.
+    void benachrichtige() { benachrichtigung_.zustellen(); }
 
     void zeigeWerkzeugleiste(bool sichtbar) override {
         if (mdi_.toolbar_ != nullptr) {
@@ -56,6 +61,7 @@ public:
 
 private:
     MDI& mdi_;
+    AutoreadBenachrichtigung benachrichtigung_;
 };
 
 void MDI::AutoreadSchritt() {
@@ -74,6 +80,7 @@ void MDI::AutoreadSchritt() {
     timer_->stop();
     MdiAutoread umgebung(*this);
     AutoreadTimerSchritt(umgebung);
+    umgebung.benachrichtige();
     if (timerLief && !MDI_entladen) {
         timer_->start();
     }
