@@ -6,6 +6,10 @@
 #include "autoread/AutoreadBenachrichtigung.h"
 #include "documents/Statistik.h"
 
+#include <QDir>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <set>
 
 namespace {
@@ -315,6 +319,160 @@ TEST_F(CliAutoread, NeueUeberschreitungenRufenDenBefehlDesBenutzersGenauEinmalAu
     ASSERT_EQ(dritter.status, 0) << dritter;
     EXPECT_EQ(zeilen(zugestellt), geliefert);
     EXPECT_EQ(zeilen(aufrufe).size(), 2 * geliefert.size());
+}
+
+// A real SMTP server on a loopback port that keeps each mail as a file
+// in new/ of a Maildir folder.
+class MailServer {
+public:
+    MailServer(const QString& ordner, quint16 port) : ordner_(ordner) {
+        p_.setProcessChannelMode(QProcess::ForwardedChannels);
+        p_.start(QStringLiteral("python3"),
+                 {QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"),
+                  QStringLiteral("-c"), QStringLiteral("aiosmtpd.handlers.Mailbox"), ordner,
+                  QStringLiteral("-l"), QStringLiteral("127.0.0.1:%1").arg(port)});
+        for (int i = 0; i < 100 && p_.state() != QProcess::NotRunning; ++i) {
+            QTcpSocket s;
+            s.connectToHost(QStringLiteral("127.0.0.1"), port);
+            if (s.waitForConnected(200)) {
+                bereit_ = true;
+                return;
+            }
+            QThread::msleep(100);
+        }
+    }
+    ~MailServer() {
+        p_.terminate();
+        if (!p_.waitForFinished(5000)) {
+            p_.kill();
+            p_.waitForFinished();
+        }
+    }
+    bool bereit() const { return bereit_; }
+    // Each mail received: its headers and its body decoded from base64.
+    std::vector<std::pair<QString, QString>> post() const {
+        std::vector<std::pair<QString, QString>> post;
+        const QDir neu(ordner_ + QStringLiteral("/new"));
+        for (const QString& name : neu.entryList(QDir::Files)) {
+            QFile f(neu.filePath(name));
+            f.open(QIODevice::ReadOnly);
+            const QByteArray roh = f.readAll().replace("\r\n", "\n");
+            const qsizetype trenner = roh.indexOf("\n\n");
+            post.emplace_back(QString::fromUtf8(roh.left(trenner)),
+                              QString::fromUtf8(QByteArray::fromBase64(roh.mid(trenner + 2))));
+        }
+        return post;
+    }
+
+private:
+    QString ordner_;
+    QProcess p_;
+    bool bereit_ = false;
+};
+
+quint16 freierPort() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+TEST_F(CliAutoread, NeueUeberschreitungGehtGenauEinmalPerMailHinausAuchNachAbgewiesenerZustellung) {
+    // Of the demo logger's three days above 5 degrees only the last goes beyond 5.6.
+    starteBus("demo", Port, QStringLiteral("Demo"), [](dxsim::Scenario& s) {
+        for (dxsim::LoggerConfig& l : s.loggers) {
+            if (l.id == Logger3) {
+                l.channels[0].alarmHigh = 5.6;
+            }
+        }
+    });
+    const int auftrag = nurLesen(QStringLiteral("Cold"), QStringLiteral("Demo"));
+    const quint16 port = freierPort();
+    ASSERT_NE(port, 0);
+    BenachrichtigungsEinstellungen e;
+    e.mail.an = true;
+    e.mail.server = QStringLiteral("127.0.0.1");
+    e.mail.port = port;
+    e.mail.sicherheit = MailSicherheit::Keine;
+    e.mail.absender = QStringLiteral("ventolo@example.org");
+    e.mail.empfaenger = {QStringLiteral("cold@example.org"), QStringLiteral("night@example.org")};
+    ASSERT_TRUE(SpeichereBenachrichtigungsEinstellungen(e));
+    const auto berichtsFehler = [&] {
+        int n = 0;
+        for (const QString& z : bericht()) {
+            n +=
+                z.contains(QStringLiteral("Notification through E-mail failed: The mail could not be sent: "))
+                    ? 1
+                    : 0;
+        }
+        return n;
+    };
+    const auto wiederFaellig = [&] {
+        LeseAutoreadAuftraege();
+        for (AutoreadLoggerEintrag& l : autoread().auftraege[auftrag].logger) {
+            l.letzter = std::floor(JetztOle()) - 1.0;
+        }
+        ASSERT_TRUE(SpeichereAutoreadAuftraege());
+    };
+
+    // Nobody listens on the port: the mail waits, with a report line.
+    const Lauf erster = autoreadEinmal();
+    ASSERT_EQ(erster.status, 0) << erster;
+    EXPECT_TRUE(erster.fehler.contains(QStringLiteral("not delivered (see the report)"))) << erster;
+    EXPECT_EQ(berichtsFehler(), 1);
+
+    QString datei;
+    for (const QString& z : erster.aus) {
+        if (z.contains(LoggerKennungText(Logger3))) {
+            datei = z.section(QStringLiteral(" written to "), 1);
+        }
+    }
+    LoggerDokument d;
+    d.Filename = datei;
+    ASSERT_TRUE(DateiLesen(d)) << erster;
+    const StatistikReihe reihe = LoggerStatistikReihe(d, 1);
+    const std::vector<Ueberschreitung> ueber = BerechneStatistik(reihe).ueberschreitungen;
+    ASSERT_EQ(ueber.size(), 1u);
+    const Ueberschreitung& u = ueber.front();
+
+    // The server is up at the next run: the waiting mail goes out, and the
+    // excursion read again is not told a second time.
+    MailServer server(ausgabe_ + QStringLiteral("/mail"), port);
+    ASSERT_TRUE(server.bereit());
+    wiederFaellig();
+    const Lauf zweiter = autoreadEinmal();
+    ASSERT_EQ(zweiter.status, 0) << zweiter;
+    EXPECT_FALSE(zweiter.fehler.contains(QStringLiteral("not delivered"))) << zweiter;
+    EXPECT_EQ(berichtsFehler(), 1);
+    const auto post = server.post();
+    ASSERT_EQ(post.size(), 1u);
+    const auto& [kopf, text] = post.front();
+    EXPECT_TRUE(kopf.contains(QStringLiteral("From: ventolo@example.org"))) << kopf.toStdString();
+    EXPECT_TRUE(kopf.contains(QStringLiteral("To: cold@example.org, night@example.org")))
+        << kopf.toStdString();
+    const QString betreff = QStringLiteral("Subject: =?UTF-8?B?%1?=")
+                                .arg(QString::fromLatin1((QStringLiteral("Ventolo: alarm limit crossed - ") +
+                                                          LoggerKennungText(Logger3))
+                                                             .toUtf8()
+                                                             .toBase64()));
+    EXPECT_TRUE(kopf.contains(betreff)) << kopf.toStdString();
+    const auto uhrzeit = [](double t) {
+        return AusOleDatum(LoggerzeitZuLokal(t)).toString(QStringLiteral("HH:mm"));
+    };
+    const QString einheit = QLatin1Char(' ') + reihe.einheit;
+    for (const QString& fakt :
+         {QStringLiteral("Logger ") + LoggerKennungText(Logger3), reihe.name,
+          QStringLiteral("above the upper limit"), QStringLiteral("5.6") + einheit,
+          QString::number(u.extrem, 'f', reihe.dp) + einheit,
+          QString::number(u.extrem - 5.6, 'f', reihe.dp) + einheit + QStringLiteral(" beyond the limit"),
+          uhrzeit(u.beginn), uhrzeit(u.ende), uhrzeit(u.extremZeit),
+          QStringLiteral("Job Cold, file ") + datei}) {
+        EXPECT_TRUE(text.contains(fakt)) << fakt.toStdString() << "\n" << text.toStdString();
+    }
+
+    wiederFaellig();
+    const Lauf dritter = autoreadEinmal();
+    ASSERT_EQ(dritter.status, 0) << dritter;
+    EXPECT_EQ(server.post().size(), 1u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "autoread/Autoread.h"
 #include "autoread/AutoreadBericht.h"
+#include "autoread/AutoreadMail.h"
 #include "base/Einstellungen.h"
 #include "base/OleDatum.h"
 #include "base/TextHilfen.h"
@@ -12,6 +13,7 @@
 #include "documents/LoggerDokument.h"
 #include "documents/Statistik.h"
 #include "documents/StatistikTexte.h"
+#include "portlist/PasswortSpeicher.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -27,6 +29,16 @@
 namespace {
 
 const QString kAbschnitt = QStringLiteral("AutoreadNotify");
+const QString kMailPasswort = QStringLiteral("AutoreadNotify/Mail");
+
+QString schluessel(const char* name) {
+    return kAbschnitt + QLatin1Char('/') + QLatin1String(name);
+}
+
+std::shared_ptr<portlist::PasswortSpeicher> passwortSpeicher() {
+    return portlist::keyringPasswortSpeicher(einstellungsOrdner() +
+                                             QStringLiteral("/ConnectionsStore.passwords"));
+}
 
 // Values for a program have a point as the decimal separator whatever the
 // regional settings; the message shows them in the regional form.
@@ -163,14 +175,46 @@ bool schreibeProtokoll(const Protokoll& p) {
 BenachrichtigungsEinstellungen LeseBenachrichtigungsEinstellungen() {
     const auto s = oeffneEinstellungen();
     BenachrichtigungsEinstellungen e;
-    e.befehl = s->value(kAbschnitt + QStringLiteral("/Command")).toString();
+    e.befehl = s->value(schluessel("Command")).toString();
+    MailEinstellungen& m = e.mail;
+    m.an = s->value(schluessel("Mail"), false).toBool();
+    m.server = s->value(schluessel("MailServer")).toString();
+    m.port = s->value(schluessel("MailPort"), m.port).toInt();
+    const int sicherheit = s->value(schluessel("MailSecurity"), static_cast<int>(m.sicherheit)).toInt();
+    if (sicherheit >= 0 && sicherheit <= 2) {
+        m.sicherheit = static_cast<MailSicherheit>(sicherheit);
+    }
+    m.benutzer = s->value(schluessel("MailUser")).toString();
+    m.absender = s->value(schluessel("MailFrom")).toString();
+    for (const QString& r : s->value(schluessel("MailTo")).toString().split(QLatin1Char(','))) {
+        if (!r.trimmed().isEmpty()) {
+            m.empfaenger.append(r.trimmed());
+        }
+    }
     return e;
 }
 
 bool SpeichereBenachrichtigungsEinstellungen(const BenachrichtigungsEinstellungen& e) {
     return SchreibeEinstellungen(EinstellungsBereich(541), [&](QSettings& s) {
-        s.setValue(kAbschnitt + QStringLiteral("/Command"), e.befehl);
+        s.setValue(schluessel("Command"), e.befehl);
+        s.setValue(schluessel("Mail"), e.mail.an);
+        s.setValue(schluessel("MailServer"), e.mail.server);
+        s.setValue(schluessel("MailPort"), e.mail.port);
+        s.setValue(schluessel("MailSecurity"), static_cast<int>(e.mail.sicherheit));
+        s.setValue(schluessel("MailUser"), e.mail.benutzer);
+        s.setValue(schluessel("MailFrom"), e.mail.absender);
+        s.setValue(schluessel("MailTo"), e.mail.empfaenger.join(QStringLiteral(", ")));
     });
+}
+
+std::optional<GeheimerText> LeseMailPasswort() {
+    return passwortSpeicher()->lesen(kMailPasswort);
+}
+
+bool SpeichereMailPasswort(const GeheimerText& passwort) {
+    const auto speicher = passwortSpeicher();
+    return passwort.size() == 0 ? speicher->loeschen(kMailPasswort)
+                                : speicher->schreiben(kMailPasswort, passwort);
 }
 
 QString BenachrichtigungsProtokollDatei() {
@@ -233,6 +277,13 @@ KanaeleAusEinstellungen(const BenachrichtigungsEinstellungen& e) {
     std::vector<std::unique_ptr<BenachrichtigungsKanal>> k;
     if (!e.befehl.trimmed().isEmpty()) {
         k.push_back(std::make_unique<BefehlsKanal>(e.befehl));
+    }
+    if (e.mail.an) {
+        std::optional<GeheimerText> passwort;
+        if (!e.mail.benutzer.isEmpty()) {
+            passwort = LeseMailPasswort();
+        }
+        k.push_back(std::make_unique<MailKanal>(e.mail, passwort ? std::move(*passwort) : GeheimerText()));
     }
     return k;
 }

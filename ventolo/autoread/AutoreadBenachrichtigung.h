@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // Notifications after an automatic-reading run: each excursion beyond an
@@ -15,13 +16,35 @@
 // excursion is never told twice; a message a channel could not deliver is
 // written to the report and kept there for the next run.
 
+// How the connection to the mail server is protected.
+enum class MailSicherheit { Keine = 0, StartTls = 1, Tls = 2 };
+
+// E-mail through an SMTP server; the password is kept in the password store
+// (LeseMailPasswort), never with these.
+struct MailEinstellungen {
+    bool an = false;
+    QString server;
+    int port = 587;
+    MailSicherheit sicherheit = MailSicherheit::StartTls;
+    QString benutzer; // empty: no authentication
+    QString absender;
+    QStringList empfaenger;
+};
+
 // The user's choices (section "AutoreadNotify" of the settings file).
 struct BenachrichtigungsEinstellungen {
     QString befehl; // a command run once per message; empty for none
+    MailEinstellungen mail;
 };
 BenachrichtigungsEinstellungen LeseBenachrichtigungsEinstellungen();
 // False after the settings store's message when it cannot be written.
 bool SpeichereBenachrichtigungsEinstellungen(const BenachrichtigungsEinstellungen& e);
+
+// The mail password in the password store the connection list uses; nothing
+// when none is stored.
+std::optional<GeheimerText> LeseMailPasswort();
+// An empty text removes the stored password. False when the store refused.
+bool SpeichereMailPasswort(const GeheimerText& passwort);
 
 // One thing to tell, with its facts as texts ready for a message or a
 // command's environment (times in local civil time, ISO form).
