@@ -1,7 +1,7 @@
 #include "autoread/frm_Autoread.h"
 
 #include "autoread/Autoread.h"
-#include "autoread/AutoreadBenachrichtigung.h"
+#include "autoread/AutoreadBenachrichtigungsGruppe.h"
 #include "autoread/AutoreadBericht.h"
 #include "autoread/frm_AutoreadEingabe.h"
 #include "base/Globales.h"
@@ -43,7 +43,6 @@ frm_Autoread::frm_Autoread(QWidget* parent)
     fuelleListe(0);
     chk_Aktiv->setChecked(autoread().aktiv);
     txb_BerichtDatei->setText(autoread().protokoll);
-    txb_Befehl->setText(LeseBenachrichtigungsEinstellungen().befehl);
     zeigeBericht(false);
 }
 
@@ -67,11 +66,7 @@ void frm_Autoread::baue() {
     txb_Bericht->setLineWrapMode(QPlainTextEdit::NoWrap);
     txb_Bericht->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txb_Bericht->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lbl_Benachrichtigung = benannt(new QLabel(this), "lbl_Benachrichtigung");
-    lbl_Benachrichtigung->setFont(fett);
-    lbl_Befehl = benannt(new QLabel(this), "lbl_Befehl");
-    txb_Befehl = benannt(new QLineEdit(this), "txb_Befehl");
-    lbl_Befehl->setBuddy(txb_Befehl);
+    grp_Benachrichtigung = new AutoreadBenachrichtigungsGruppe(this);
     btn_delete2 = benannt(new QPushButton(this), "btn_delete2");
     btn_Ok = benannt(new QPushButton(this), "btn_Ok");
     btn_Ok->setDefault(true);
@@ -95,17 +90,13 @@ void frm_Autoread::baue() {
     datei->addWidget(btn_Bericht);
     haupt->addLayout(datei);
     haupt->addWidget(txb_Bericht, 1);
-    haupt->addWidget(lbl_Benachrichtigung);
-    auto* befehl = new QHBoxLayout;
-    befehl->addWidget(lbl_Befehl);
-    befehl->addWidget(txb_Befehl, 1);
-    haupt->addLayout(befehl);
+    haupt->addWidget(grp_Benachrichtigung);
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(btn_delete2);
     knoepfe->addStretch(1);
     knoepfe->addWidget(btn_Ok);
     haupt->addLayout(knoepfe);
-    resize(640, 480);
+    resize(640, 680);
 
     connect(btn_add, &QPushButton::clicked, this, &frm_Autoread::btn_add_Click);
     connect(btn_edit, &QPushButton::clicked, this, &frm_Autoread::btn_edit_Click);
@@ -126,9 +117,6 @@ void frm_Autoread::setzeTexte() {
     lbl_Bericht->setText(LadeText(978));
     lbl_BerichtDatei->setText(LadeText(979));
     btn_Bericht->setText(LadeText(222));
-    lbl_Benachrichtigung->setText(LadeText(541));
-    lbl_Befehl->setText(LadeText(543));
-    txb_Befehl->setToolTip(LadeText(544));
     btn_delete2->setText(LadeText(226));
     btn_Ok->setText(LadeText(200));
 }
@@ -259,9 +247,7 @@ void frm_Autoread::btn_Ok_Click() {
             QApplication::beep();
         }
     }
-    BenachrichtigungsEinstellungen benachrichtigung = LeseBenachrichtigungsEinstellungen();
-    benachrichtigung.befehl = txb_Befehl->text().trimmed();
-    if (!SpeichereBenachrichtigungsEinstellungen(benachrichtigung)) {
+    if (!grp_Benachrichtigung->speichere()) {
         return;
     }
     SpeichereAutoreadAuftraege();

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <functional>
 
+class AutoreadBenachrichtigungsGruppe;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -50,9 +51,7 @@ private:
     QLabel* lbl_Bericht;
     QLabel* lbl_BerichtDatei;
     QLineEdit* txb_BerichtDatei;
-    QLabel* lbl_Benachrichtigung;
-    QLabel* lbl_Befehl;
-    QLineEdit* txb_Befehl;
+    AutoreadBenachrichtigungsGruppe* grp_Benachrichtigung;
     QPushButton* btn_Bericht;
     QPlainTextEdit* txb_Bericht;
     QPushButton* btn_delete2;

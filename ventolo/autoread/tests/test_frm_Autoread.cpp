@@ -1,4 +1,5 @@
 #include "AutoreadDialogHilfe.h"
+#include "autoread/AutoreadBenachrichtigung.h"
 #include "autoread/AutoreadBericht.h"
 #include "autoread/frm_Autoread.h"
 #include "autoread/frm_AutoreadEingabe.h"
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace {
@@ -248,6 +250,61 @@ TEST_F(AutoreadListeTest, OkCompletesTheReportPathWithTxt) {
         EXPECT_EQ(autoread().protokoll, f.gespeichert);
         EXPECT_EQ(gespeichert(QStringLiteral("Protokoll")), f.gespeichert);
     }
+    EXPECT_TRUE(meldungen_.protokoll().empty());
+}
+
+TEST_F(AutoreadListeTest, NotificationFieldsAreStoredByOkAndShownAgainWithThePasswordOnlyInTheStore) {
+    {
+        frm_Autoread d;
+        EXPECT_FALSE(kind<QLineEdit>(d, QStringLiteral("txb_MailServer"))->isEnabled());
+        kind<QLineEdit>(d, QStringLiteral("txb_Befehl"))->setText(QStringLiteral(" /usr/local/bin/tell "));
+        kind<QCheckBox>(d, QStringLiteral("chk_Mail"))->setChecked(true);
+        EXPECT_TRUE(kind<QLineEdit>(d, QStringLiteral("txb_MailServer"))->isEnabled());
+        kind<QLineEdit>(d, QStringLiteral("txb_MailServer"))->setText(QStringLiteral("smtp.example.org"));
+        kind<QSpinBox>(d, QStringLiteral("spn_MailPort"))->setValue(465);
+        kind<QComboBox>(d, QStringLiteral("cbo_MailSicherheit"))->setCurrentIndex(2);
+        kind<QLineEdit>(d, QStringLiteral("txb_MailBenutzer"))->setText(QStringLiteral("store"));
+        QTest::keyClicks(kind<QLineEdit>(d, QStringLiteral("txb_MailPasswort")), QStringLiteral("s3cret!"));
+        kind<QLineEdit>(d, QStringLiteral("txb_MailAbsender"))->setText(QStringLiteral("logger@example.org"));
+        kind<QLineEdit>(d, QStringLiteral("txb_MailEmpfaenger"))
+            ->setText(QStringLiteral("a@example.org,  b@example.org , "));
+        klicke(d, "btn_Ok");
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    const BenachrichtigungsEinstellungen e = LeseBenachrichtigungsEinstellungen();
+    EXPECT_EQ(e.befehl, QStringLiteral("/usr/local/bin/tell"));
+    EXPECT_TRUE(e.mail.an);
+    EXPECT_EQ(e.mail.server, QStringLiteral("smtp.example.org"));
+    EXPECT_EQ(e.mail.port, 465);
+    EXPECT_EQ(e.mail.sicherheit, MailSicherheit::Tls);
+    EXPECT_EQ(e.mail.benutzer, QStringLiteral("store"));
+    EXPECT_EQ(e.mail.absender, QStringLiteral("logger@example.org"));
+    EXPECT_EQ(e.mail.empfaenger,
+              (QStringList{QStringLiteral("a@example.org"), QStringLiteral("b@example.org")}));
+    const auto passwort = LeseMailPasswort();
+    ASSERT_TRUE(passwort);
+    EXPECT_EQ(passwort->ansicht(), QByteArrayView("s3cret!"));
+    QFile ini(einstellungsDatei());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains("s3cret!"));
+
+    // Shown again; OK without touching the password keeps it.
+    frm_Autoread d;
+    EXPECT_EQ(kind<QLineEdit>(d, QStringLiteral("txb_Befehl"))->text(),
+              QStringLiteral("/usr/local/bin/tell"));
+    EXPECT_TRUE(kind<QCheckBox>(d, QStringLiteral("chk_Mail"))->isChecked());
+    EXPECT_EQ(kind<QLineEdit>(d, QStringLiteral("txb_MailServer"))->text(),
+              QStringLiteral("smtp.example.org"));
+    EXPECT_EQ(kind<QSpinBox>(d, QStringLiteral("spn_MailPort"))->value(), 465);
+    EXPECT_EQ(kind<QComboBox>(d, QStringLiteral("cbo_MailSicherheit"))->currentText(), QStringLiteral("TLS"));
+    EXPECT_EQ(kind<QLineEdit>(d, QStringLiteral("txb_MailBenutzer"))->text(), QStringLiteral("store"));
+    EXPECT_TRUE(kind<QLineEdit>(d, QStringLiteral("txb_MailPasswort"))->text().isEmpty());
+    EXPECT_FALSE(kind<QLineEdit>(d, QStringLiteral("txb_MailPasswort"))->placeholderText().isEmpty());
+    EXPECT_EQ(kind<QLineEdit>(d, QStringLiteral("txb_MailEmpfaenger"))->text(),
+              QStringLiteral("a@example.org, b@example.org"));
+    klicke(d, "btn_Ok");
+    ASSERT_TRUE(LeseMailPasswort());
+    EXPECT_EQ(LeseMailPasswort()->ansicht(), QByteArrayView("s3cret!"));
     EXPECT_TRUE(meldungen_.protokoll().empty());
 }
 
