@@ -327,10 +327,13 @@ class MailServer {
 public:
     MailServer(const QString& ordner, quint16 port) : ordner_(ordner) {
         p_.setProcessChannelMode(QProcess::ForwardedChannels);
-        p_.start(QStringLiteral("python3"),
-                 {QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"),
-                  QStringLiteral("-c"), QStringLiteral("aiosmtpd.handlers.Mailbox"), ordner,
-                  QStringLiteral("-l"), QStringLiteral("127.0.0.1:%1").arg(port)});
+        // Debian's interpreter, where python3-aiosmtpd is installed, even when another comes first on PATH.
+        const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
+                                   ? QStringLiteral("/usr/bin/python3")
+                                   : QStringLiteral("python3");
+        p_.start(python, {QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"),
+                          QStringLiteral("-c"), QStringLiteral("aiosmtpd.handlers.Mailbox"), ordner,
+                          QStringLiteral("-l"), QStringLiteral("127.0.0.1:%1").arg(port)});
         for (int i = 0; i < 100 && p_.state() != QProcess::NotRunning; ++i) {
             QTcpSocket s;
             s.connectToHost(QStringLiteral("127.0.0.1"), port);
