@@ -243,7 +243,7 @@ double GespeicherteAktivierungsenergie() {
 }
 
 bool SpeichereAktivierungsenergie(double kjJeMol) {
-    return SchreibeEinstellungen(QStringLiteral("Statistics"), [kjJeMol](QSettings& s) {
+    return SchreibeEinstellungen(EinstellungsBereich(500), [kjJeMol](QSettings& s) {
         s.setValue(QStringLiteral("Statistics/ActivationEnergy"), QString::number(kjJeMol, 'g', 10));
     });
 }
