@@ -131,7 +131,7 @@ TEST_F(CliAutoread, EineVerbindungDieDreimalNichtAufgehtGibtDenFehlerstatus) {
 
     QStringList kellerBericht;
     for (const QString& z : bericht()) {
-        if (ohneZeit(z).startsWith(QStringLiteral("Auto read of Cellar: "))) {
+        if (ohneZeit(z).startsWith(QStringLiteral("Autoread job Cellar: "))) {
             kellerBericht << ohneZeit(z);
         }
     }
@@ -141,7 +141,7 @@ TEST_F(CliAutoread, EineVerbindungDieDreimalNichtAufgehtGibtDenFehlerstatus) {
                                                         QString::number(versuch)))
             << kellerBericht[versuch - 1].toStdString();
     }
-    EXPECT_EQ(kellerBericht[3], QStringLiteral("Auto read of Cellar: Action terminated"));
+    EXPECT_EQ(kellerBericht[3], QStringLiteral("Autoread job Cellar: Job ended"));
 }
 
 // A logger that stops answering in the middle of its reading fails the job,
@@ -155,7 +155,7 @@ TEST_F(CliAutoread, EinLoggerDerVerschwindetGibtDenFehlerstatusUndBehaeltSeineDa
     ASSERT_EQ(l.status, 1) << l;
     ASSERT_EQ(l.aus.size(), 3) << l;
     EXPECT_TRUE(l.aus[0].startsWith(QStringLiteral(
-        "job Nightly: logger 05212345 on Demo failed: The reading out of the logger was cancelled! (")))
+        "job Nightly: logger 05212345 on Demo failed: Reading of the logger was cancelled (")))
         << l;
     EXPECT_TRUE(l.aus[0].contains(QStringLiteral(" series kept in ") + ausgabe_)) << l;
     EXPECT_TRUE(l.aus[1].startsWith(QStringLiteral("job Nightly: logger 00254321 on Demo failed: "))) << l;
