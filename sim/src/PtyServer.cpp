@@ -555,7 +555,9 @@ std::optional<LoggerSnapshot> Simulator::loggerSnapshot(int address) {
     Logger* l = d_->bus ? d_->bus->loggerAt(address) : nullptr;
     if (!l)
         return std::nullopt;
-    return l->snapshot(d_->deviceNow());
+    LoggerSnapshot s = l->snapshot(d_->deviceNow());
+    s.id = l->channelIdOf(0);
+    return s;
 }
 
 std::vector<double> Simulator::recordedValues(int address, int channel, size_t newest) {

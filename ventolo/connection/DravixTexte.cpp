@@ -17,6 +17,9 @@ std::int16_t mitSprache(std::int32_t code) {
 } // namespace
 
 QString FehlerText(std::int16_t status) {
+    if (status == StatusBlockZuKurz) {
+        return LadeText(584);
+    }
     const QString text =
         BibliotheksText([status](char* p) { return GetErrorMessageRet(mitSprache(status), p); });
     // Before start-up has set the prefix the table's text serves.

@@ -7,8 +7,14 @@
 #include <cstdint>
 #include <vector>
 
+// A memory block that stayed short although the logger answered each time.
+// No library code means this: the library's -26 (wrong count) names a
+// collision, which would send the user looking for a second module.
+constexpr std::int16_t StatusBlockZuKurz = -1001;
+
 // FehlerPrefix ("Error "), the status with its sign, ": " and the library's
-// text: "Error -23: ..." in English.
+// text: "Error -23: ..." in English; the program's own StatusBlockZuKurz has
+// its own message.
 QString FehlerText(std::int16_t status);
 // Device type name of a module ID.
 QString TypText(std::int32_t id);

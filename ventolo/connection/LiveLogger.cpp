@@ -917,5 +917,8 @@ bool LiveLogger::UhrStellen() {
         meldung(FehlerText(status), Meldungen::Ausrufezeichen, titel);
         return false;
     }
+    // The key is only an icon and the clock cell changes at the next poll:
+    // the user sees here that the key did its work.
+    anzeige.uhrGestellt = LadeText(586).arg(ZeitText(JetztOle()));
     return true;
 }

@@ -82,6 +82,7 @@ struct GeraeteAnzeige {
     QString batterieText;                   // lbl_Batterie
     bool batterieWarnung = false;           // battery labels red
     bool uhrKnopf = false;                  // btn_Clock visible
+    QString uhrGestellt;                    // lbl_UhrGestellt: when the clock key last set the clock
     QString keineDaten;                     // the data tab's "no data" label; empty: as it is
     bool aufzeichnungenTab = false;         // the "Recordings" tab is shown
 };

@@ -283,27 +283,30 @@ bool LoggerLoeschenAblauf(const std::vector<LiveLoggerFenster*>& markiert, const
         return false;
     }
     // First every recording logger is stopped, then the stopped and halted
-    // ones are cleared: a logger is never cleared while it records.
+    // ones are cleared: a logger is never cleared while it records. A logger
+    // whose state cannot be read drops out with its message; the others go on.
     std::vector<LiveLoggerFenster*> gestoppt;
+    std::vector<LiveLoggerFenster*> erreicht;
     for (LiveLoggerFenster* f : markiert) {
         std::int32_t zustand = 0;
         const std::int16_t status = leseZustandDirekt(ersteAdresse(*f), zustand);
         if (status < 0) {
             zeigeFehler(status, Meldungen::Ausrufezeichen, f->titel());
-            return false;
+            continue;
         }
+        erreicht.push_back(f);
         if (zustand == LoggerZustandCode::Aufzeichnung && LoggerStop(*f)) {
             gestoppt.push_back(f);
         }
     }
-    bool ok = true;
-    for (LiveLoggerFenster* f : markiert) {
+    bool ok = erreicht.size() == markiert.size();
+    for (LiveLoggerFenster* f : erreicht) {
         std::int32_t zustand = 0;
         const std::int16_t status = leseZustandDirekt(ersteAdresse(*f), zustand);
         if (status < 0) {
             zeigeFehler(status, Meldungen::Ausrufezeichen, f->titel());
             ok = false;
-            break;
+            continue;
         }
         const LoggerDokument& d = f->dokument();
         const bool vorherGestoppt = std::find(gestoppt.begin(), gestoppt.end(), f) != gestoppt.end();
@@ -312,7 +315,9 @@ bool LoggerLoeschenAblauf(const std::vector<LiveLoggerFenster*>& markiert, const
             loescheLogger(*f, vorherGestoppt);
         }
     }
-    for (LiveLoggerFenster* f : markiert) {
+    // A logger that answered once is read again, also when it was stopped
+    // but not cleared: its window shows what it now holds.
+    for (LiveLoggerFenster* f : erreicht) {
         f->einstellungenLesen();
     }
     return ok;

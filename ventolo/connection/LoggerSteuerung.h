@@ -64,8 +64,9 @@ bool AlarmZuruecksetzen(LiveLoggerFenster& f);
 bool LoggerStoppenAblauf(const std::vector<LiveLoggerFenster*>& markiert, bool einzigerLogger);
 
 // The clear dialog's sequence: asks text 603 (title `titel`), stops the
-// ticked loggers that record, then clears those that hold data. False when
-// the user cancelled or a state read failed.
+// ticked loggers that record, then clears those that hold data, and reads
+// them again. A logger whose state read fails is reported and left out; the
+// others go on. False when the user cancelled or a state read failed.
 bool LoggerLoeschenAblauf(const std::vector<LiveLoggerFenster*>& markiert, const QString& titel);
 
 // The windows the clear dialog lists: loggers that hold data.

@@ -108,9 +108,13 @@ private:
         return e;
     }
 
-    // Address by address over a modem, up to the first address nobody answers.
+    // Address by address over a modem, up to the first address nobody
+    // answers; before that the factory address, where new modules wait.
     Ende sucheRemote() {
         MerkeAktivitaet();
+        if (const Ende e = fabrikadresseRemote(); e != Ende::Weiter) {
+            return e;
+        }
         std::int16_t vorige = 0;
         for (std::int16_t adresse = 1; adresse <= HoechsteAdresse; ++adresse) {
             if (abgebrochen()) {
@@ -154,6 +158,23 @@ private:
         return Ende::Weiter;
     }
 
+    // Modules still at address 0 are found only by asking there: one is
+    // recorded like any other, several collide.
+    Ende fabrikadresseRemote() {
+        std::int32_t id = 0;
+        const std::int16_t st = LeseID(0, id);
+        if (IstKollision(st)) {
+            funde_.push_back({-1, 0});
+            funde_.push_back({-1, 0});
+        } else if (st >= 0) {
+            funde_.push_back({id, 0});
+        } else if (st != -23) {
+            hinweis(MitPruefliste(FehlerText(st), {751, 752, 753, 754}));
+            return Ende::Abbruch;
+        }
+        return Ende::Weiter;
+    }
+
     // The first address at which two modules answer, if any.
     std::optional<std::int16_t> kollisionsAdresse() const {
         std::map<std::int16_t, int> anzahl;
@@ -176,6 +197,10 @@ private:
         QString frage;
         if (*adresse != 0) {
             frage = LadeText(787) + QString::number(*adresse) + LadeText(788);
+        } else if (a_.remote) {
+            // Telling a multi-channel logger from single modules needs an ID
+            // the remote search does not have.
+            frage = LadeText(785);
         } else {
             frage = unzugeordneteModule();
         }
@@ -186,7 +211,7 @@ private:
             Warte(RuecksetzPause);
             return Ende::Abbruch;
         }
-        return neueAdressen();
+        return a_.remote ? neueAdressenRemote(*adresse) : neueAdressen();
     }
 
     // Unassigned modules answer at address 0: one of them is moved aside to
@@ -226,6 +251,17 @@ private:
             funde_[i] = {id, adresse};
         }
         return Ende::Weiter;
+    }
+
+    // Over a modem the colliding modules' IDs are unknown: they answer only
+    // together. Setting addresses by position would send an ID nobody has
+    // and move every logger after them, so nothing is moved; the user is told.
+    Ende neueAdressenRemote(std::int16_t adresse) {
+        funde_.clear();
+        SendeBusRuecksetzen();
+        Warte(RuecksetzPause);
+        hinweis(LadeText(587).arg(adresse));
+        return Ende::Abbruch;
     }
 
     // A collision behind a Varnok master is cured by the master's own system

@@ -31,7 +31,12 @@ bool NormsignalVorbereiten(LiveLoggerFenster& f, NormsignalEingang& e) {
     LoggerDokument& d = f.dokument();
     const std::int16_t adresse = d.Kanal(1).Adresse;
     double minimum = 0;
-    if (LeseAnzeigeMin(adresse, minimum) < 0) {
+    if (const std::int16_t gelesen = LeseAnzeigeMin(adresse, minimum); gelesen < 0) {
+        // A logger that does not answer is left to the window's poll, which
+        // reports it; any other failure would leave the button doing nothing.
+        if (gelesen != -23) {
+            ZeigeMeldung(FehlerText(gelesen), Meldungen::Ok, Meldungen::Ausrufezeichen, f.titel());
+        }
         return false;
     }
     // Writing the minimum back unchanged asks the logger whether it takes

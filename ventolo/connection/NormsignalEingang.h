@@ -27,8 +27,8 @@ struct NormsignalEingang {
 // Whether the logger takes a change now (the display minimum written back
 // unchanged; a refusal while it records or holds data leads through
 // EinstellungAendernVorbereiten), then the values of channel 1. False when
-// the dialog is not to open; nothing is shown then beyond the preparation's
-// questions.
+// the dialog is not to open. A first read that fails is shown under the
+// window's title, except -23 (no answer).
 bool NormsignalVorbereiten(LiveLoggerFenster& f, NormsignalEingang& e);
 
 // The changes of the dialog, each sent at once to cfg_Adresse. -44 shows

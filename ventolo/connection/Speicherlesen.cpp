@@ -140,11 +140,7 @@ public:
 private:
     void fehler(std::int16_t status) {
         Lesezustand& z = lesezustand();
-        QString text = FehlerText(status) + QLatin1Char('\n') + LadeText(781);
-        if (verbindung().Pegelwandler == 6 && (IstKollision(status) || status == -23)) {
-            text += QLatin1Char('\n') + LadeText(751) + QLatin1Char('\n') + LadeText(763);
-        }
-        meldung(live_, text, Meldungen::Ausrufezeichen, LadeText(260));
+        meldung(live_, BlockFehlerMeldung(status), Meldungen::Ausrufezeichen, LadeText(260));
         z.LeseAbgebrochen = true;
         z.LeseFehlercode = status;
     }
@@ -302,6 +298,14 @@ bool LLS_AufzeichnungenLesen(LiveLogger& live) {
     return true;
 }
 
+QString BlockFehlerMeldung(std::int16_t status) {
+    QString text = FehlerText(status) + QLatin1Char('\n') + LadeText(781);
+    if (verbindung().Pegelwandler == 6 && (IstKollision(status) || status == -23)) {
+        text += QLatin1Char('\n') + LadeText(751) + QLatin1Char('\n') + LadeText(763);
+    }
+    return text;
+}
+
 std::int16_t BlockLesen(std::int16_t adresse, std::int32_t start, std::int32_t anzahl,
                         std::vector<double>& werte) {
     std::int16_t status = 0;
@@ -316,8 +320,8 @@ std::int16_t BlockLesen(std::int16_t adresse, std::int32_t start, std::int32_t a
     }
     Warte(1.0f);
     // A block that stays short would leave its missing values as zeros that
-    // look like measurements: it fails like a reply with the wrong count.
-    return status < 0 ? status : std::int16_t(-26);
+    // look like measurements: it fails, with a status of its own.
+    return status < 0 ? status : StatusBlockZuKurz;
 }
 
 void EinstellungenVorDemLesen(LiveLogger& live) {

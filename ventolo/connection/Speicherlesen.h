@@ -88,10 +88,14 @@ bool LLS_AufzeichnungenLesen(LiveLogger& live);
 // One block of `anzahl` values from `start` (relative to the read pointer),
 // with up to four attempts and a second's pause before the third and fourth
 // and after the last. 0 only when every value asked for came; a block that
-// stays short although the logger answered gives -26 (the count of the
-// reply differs from the count asked for).
+// stays short although the logger answered gives StatusBlockZuKurz.
 std::int16_t BlockLesen(std::int16_t adresse, std::int32_t start, std::int32_t anzahl,
                         std::vector<double>& werte);
+
+// The message of a read that a block ended: the status's text and "aborted";
+// on converter 6 a collision or a silent module adds the check for two
+// modules at one address.
+QString BlockFehlerMeldung(std::int16_t status);
 
 // Reads the memory of the live logger from start to stop (standard time)
 // into its document. On return stop holds the time of the last value kept.

@@ -255,6 +255,7 @@ private:
     QLabel* lbl_LoggerMeldung_;
     QTableWidget* grd_Logger_;
     QPushButton* btn_Clock_;
+    QLabel* lbl_UhrGestellt_;
     QProgressBar* pb_Batterie_;
     QLabel* lbl_Batterie_;
     QLabel* lbl_cBatterie_;

@@ -82,8 +82,12 @@ QWidget* frm_Logger::baueGeraet() {
     btn_Clock_ = new QPushButton(frm_Geraet_);
     btn_Clock_->setObjectName(QStringLiteral("btn_Clock"));
     btn_Clock_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    btn_Clock_->setToolTip(LadeText(585));
     btn_Clock_->setVisible(false);
     connect(btn_Clock_, &QPushButton::clicked, this, [this] { btn_Clock_Click(); });
+    lbl_UhrGestellt_ = new QLabel(frm_Geraet_);
+    lbl_UhrGestellt_->setObjectName(QStringLiteral("lbl_UhrGestellt"));
+    lbl_UhrGestellt_->setVisible(false);
     lbl_cBatterie_ = new QLabel(LadeText(903), frm_Geraet_);
     lbl_cBatterie_->setObjectName(QStringLiteral("lbl_cBatterie"));
     pb_Batterie_ = new QProgressBar(frm_Geraet_);
@@ -94,6 +98,7 @@ QWidget* frm_Logger::baueGeraet() {
     lbl_Batterie_ = new QLabel(frm_Geraet_);
     lbl_Batterie_->setObjectName(QStringLiteral("lbl_Batterie"));
     unten->addWidget(btn_Clock_);
+    unten->addWidget(lbl_UhrGestellt_);
     unten->addStretch();
     unten->addWidget(lbl_cBatterie_);
     unten->addWidget(pb_Batterie_);
@@ -263,6 +268,8 @@ void frm_Logger::ZeigeGeraet() {
     grd_Logger_->resizeRowsToContents();
 
     btn_Clock_->setVisible(a.uhrKnopf);
+    lbl_UhrGestellt_->setText(a.uhrGestellt);
+    lbl_UhrGestellt_->setVisible(a.uhrKnopf && !a.uhrGestellt.isEmpty());
     if (pb_Batterie_->value() != a.batterie) {
         pb_Batterie_->setValue(a.batterie);
     }
@@ -284,7 +291,9 @@ void frm_Logger::ZeigeGeraet() {
 void frm_Logger::btn_Clock_Click() {
     verbindung().LetzteAktivitaet = JetztOle();
     live_->titel = windowTitle();
-    live_->UhrStellen();
+    if (live_->UhrStellen()) {
+        ZeigeGeraet();
+    }
 }
 
 void frm_Logger::speicherLesen(double& start, double& stop) {

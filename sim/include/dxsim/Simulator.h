@@ -26,6 +26,7 @@ std::vector<std::string> builtInScenarioNames();
 
 // What a logger holds at one moment, as the logger itself sees it.
 struct LoggerSnapshot {
+    uint32_t id = 0;  // the ID of the logger's first channel
     int state = 0;    // 0, 1, 2, 4, 6, 7
     int interval = 0; // seconds
     bool ringMemory = false;

@@ -7,14 +7,17 @@
 #include "base/TextHilfen.h"
 #include "base/Texte.h"
 #include "base/Zeitzone.h"
+#include "connection/DravixTexte.h"
 #include "connection/LiveLogger.h"
 #include "connection/LiveLoggerFenster.h"
 #include "connection/LoggerBefehle.h"
 #include "connection/LoggerStart.h"
+#include "connection/NormsignalEingang.h"
 #include "documents/DokumentTexte.h"
 
 #include "FakeUhr.h"
 #include "ScriptBus.h"
+#include "ScriptedMeldungen.h"
 #include "Startzustand.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +249,34 @@ public:
     LoggerDokument d;
     LiveLogger l{d};
 };
+
+// The input-configuration button's first read: only a logger that does not
+// answer ends it without a word.
+TEST_F(Texte, TheInputConfigurationReportsAFailedFirstReadUnlessNoAnswer) {
+    struct Fall {
+        std::int16_t status;
+        bool gemeldet;
+    };
+    for (const Fall& f : {Fall{-23, false}, Fall{-26, true}, Fall{-25, true}, Fall{-3, true}}) {
+        SCOPED_TRACE(f.status);
+        ScriptedMeldungen meldungen;
+        ScriptBus bus;
+        bus.dann({.status = f.status});
+        StartFenster fenster(16000, 0x06200077);
+        KanalInfo kanal = fenster.d.Kanal(1);
+        kanal.Adresse = 4;
+        fenster.d.setzeKanal(1, kanal, fenster.d.Erweitert(1));
+        NormsignalEingang e;
+        EXPECT_FALSE(NormsignalVorbereiten(fenster, e));
+        ASSERT_FALSE(bus.aufrufe.empty());
+        EXPECT_EQ(bus.aufrufe[0].adresse, 4);
+        ASSERT_EQ(meldungen.protokoll().size(), f.gemeldet ? 1u : 0u);
+        if (f.gemeldet) {
+            EXPECT_EQ(meldungen.protokoll()[0].text, FehlerText(f.status));
+            EXPECT_EQ(meldungen.protokoll()[0].titel, QStringLiteral("Start"));
+        }
+    }
+}
 
 TEST_F(Texte, TheStorablePeriodNeedsOneCapacityAndAnInterval) {
     StartFenster a(16000, 0x05212345);

@@ -4,6 +4,7 @@
 
 #include "base/OleDatum.h"
 #include "base/TextHilfen.h"
+#include "connection/DravixTexte.h"
 #include "connection/LiveLogger.h"
 #include "connection/LiveLoggerFenster.h"
 #include "connection/LoggerBefehle.h"
@@ -318,6 +319,45 @@ TEST_F(LoggerSteuerungSim, ClearingStopsARecordingLoggerFirstAndClearsAHaltedOne
     }
     EXPECT_FALSE(fenster[1]->d.LoggerAktiv);
     EXPECT_EQ(fenster[0]->d.P_Datensaetze, 0);
+}
+
+// A logger whose state cannot be read ends only its own step: the others are
+// stopped, cleared and read again, wherever the silent one stands in the list.
+TEST_F(LoggerSteuerungSim, ALoggerThatDoesNotAnswerLeavesTheOthersToBeCleared) {
+    for (const std::size_t stumm : {std::size_t(0), std::size_t(1), std::size_t(2)}) {
+        SCOPED_TRACE(stumm);
+        starteBus();
+        fenster.clear();
+        oeffne(11); // halted, full
+        oeffne(1);  // recording
+        oeffne(3);
+        // The window of index `stumm` points at an address nobody answers.
+        TestFenster& weg = *fenster[stumm];
+        KanalInfo k = weg.d.Kanal(1);
+        k.Adresse = 40;
+        weg.d.setzeKanal(1, k, weg.d.Erweitert(1));
+        std::vector<LiveLoggerFenster*> markiert;
+        for (auto& f : fenster)
+            markiert.push_back(f.get());
+        meldungen.leeren();
+        meldungen.antworte(Meldungen::AntwortOk);
+        EXPECT_FALSE(LoggerLoeschenAblauf(markiert, LadeText(602)));
+
+        ASSERT_EQ(meldungen.meldungenNur().size(), 2u) << "the question, then the one failure";
+        EXPECT_EQ(meldungen.meldungenNur()[1].text, FehlerText(-23));
+        EXPECT_EQ(meldungen.meldungenNur()[1].titel, weg.titel());
+        const int adressen[] = {11, 1, 3};
+        for (std::size_t i = 0; i < fenster.size(); ++i) {
+            if (i == stumm)
+                continue;
+            SCOPED_TRACE(adressen[i]);
+            const auto s = imLogger(adressen[i]);
+            EXPECT_EQ(s.state, 0);
+            EXPECT_EQ(s.storedValues, 0);
+            EXPECT_EQ(fenster[i]->d.P_Datensaetze, 0) << "read again";
+        }
+        stoppe();
+    }
 }
 
 TEST_F(LoggerSteuerungSim, ARejectedAlarmHoldChangeIsPreparedAndSentAgain) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -172,6 +173,98 @@ TEST_F(LoggerSuche, VarnokCollisionWithoutAReadyMasterIsReported) {
     ASSERT_EQ(meldungen.protokoll().size(), 1u);
     EXPECT_EQ(meldungen.protokoll().front().text, LadeText(745));
     EXPECT_FALSE(e.vollstaendig);
+}
+
+// The remote search over the simulated modem: address by address, so two
+// modules at one address are seen only as a collision, without their IDs.
+class LoggerSucheRemote : public LoggerSuche {
+protected:
+    // The modem scenario (loggers at 1, 2 and 3), with `dazu` added and
+    // `kollision` (-1: none) answered a second time by a module no search can
+    // take apart from the first.
+    void waehle(const char* dazu, int kollision) {
+        dxsim::Scenario s = eingebaut("modem");
+        s.modem->connectDelayMs = 100;
+        s.faults.collideAddress = kollision;
+        for (const dxsim::LoggerConfig& l : bus(dazu).loggers)
+            s.loggers.push_back(l);
+        starte(std::move(s));
+        RemoteParameter p;
+        p.port = Port;
+        p.wandler = 2;
+        p.telefonnummer = QStringLiteral("0305550000");
+        p.name = QStringLiteral("Station");
+        ASSERT_GE(VerbindungOeffnenRemote(p), 0);
+    }
+
+    LoggerSuchErgebnis sucheRemote() {
+        fortschritte.clear();
+        LoggerSuchAuftrag a;
+        a.wandler = 2;
+        a.remote = true;
+        a.anschluss = QStringLiteral("Station");
+        a.titel = QStringLiteral("Connect Loggers");
+        LoggerSuchAnzeige z;
+        z.fortschritt = [this](const QString& t) { fortschritte << t; };
+        z.liveFensterSchliessen = [this] { ++fensterGeschlossen; };
+        return SucheLogger(a, z);
+    }
+
+    // The IDs at each address, as the simulator holds them.
+    std::map<int, std::uint32_t> belegung() {
+        std::map<int, std::uint32_t> b;
+        for (int adresse = 0; adresse <= 8; ++adresse)
+            if (auto l = sim->loggerSnapshot(adresse))
+                b[adresse] = l->id;
+        return b;
+    }
+};
+
+// A module that answers along with another at address 1 cannot be told apart
+// from it: Yes and No alike leave every address as it was.
+TEST_F(LoggerSucheRemote, ACollisionWithoutTwoIDsMovesNoLogger) {
+    for (const Meldungen::Antwort antwort : {Meldungen::AntwortNein, Meldungen::AntwortJa}) {
+        SCOPED_TRACE(antwort);
+        waehle(R"({"loggers": []})", 1);
+        const auto vorher = belegung();
+        ASSERT_EQ(vorher.count(3), 1u);
+        meldungen.leeren();
+        meldungen.antworte(antwort);
+        const LoggerSuchErgebnis e = sucheRemote();
+        EXPECT_FALSE(e.vollstaendig);
+        ASSERT_FALSE(meldungen.protokoll().empty());
+        EXPECT_TRUE(meldungen.protokoll().front().text.startsWith(LadeText(787) + QStringLiteral("1") +
+                                                                  LadeText(788)));
+        if (antwort == Meldungen::AntwortJa) {
+            ASSERT_EQ(meldungen.protokoll().size(), 2u);
+            EXPECT_EQ(meldungen.protokoll()[1].text, LadeText(587).arg(1));
+        }
+        EXPECT_EQ(belegung(), vorher);
+        TearDown();
+    }
+}
+
+// Two new modules at the factory address are asked about; whatever the
+// answer, they stay there and every logger in use keeps its address.
+TEST_F(LoggerSucheRemote, UnassignedModulesAreAskedAboutAndNoLoggerMoves) {
+    waehle(R"({"loggers": [{"id": "05210001", "address": 0}, {"id": "05210002", "address": 0}]})", -1);
+    const auto vorher = belegung();
+    ASSERT_EQ(vorher.count(0), 1u);
+    for (const Meldungen::Antwort antwort : {Meldungen::AntwortNein, Meldungen::AntwortJa}) {
+        SCOPED_TRACE(antwort);
+        meldungen.leeren();
+        meldungen.antworte(antwort);
+        const LoggerSuchErgebnis e = sucheRemote();
+        EXPECT_FALSE(e.vollstaendig);
+        ASSERT_FALSE(meldungen.protokoll().empty());
+        EXPECT_TRUE(meldungen.protokoll().front().text.startsWith(LadeText(785)));
+        if (antwort == Meldungen::AntwortJa) {
+            ASSERT_EQ(meldungen.protokoll().size(), 2u);
+            EXPECT_EQ(meldungen.protokoll()[1].text, LadeText(587).arg(0));
+        }
+        EXPECT_EQ(belegung(), vorher);
+        EXPECT_EQ(fensterGeschlossen, 0);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The memory reading's arithmetic and its block retries against a scripted bus.
 
 #include "base/Globales.h"
+#include "base/Texte.h"
+#include "connection/DravixTexte.h"
 #include "connection/LoggerBefehle.h"
 #include "connection/Speicherlesen.h"
 #include "connection/Verbindung.h"
@@ -44,7 +46,7 @@ TEST_F(SpeicherlesenLogik, BlockLesenVersuche) {
         {"second attempt", {block(-25, 0), block(0, 10)}, 0, 10, 2, 0},
         {"fourth attempt", {block(-23, 0), block(-25, 0), block(-24, 0), block(0, 10)}, 0, 10, 4, 2000},
         {"always failing", {block(-23, 0), block(-25, 0), block(-24, 0), block(-23, 0)}, -23, 0, 4, 3000},
-        {"always short", {block(0, 7), block(0, 7), block(0, 9), block(0, 9)}, -26, 9, 4, 3000},
+        {"always short", {block(0, 7), block(0, 7), block(0, 9), block(0, 9)}, StatusBlockZuKurz, 9, 4, 3000},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -66,6 +68,34 @@ TEST_F(SpeicherlesenLogik, BlockLesenVersuche) {
             EXPECT_EQ(werte.size(), f.werte);
         }
     }
+}
+
+// A block that stays short is no collision: its message names neither the
+// collision's text nor the check for two modules at one address.
+TEST_F(SpeicherlesenLogik, BlockFehlerMeldungJeStatus) {
+    struct Fall {
+        std::int16_t status;
+        int wandler;
+        QString erste;
+        bool zweiModule;
+    };
+    const std::vector<Fall> faelle = {
+        {StatusBlockZuKurz, 6, LadeText(584), false},
+        {StatusBlockZuKurz, 2, LadeText(584), false},
+        {-26, 6, FehlerText(-26), true},
+        {-23, 6, FehlerText(-23), true},
+        {-23, 2, FehlerText(-23), false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.status << " on converter " << f.wandler);
+        verbindung().Pegelwandler = std::int16_t(f.wandler);
+        const QStringList zeilen = BlockFehlerMeldung(f.status).split(QLatin1Char('\n'));
+        EXPECT_EQ(zeilen.value(0), f.erste);
+        EXPECT_EQ(zeilen.value(1), LadeText(781));
+        EXPECT_EQ(zeilen.contains(LadeText(763)), f.zweiModule);
+    }
+    EXPECT_FALSE(LadeText(584).isEmpty());
+    EXPECT_NE(LadeText(584), FehlerText(-26));
 }
 
 LoggerDokument dokument(std::int32_t zyklus, std::int32_t datensaetze, double stopp) {

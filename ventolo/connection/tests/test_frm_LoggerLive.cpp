@@ -239,8 +239,16 @@ TEST_F(LiveFenster, TheClockButtonSetsTheLoggerClock) {
     ASSERT_TRUE(f->LoggerOeffnen());
     ASSERT_EQ(meldungen.meldungenNur().size(), 1u);
     bus.leeren();
-    QTest::mouseClick(kind<QPushButton>(f, "btn_Clock"), Qt::LeftButton);
+    auto* knopf = kind<QPushButton>(f, "btn_Clock");
+    // An icon alone: the tooltip names what it does.
+    EXPECT_EQ(knopf->toolTip(), LadeText(585));
+    auto* gestellt = kind<QLabel>(f, "lbl_UhrGestellt");
+    EXPECT_TRUE(gestellt->isHidden());
+    QTest::mouseClick(knopf, Qt::LeftButton);
     EXPECT_EQ(bus.anzahl(Befehl::UhrStellen), 1);
+    // Afterwards the window says so beside the key.
+    EXPECT_FALSE(gestellt->isHidden());
+    EXPECT_EQ(gestellt->text(), LadeText(586).arg(ZeitText(JetztOle())));
     double uhrzeit = 0;
     ASSERT_EQ(LeseUhr(1, uhrzeit), 0);
     EXPECT_NEAR(uhrzeit, JetztOle(), 2.0 / 86400);
