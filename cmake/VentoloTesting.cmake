@@ -62,7 +62,7 @@ endfunction()
 # The test sources are most of what the build compiles, and most of their
 # time went into parsing the same headers and optimising code that only
 # drives the code under test (which keeps its own optimisation).
-set(VENTOLO_TEST_QT Qt6::Widgets Qt6::Network Qt6::PrintSupport GTest::gtest)
+set(VENTOLO_TEST_QT Qt6::Widgets Qt6::Network Qt6::PrintSupport Qt6::DBus GTest::gtest)
 function(ventolo_test_speedups name without_qt)
   target_compile_options(${name} PRIVATE -O0)
   if(NOT without_qt)

@@ -2,6 +2,7 @@
 
 #include "autoread/Autoread.h"
 #include "autoread/AutoreadBericht.h"
+#include "autoread/AutoreadDesktop.h"
 #include "autoread/AutoreadMail.h"
 #include "base/Einstellungen.h"
 #include "base/OleDatum.h"
@@ -176,6 +177,7 @@ BenachrichtigungsEinstellungen LeseBenachrichtigungsEinstellungen() {
     const auto s = oeffneEinstellungen();
     BenachrichtigungsEinstellungen e;
     e.befehl = s->value(schluessel("Command")).toString();
+    e.desktop = s->value(schluessel("Desktop"), false).toBool();
     MailEinstellungen& m = e.mail;
     m.an = s->value(schluessel("Mail"), false).toBool();
     m.server = s->value(schluessel("MailServer")).toString();
@@ -197,6 +199,7 @@ BenachrichtigungsEinstellungen LeseBenachrichtigungsEinstellungen() {
 bool SpeichereBenachrichtigungsEinstellungen(const BenachrichtigungsEinstellungen& e) {
     return SchreibeEinstellungen(EinstellungsBereich(541), [&](QSettings& s) {
         s.setValue(schluessel("Command"), e.befehl);
+        s.setValue(schluessel("Desktop"), e.desktop);
         s.setValue(schluessel("Mail"), e.mail.an);
         s.setValue(schluessel("MailServer"), e.mail.server);
         s.setValue(schluessel("MailPort"), e.mail.port);
@@ -273,7 +276,7 @@ bool BefehlsKanal::sende(const AutoreadMeldung& m, QString& fehler) {
 }
 
 std::vector<std::unique_ptr<BenachrichtigungsKanal>>
-KanaeleAusEinstellungen(const BenachrichtigungsEinstellungen& e) {
+KanaeleAusEinstellungen(const BenachrichtigungsEinstellungen& e, bool mitDesktop) {
     std::vector<std::unique_ptr<BenachrichtigungsKanal>> k;
     if (!e.befehl.trimmed().isEmpty()) {
         k.push_back(std::make_unique<BefehlsKanal>(e.befehl));
@@ -284,6 +287,9 @@ KanaeleAusEinstellungen(const BenachrichtigungsEinstellungen& e) {
             passwort = LeseMailPasswort();
         }
         k.push_back(std::make_unique<MailKanal>(e.mail, passwort ? std::move(*passwort) : GeheimerText()));
+    }
+    if (e.desktop && mitDesktop) {
+        k.push_back(std::make_unique<DesktopKanal>());
     }
     return k;
 }
@@ -368,8 +374,8 @@ int AutoreadBenachrichtigung::zustellen(const std::vector<BenachrichtigungsKanal
     return fehlgeschlagen;
 }
 
-int AutoreadBenachrichtigung::zustellen() {
-    const auto kanaele = KanaeleAusEinstellungen(LeseBenachrichtigungsEinstellungen());
+int AutoreadBenachrichtigung::zustellen(bool mitDesktop) {
+    const auto kanaele = KanaeleAusEinstellungen(LeseBenachrichtigungsEinstellungen(), mitDesktop);
     std::vector<BenachrichtigungsKanal*> zeiger;
     for (const auto& k : kanaele) {
         zeiger.push_back(k.get());

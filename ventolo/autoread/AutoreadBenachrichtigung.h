@@ -35,6 +35,7 @@ struct MailEinstellungen {
 struct BenachrichtigungsEinstellungen {
     QString befehl; // a command run once per message; empty for none
     MailEinstellungen mail;
+    bool desktop = false; // a desktop notification, from the running program only
 };
 BenachrichtigungsEinstellungen LeseBenachrichtigungsEinstellungen();
 // False after the settings store's message when it cannot be written.
@@ -89,9 +90,10 @@ private:
     int wartezeitMs_;
 };
 
-// The channels the settings ask for.
+// The channels the settings ask for; the desktop only where `mitDesktop`
+// (the running program).
 std::vector<std::unique_ptr<BenachrichtigungsKanal>>
-KanaeleAusEinstellungen(const BenachrichtigungsEinstellungen& e);
+KanaeleAusEinstellungen(const BenachrichtigungsEinstellungen& e, bool mitDesktop = false);
 
 // The record of what was told: $settings/AutoreadNotified.json.
 QString BenachrichtigungsProtokollDatei();
@@ -106,7 +108,7 @@ public:
     // line for each failed delivery. Returns the number of failed deliveries.
     int zustellen(const std::vector<BenachrichtigungsKanal*>& kanaele);
     // The same through the channels the stored settings ask for.
-    int zustellen();
+    int zustellen(bool mitDesktop = false);
 
 private:
     std::mutex sperre_;

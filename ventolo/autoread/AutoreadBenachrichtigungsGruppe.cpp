@@ -24,6 +24,7 @@ AutoreadBenachrichtigungsGruppe::AutoreadBenachrichtigungsGruppe(QWidget* parent
     setObjectName(QStringLiteral("grp_Benachrichtigung"));
     lbl_Befehl = benannt(new QLabel(this), "lbl_Befehl");
     txb_Befehl = benannt(new QLineEdit(this), "txb_Befehl");
+    chk_Desktop = benannt(new QCheckBox(this), "chk_Desktop");
     chk_Mail = benannt(new QCheckBox(this), "chk_Mail");
     lbl_MailServer = benannt(new QLabel(this), "lbl_MailServer");
     txb_MailServer = benannt(new QLineEdit(this), "txb_MailServer");
@@ -55,26 +56,28 @@ AutoreadBenachrichtigungsGruppe::AutoreadBenachrichtigungsGruppe(QWidget* parent
     auto* gitter = new QGridLayout(this);
     gitter->addWidget(lbl_Befehl, 0, 0);
     gitter->addWidget(txb_Befehl, 0, 1, 1, 3);
-    gitter->addWidget(chk_Mail, 1, 0, 1, 4);
-    gitter->addWidget(lbl_MailServer, 2, 0);
-    gitter->addWidget(txb_MailServer, 2, 1, 1, 2);
-    gitter->addWidget(spn_MailPort, 2, 3);
-    gitter->addWidget(lbl_MailSicherheit, 3, 0);
-    gitter->addWidget(cbo_MailSicherheit, 3, 1);
-    gitter->addWidget(lbl_MailBenutzer, 4, 0);
-    gitter->addWidget(txb_MailBenutzer, 4, 1);
-    gitter->addWidget(lbl_MailPasswort, 4, 2);
-    gitter->addWidget(txb_MailPasswort, 4, 3);
-    gitter->addWidget(lbl_MailAbsender, 5, 0);
-    gitter->addWidget(txb_MailAbsender, 5, 1, 1, 3);
-    gitter->addWidget(lbl_MailEmpfaenger, 6, 0);
-    gitter->addWidget(txb_MailEmpfaenger, 6, 1, 1, 3);
+    gitter->addWidget(chk_Desktop, 1, 0, 1, 4);
+    gitter->addWidget(chk_Mail, 2, 0, 1, 4);
+    gitter->addWidget(lbl_MailServer, 3, 0);
+    gitter->addWidget(txb_MailServer, 3, 1, 1, 2);
+    gitter->addWidget(spn_MailPort, 3, 3);
+    gitter->addWidget(lbl_MailSicherheit, 4, 0);
+    gitter->addWidget(cbo_MailSicherheit, 4, 1);
+    gitter->addWidget(lbl_MailBenutzer, 5, 0);
+    gitter->addWidget(txb_MailBenutzer, 5, 1);
+    gitter->addWidget(lbl_MailPasswort, 5, 2);
+    gitter->addWidget(txb_MailPasswort, 5, 3);
+    gitter->addWidget(lbl_MailAbsender, 6, 0);
+    gitter->addWidget(txb_MailAbsender, 6, 1, 1, 3);
+    gitter->addWidget(lbl_MailEmpfaenger, 7, 0);
+    gitter->addWidget(txb_MailEmpfaenger, 7, 1, 1, 3);
     gitter->setColumnStretch(1, 1);
     gitter->setColumnStretch(3, 1);
 
     setzeTexte();
     const BenachrichtigungsEinstellungen e = LeseBenachrichtigungsEinstellungen();
     txb_Befehl->setText(e.befehl);
+    chk_Desktop->setChecked(e.desktop);
     chk_Mail->setChecked(e.mail.an);
     txb_MailServer->setText(e.mail.server);
     spn_MailPort->setValue(e.mail.port);
@@ -94,6 +97,7 @@ void AutoreadBenachrichtigungsGruppe::setzeTexte() {
     setTitle(LadeText(541));
     lbl_Befehl->setText(LadeText(543));
     txb_Befehl->setToolTip(LadeText(544));
+    chk_Desktop->setText(LadeText(564));
     chk_Mail->setText(LadeText(549));
     lbl_MailServer->setText(LadeText(550));
     lbl_MailSicherheit->setText(LadeText(552));
@@ -117,6 +121,7 @@ void AutoreadBenachrichtigungsGruppe::mailSchalten() {
 bool AutoreadBenachrichtigungsGruppe::speichere() {
     BenachrichtigungsEinstellungen e = LeseBenachrichtigungsEinstellungen();
     e.befehl = txb_Befehl->text().trimmed();
+    e.desktop = chk_Desktop->isChecked();
     MailEinstellungen& m = e.mail;
     m.an = chk_Mail->isChecked();
     m.server = txb_MailServer->text().trimmed();

@@ -9,7 +9,7 @@ class QLineEdit;
 class QSpinBox;
 
 // The "Notifications" group of the automatic-reading dialog: the user's
-// command and the mail server. It shows the stored settings when made and
+// command, the desktop notification and the mail server. It shows the stored settings when made and
 // stores them on speichere(); the password goes to the password store, and
 // only when the user typed one.
 class AutoreadBenachrichtigungsGruppe : public QGroupBox {
@@ -25,6 +25,7 @@ private:
 
     QLabel* lbl_Befehl;
     QLineEdit* txb_Befehl;
+    QCheckBox* chk_Desktop;
     QCheckBox* chk_Mail;
     QLabel* lbl_MailServer;
     QLineEdit* txb_MailServer;

@@ -25,8 +25,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-namespace {} // namespace
-
 class MdiAutoread : public AutoreadBusUmgebung {
 public:
     explicit MdiAutoread(MDI& mdi)
@@ -34,7 +32,7 @@ public:
 
     void ergebnis(const AutoreadErgebnis& e) override { benachrichtigung_.ergebnis(e); }
     // After the pass: tells what it found through the user's channels.
-    void benachrichtige() { benachrichtigung_.zustellen(); }
+    void benachrichtige() { benachrichtigung_.zustellen(true); }
 
     void zeigeWerkzeugleiste(bool sichtbar) override {
         if (mdi_.toolbar_ != nullptr) {
