@@ -84,6 +84,7 @@ void frm_AutoreadEingabe::baue() {
     txb_File = benannt(new QLineEdit(this), QStringLiteral("txb_File"));
     chk_SingleFile = benannt(new QCheckBox(this), QStringLiteral("chk_SingleFile"));
     chk_Export = benannt(new QCheckBox(this), QStringLiteral("chk_Export"));
+    chk_DiagrammDruck = benannt(new QCheckBox(this), QStringLiteral("chk_DiagrammDruck"));
 
     lbl_Zyklus = ueberschrift(this, "lbl_Zyklus");
     grp_Zyklus = new QButtonGroup(this);
@@ -136,6 +137,7 @@ void frm_AutoreadEingabe::baue() {
     ziel->addWidget(txb_File, 1, 1);
     ziel->addWidget(chk_SingleFile, 2, 1, 1, 2);
     ziel->addWidget(chk_Export, 3, 1, 1, 2);
+    ziel->addWidget(chk_DiagrammDruck, 4, 1, 1, 2);
     haupt->addLayout(ziel);
     // The preview of the file names: the parts in one row, ticks and
     // captions under them.
@@ -219,6 +221,7 @@ void frm_AutoreadEingabe::setzeTexte() {
     lbl_File[3]->setText(LadeText(909));
     chk_SingleFile->setText(LadeText(867));
     chk_Export->setText(LadeText(866));
+    chk_DiagrammDruck->setText(LadeText(588));
     lbl_Zyklus->setText(LadeText(983));
     opt_Zyklus[0]->setText(LadeText(991));
     opt_Zyklus[1]->setText(LadeText(992));
@@ -262,6 +265,7 @@ void frm_AutoreadEingabe::laden() {
         txb_File->setText(teile.praefix);
         chk_SingleFile->setChecked(a.singleFile != 0);
         chk_Export->setChecked(a.exportieren != 0);
+        chk_DiagrammDruck->setChecked(a.diagrammDruck != 0);
         logger_ = a.logger;
         const int zyklus = std::clamp(a.zyklus, 0, 2);
         opt_Zyklus[zyklus]->setChecked(true);
@@ -477,6 +481,7 @@ void frm_AutoreadEingabe::btn_Ok_Click() {
     a.datei = AutoreadZiel(txb_Path->text().trimmed(), txb_File->text());
     a.singleFile = chk_SingleFile->isChecked() ? 1 : 0;
     a.exportieren = chk_Export->isChecked() ? 1 : 0;
+    a.diagrammDruck = chk_DiagrammDruck->isChecked() ? 1 : 0;
     a.zyklus = grp_Zyklus->checkedId();
     a.zyklusTag =
         a.zyklus == ZyklusWoechentlich ? cmb_Wochentag->currentIndex() : cmb_TagImMonat->currentIndex() + 1;

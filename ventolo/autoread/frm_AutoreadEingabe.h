@@ -71,6 +71,7 @@ private:
     QLineEdit* txb_File;
     QCheckBox* chk_SingleFile;
     QCheckBox* chk_Export;
+    QCheckBox* chk_DiagrammDruck;
     QLabel* lbl_Vorschau[4];
     QFrame* lin_Vorschau[3];
     QLabel* lbl_Zyklus;

@@ -284,7 +284,8 @@ TEST_F(AutoreadEingabeTest, NewJobIsAppendedWithItsLoggersTimesAndSettingsStored
     EXPECT_EQ(liste->item(0)->text(), QStringLiteral("0000ABCD"));
     EXPECT_EQ(liste->item(1)->text(), QStringLiteral("12345678"));
     // Weekly on the third day of a Monday week (Wednesday) at 14:30, since the
-    // last reading with one day of overlap, single file with export.
+    // last reading with one day of overlap, single file with export and a
+    // printed diagram of each series.
     kind<QRadioButton>(*e, QStringLiteral("opt_Zyklus_1"))->click();
     kind<QComboBox>(*e, QStringLiteral("cmb_Wochentag"))->setCurrentIndex(2);
     kind<QLineEdit>(*e, QStringLiteral("txb_Uhrzeit"))->setText(QStringLiteral("14:30"));
@@ -292,6 +293,8 @@ TEST_F(AutoreadEingabeTest, NewJobIsAppendedWithItsLoggersTimesAndSettingsStored
     kind<QComboBox>(*e, QStringLiteral("cmb_Ueberlappung"))->setCurrentIndex(2);
     kind<QCheckBox>(*e, QStringLiteral("chk_SingleFile"))->setChecked(true);
     kind<QCheckBox>(*e, QStringLiteral("chk_Export"))->setChecked(true);
+    EXPECT_FALSE(kind<QCheckBox>(*e, QStringLiteral("chk_DiagrammDruck"))->isChecked());
+    kind<QCheckBox>(*e, QStringLiteral("chk_DiagrammDruck"))->setChecked(true);
     ok(*e);
 
     EXPECT_TRUE(meldungen_.meldungenNur().empty());
@@ -307,6 +310,7 @@ TEST_F(AutoreadEingabeTest, NewJobIsAppendedWithItsLoggersTimesAndSettingsStored
     EXPECT_EQ(a.daten, UeberlappungTag);
     EXPECT_EQ(a.singleFile, 1);
     EXPECT_EQ(a.exportieren, 1);
+    EXPECT_EQ(a.diagrammDruck, 1);
     ASSERT_EQ(a.logger.size(), 2);
     // Monday 15 Jan 2024 12:00: the latest Wednesday 14:30 is 10 Jan.
     for (const AutoreadLoggerEintrag& l : a.logger) {
@@ -365,6 +369,7 @@ TEST_F(AutoreadEingabeTest, EditingLoadsTheJobAndKeepsItsLoggersAndConnection) {
     EXPECT_EQ(kind<QLineEdit>(e, QStringLiteral("txb_File"))->text(), QString());
     EXPECT_FALSE(kind<QCheckBox>(e, QStringLiteral("chk_SingleFile"))->isChecked());
     EXPECT_TRUE(kind<QCheckBox>(e, QStringLiteral("chk_Export"))->isChecked());
+    EXPECT_TRUE(kind<QCheckBox>(e, QStringLiteral("chk_DiagrammDruck"))->isChecked());
     auto* liste = kind<QListWidget>(e, QStringLiteral("lst_Logger"));
     ASSERT_EQ(liste->count(), 2);
     EXPECT_EQ(liste->item(1)->text(), QStringLiteral("10000001"));
