@@ -29,6 +29,22 @@ std::ostream& operator<<(std::ostream& os, const Lauf& l) {
 // The profile of AutoreadSim, in which the program runs as a child process.
 class CliAutoread : public AutoreadSim {
 protected:
+    // The report lines that contain `text`.
+    int berichtszeilenMit(const QString& text) {
+        int n = 0;
+        for (const QString& z : bericht()) {
+            n += z.contains(text) ? 1 : 0;
+        }
+        return n;
+    }
+    // Makes the job due again, as a day later.
+    void wiederFaellig(int auftrag) {
+        LeseAutoreadAuftraege();
+        for (AutoreadLoggerEintrag& l : autoread().auftraege[auftrag].logger) {
+            l.letzter = std::floor(JetztOle()) - 1.0;
+        }
+        ASSERT_TRUE(SpeichereAutoreadAuftraege());
+    }
     Lauf autoreadEinmal() {
         QProcess p;
         p.start(QStringLiteral(VENTOLO_CLI_PFAD), {QStringLiteral("--language"), QStringLiteral("ENG"),
@@ -154,8 +170,8 @@ TEST_F(CliAutoread, EinLoggerDerVerschwindetGibtDenFehlerstatusUndBehaeltSeineDa
 
     ASSERT_EQ(l.status, 1) << l;
     ASSERT_EQ(l.aus.size(), 3) << l;
-    EXPECT_TRUE(l.aus[0].startsWith(QStringLiteral(
-        "job Nightly: logger 05212345 on Demo failed: Reading of the logger was cancelled (")))
+    EXPECT_TRUE(l.aus[0].startsWith(
+        QStringLiteral("job Nightly: logger 05212345 on Demo failed: Reading of the logger was cancelled (")))
         << l;
     EXPECT_TRUE(l.aus[0].contains(QStringLiteral(" series kept in ") + ausgabe_)) << l;
     EXPECT_TRUE(l.aus[1].startsWith(QStringLiteral("job Nightly: logger 00254321 on Demo failed: "))) << l;
@@ -249,23 +265,8 @@ TEST_F(CliAutoread, NeueUeberschreitungenRufenDenBefehlDesBenutzersGenauEinmalAu
         f.open(QIODevice::ReadOnly);
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     };
-    const auto berichtsFehler = [&] {
-        int n = 0;
-        for (const QString& z : bericht()) {
-            n += z.contains(
-                     QStringLiteral("Notification through Command failed: The command ended with status 3."))
-                     ? 1
-                     : 0;
-        }
-        return n;
-    };
-    const auto wiederFaellig = [&] {
-        LeseAutoreadAuftraege();
-        for (AutoreadLoggerEintrag& l : autoread().auftraege[auftrag].logger) {
-            l.letzter = std::floor(JetztOle()) - 1.0;
-        }
-        ASSERT_TRUE(SpeichereAutoreadAuftraege());
-    };
+    const QString fehlerZeile =
+        QStringLiteral("Notification through Command failed: The command ended with status 3.");
 
     const Lauf erster = autoreadEinmal();
 
@@ -298,12 +299,12 @@ TEST_F(CliAutoread, NeueUeberschreitungenRufenDenBefehlDesBenutzersGenauEinmalAu
     EXPECT_EQ(std::set<QString>(ersteAufrufe.begin(), ersteAufrufe.end()), erwartet)
         << ersteAufrufe.join('\n').toStdString();
     EXPECT_EQ(ersteAufrufe.size(), static_cast<qsizetype>(ueber.size()));
-    EXPECT_EQ(berichtsFehler(), static_cast<int>(ueber.size()));
+    EXPECT_EQ(berichtszeilenMit(fehlerZeile), static_cast<int>(ueber.size()));
     EXPECT_FALSE(QFile::exists(zugestellt));
 
     // The command works again: the next run delivers what waited, once.
     QFile::remove(scheitern);
-    wiederFaellig();
+    wiederFaellig(auftrag);
     const Lauf zweiter = autoreadEinmal();
     ASSERT_EQ(zweiter.status, 0) << zweiter;
     EXPECT_FALSE(zweiter.fehler.contains(QStringLiteral("not delivered"))) << zweiter;
@@ -311,10 +312,10 @@ TEST_F(CliAutoread, NeueUeberschreitungenRufenDenBefehlDesBenutzersGenauEinmalAu
     EXPECT_EQ(std::set<QString>(geliefert.begin(), geliefert.end()), erwartet)
         << geliefert.join('\n').toStdString();
     EXPECT_EQ(geliefert.size(), static_cast<qsizetype>(ueber.size()));
-    EXPECT_EQ(berichtsFehler(), static_cast<int>(ueber.size()));
+    EXPECT_EQ(berichtszeilenMit(fehlerZeile), static_cast<int>(ueber.size()));
 
     // A further run reads the same excursions again and tells nothing.
-    wiederFaellig();
+    wiederFaellig(auftrag);
     const Lauf dritter = autoreadEinmal();
     ASSERT_EQ(dritter.status, 0) << dritter;
     EXPECT_EQ(zeilen(zugestellt), geliefert);
@@ -399,29 +400,14 @@ TEST_F(CliAutoread, NeueUeberschreitungGehtGenauEinmalPerMailHinausAuchNachAbgew
     e.mail.absender = QStringLiteral("ventolo@example.org");
     e.mail.empfaenger = {QStringLiteral("cold@example.org"), QStringLiteral("night@example.org")};
     ASSERT_TRUE(SpeichereBenachrichtigungsEinstellungen(e));
-    const auto berichtsFehler = [&] {
-        int n = 0;
-        for (const QString& z : bericht()) {
-            n +=
-                z.contains(QStringLiteral("Notification through E-mail failed: The mail could not be sent: "))
-                    ? 1
-                    : 0;
-        }
-        return n;
-    };
-    const auto wiederFaellig = [&] {
-        LeseAutoreadAuftraege();
-        for (AutoreadLoggerEintrag& l : autoread().auftraege[auftrag].logger) {
-            l.letzter = std::floor(JetztOle()) - 1.0;
-        }
-        ASSERT_TRUE(SpeichereAutoreadAuftraege());
-    };
+    const QString fehlerZeile =
+        QStringLiteral("Notification through E-mail failed: The mail could not be sent: ");
 
     // Nobody listens on the port: the mail waits, with a report line.
     const Lauf erster = autoreadEinmal();
     ASSERT_EQ(erster.status, 0) << erster;
     EXPECT_TRUE(erster.fehler.contains(QStringLiteral("not delivered (see the report)"))) << erster;
-    EXPECT_EQ(berichtsFehler(), 1);
+    EXPECT_EQ(berichtszeilenMit(fehlerZeile), 1);
 
     QString datei;
     for (const QString& z : erster.aus) {
@@ -441,11 +427,11 @@ TEST_F(CliAutoread, NeueUeberschreitungGehtGenauEinmalPerMailHinausAuchNachAbgew
     // excursion read again is not told a second time.
     MailServer server(ausgabe_ + QStringLiteral("/mail"), port);
     ASSERT_TRUE(server.bereit());
-    wiederFaellig();
+    wiederFaellig(auftrag);
     const Lauf zweiter = autoreadEinmal();
     ASSERT_EQ(zweiter.status, 0) << zweiter;
     EXPECT_FALSE(zweiter.fehler.contains(QStringLiteral("not delivered"))) << zweiter;
-    EXPECT_EQ(berichtsFehler(), 1);
+    EXPECT_EQ(berichtszeilenMit(fehlerZeile), 1);
     const auto post = server.post();
     ASSERT_EQ(post.size(), 1u);
     const auto& [kopf, text] = post.front();
@@ -472,7 +458,7 @@ TEST_F(CliAutoread, NeueUeberschreitungGehtGenauEinmalPerMailHinausAuchNachAbgew
         EXPECT_TRUE(text.contains(fakt)) << fakt.toStdString() << "\n" << text.toStdString();
     }
 
-    wiederFaellig();
+    wiederFaellig(auftrag);
     const Lauf dritter = autoreadEinmal();
     ASSERT_EQ(dritter.status, 0) << dritter;
     EXPECT_EQ(server.post().size(), 1u);
