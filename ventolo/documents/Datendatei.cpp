@@ -160,18 +160,8 @@ DateiFehler SchreibeLoggerDaten(const LoggerDokument& d, const Ausgabe& ausgabe,
 }
 
 QByteArray LoggerDatenBytes(const LoggerDokument& d, AnsiCodepage seite, DateiFehler* fehler) {
-    QByteArray aus;
-    const DateiFehler f = SchreibeLoggerDaten(
-        d,
-        [&aus](const char* p, std::size_t n) {
-            aus.append(p, static_cast<qsizetype>(n));
-            return true;
-        },
-        seite);
-    if (fehler) {
-        *fehler = f;
-    }
-    return f ? QByteArray() : aus;
+    return pv1::InBytes([&](const Ausgabe& ausgabe) { return SchreibeLoggerDaten(d, ausgabe, seite); },
+                        fehler);
 }
 
 int FILE_DateiSpeichern(LoggerDokument& d, const QString& pfad, bool meldungBeiFehler,

@@ -497,4 +497,18 @@ inline std::vector<double> dateiWerte(Leser& l, std::vector<double>* puffer, std
     return werte;
 }
 
+// The bytes a file writer produces into memory; none, with the writer's error
+// in `fehler`, when it fails.
+template <class Schreiben> QByteArray InBytes(Schreiben schreiben, DateiFehler* fehler) {
+    QByteArray aus;
+    const DateiFehler f = schreiben([&aus](const char* p, std::size_t n) {
+        aus.append(p, static_cast<qsizetype>(n));
+        return true;
+    });
+    if (fehler) {
+        *fehler = f;
+    }
+    return f ? QByteArray() : aus;
+}
+
 } // namespace pv1

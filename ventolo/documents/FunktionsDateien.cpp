@@ -67,18 +67,8 @@ DateiFehler SchreibeFunktionsDaten(const FunktionsDatei& daten, const Ausgabe& a
 }
 
 QByteArray FunktionsDatenBytes(const FunktionsDatei& daten, AnsiCodepage seite, DateiFehler* fehler) {
-    QByteArray aus;
-    const DateiFehler f = SchreibeFunktionsDaten(
-        daten,
-        [&aus](const char* p, std::size_t n) {
-            aus.append(p, static_cast<qsizetype>(n));
-            return true;
-        },
-        seite);
-    if (fehler) {
-        *fehler = f;
-    }
-    return f ? QByteArray() : aus;
+    return pv1::InBytes([&](const Ausgabe& ausgabe) { return SchreibeFunktionsDaten(daten, ausgabe, seite); },
+                        fehler);
 }
 
 namespace {
